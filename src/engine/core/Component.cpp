@@ -1,0 +1,39 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Registry.h"
+#include "engine/core/SceneManager.h"
+
+namespace engine {
+
+const std::string& Component::typeName() const {
+  static const std::string unknown = "?";
+  return type_ ? type_->name : unknown;
+}
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroyed_ && object_ && object_->activeInHierarchy();
+}
+
+void Component::setEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  refreshEnabled();
+}
+
+void Component::refreshEnabled() {
+  const bool want = enabled_ && !destroyed_ && object_ && object_->activeInHierarchy() && awoken_;
+  if (want == enabledCalled_) return;
+  enabledCalled_ = want;
+  if (want) onEnable();
+  else onDisable();
+}
+
+void Component::startRoutine(Routine r) {
+  // Like the engine it imitates: an inactive object cannot start a routine.
+  if (!object_ || !object_->activeInHierarchy() || destroyed_) return;
+  SceneManager::instance().routines().start(this, std::move(r));
+}
+
+void Component::stopAllRoutines() { SceneManager::instance().routines().stopAll(this); }
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#pragma once
+// Base of every component. The engine calls the hooks below; see Engine::frame for when.
+//
+// Activation rules:
+// - awake() runs once, the first time the object is active in the scene (enabled or not).
+// - onEnable()/onDisable() follow "enabled and the object active in the scene".
+// - start() runs once, before the first update() in which the component is enabled and active.
+// - Deactivating the object disables the component and ends its routines; disabling only the
+//   component stops its hooks but its routines go on.
+// - destroy() takes effect at the end of the frame: onDisable (if enabled), then onDestroy.
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Collider;
+struct Collision;
+struct TypeInfo;
+
+class Component {
+ public:
+  Component() = default;
+  // A copy (instantiate) belongs to no object yet and has not woken.
+  Component(const Component& o) : enabled_(o.enabled_) {}
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  GameObject& gameObject() const { return *object_; }
+  const std::string& typeName() const;  // the registered name, or "?" for an unregistered type
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+  bool isDestroyed() const { return destroyed_; }
+
+  // Life-cycle hooks.
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void fixedUpdate() {}
+  virtual void lateUpdate() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerStay(Collider&) {}
+  virtual void onTriggerExit(Collider&) {}
+  virtual void onCollisionEnter(const Collision&) {}
+  virtual void onAnimatorIK(int /*layer*/) {}
+
+  // Routines owned by this component.
+  void startRoutine(Routine r);
+  void stopAllRoutines();
+  static WaitSeconds wait(float seconds) { return WaitSeconds{seconds}; }
+  static WaitNextFrame nextFrame() { return WaitNextFrame{}; }
+
+  // Convenience for components: the same as the GameObject's.
+  template <class T> T* getComponent() const;
+
+ private:
+  friend class GameObject;
+  friend class SceneManager;
+  GameObject* object_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
+  bool destroyed_ = false;
+  void refreshEnabled();        // calls onEnable/onDisable when the effective state changed
+};
+
+}  // namespace engine
+
+#include "engine/core/GameObject.h"
+
+template <class T> T* engine::Component::getComponent() const { return object_->getComponent<T>(); }

@@ -1,0 +1,77 @@
+#include "engine/core/Engine.h"
+
+#include <cassert>
+
+namespace engine {
+namespace {
+Engine* g_engine = nullptr;
+}
+
+Engine::Engine() : previous_(g_engine) {
+  g_engine = this;
+  Time::reset();
+  prefs_ = std::make_unique<PrefsStore>();
+  scenes_ = std::make_unique<SceneManager>();
+  physics_ = std::make_unique<PhysicsWorld>();
+  animation_ = std::make_unique<AnimationSystem>();
+  audio_ = std::make_unique<AudioSystem>();
+}
+
+Engine::~Engine() {
+  // Scenes go first: their components still reach physics and audio while they are torn down.
+  scenes_.reset();
+  audio_.reset();
+  animation_.reset();
+  physics_.reset();
+  prefs_.reset();
+  g_engine = previous_;
+}
+
+Engine& Engine::current() {
+  assert(g_engine && "no Engine exists");
+  return *g_engine;
+}
+
+bool Engine::exists() { return g_engine != nullptr; }
+
+// One frame. This is the only place the order is written; keep it true.
+//  1. Input: poll devices, or apply the script's actions for this frame.
+//  2. Time: unscaled delta capped at 1/3 s; scaled delta = unscaled x time scale.
+//  3. Fixed steps: while the scaled accumulator holds 0.02 s: fixedUpdate, physics step, then
+//     trigger enter/stay/exit and collision enter. At time scale 0 no step runs.
+//  4. start for every enabled component of an active object not started yet, then update.
+//  5. Routines: resume those whose wait is due on the scaled clock or that wait for a frame.
+//  6. lateUpdate (camera followers), then animation and the IK pass, then audio.
+//  7. Render: cameras by depth, then canvases (windowed only).
+//  8. End of frame: destroy what was marked, then perform a requested scene load.
+void Engine::frame(double unscaledDt) {
+  input_.beginFrame();
+  if (inputSource_) inputSource_();
+
+  Time::beginFrame(unscaledDt);
+
+  fixedAccumulator_ += Time::deltaTime();
+  while (fixedAccumulator_ >= Time::kFixedStep - 1e-7) {
+    fixedAccumulator_ -= Time::kFixedStep;
+    Time::setInFixedStep(true);
+    scenes_->runFixedUpdate();
+    physics_->step(Time::kFixedStep);
+    physics_->dispatchEvents();
+    Time::setInFixedStep(false);
+  }
+  if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+
+  scenes_->runStartAndUpdate();
+
+  scenes_->routines().resumeDue();
+
+  scenes_->runLateUpdate();
+  animation_->update(Time::deltaTime());
+  audio_->update(Time::unscaledDeltaTime());
+
+  if (renderer_) renderer_->render();
+
+  scenes_->endOfFrame();
+}
+
+}  // namespace engine

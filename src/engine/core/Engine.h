@@ -1,0 +1,63 @@
+#pragma once
+// The engine instance: owns the scene manager, the physics world, the animation and audio
+// systems, input and the preferences store, and runs one frame in a fixed order (frame()).
+// One Engine exists at a time; it is what the documented singletons (SceneManager::instance,
+// Input::instance, Prefs) answer with. Tests make their own and step it with a fixed delta.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/render/FrameRenderer.h"
+
+namespace engine {
+
+class Engine {
+ public:
+  Engine();  // an in-memory preferences store until setPrefs()
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& current();
+  static bool exists();
+
+  SceneManager& scenes() { return *scenes_; }
+  PhysicsWorld& physics() { return *physics_; }
+  AnimationSystem& animation() { return *animation_; }
+  AudioSystem& audio() { return *audio_; }
+  Input& input() { return input_; }
+  PrefsStore& prefs() { return *prefs_; }
+  void setPrefs(std::unique_ptr<PrefsStore> store) { prefs_ = std::move(store); }
+
+  // Step 1: called at the start of every frame to fill Input (window events, script actions).
+  void setInputSource(std::function<void()> source) { inputSource_ = std::move(source); }
+  void setRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
+
+  // Runs one frame of `unscaledDt` seconds (capped at Time::kMaxDelta).
+  void frame(double unscaledDt);
+
+  void requestQuit() { quit_ = true; }
+  bool quitRequested() const { return quit_; }
+
+ private:
+  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<AnimationSystem> animation_;
+  std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<PrefsStore> prefs_;
+  Input input_;
+  std::function<void()> inputSource_;
+  FrameRenderer* renderer_ = nullptr;
+  double fixedAccumulator_ = 0.0;  // scaled seconds not yet stepped, in [s]
+  bool quit_ = false;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// The log: plain lines, one per message. Game diagnostics go through info() exactly as
+// written; scene-data faults through warn(). Everything goes to stderr (stdout is kept for
+// the headless runner's JSON lines), to an optional file, and to any active LogCapture.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Log {
+ public:
+  static void info(std::string_view line);
+  static void warn(std::string_view line);
+  static void error(std::string_view line);
+
+  // Also write every line to this file (appends); empty closes it. Returns false if it
+  // cannot be opened.
+  static bool setFile(const std::string& path);
+  // Silence stderr (tests keep their output readable; captures still see every line).
+  static void setQuiet(bool quiet);
+};
+
+// Collects every line logged while it lives. Captures nest.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  const std::vector<std::string>& lines() const { return lines_; }
+  bool contains(std::string_view fragment) const;
+  int count(std::string_view fragment) const;
+  void clear() { lines_.clear(); }
+  void add(std::string_view line) { lines_.emplace_back(line); }
+
+ private:
+  friend class Log;
+  std::vector<std::string> lines_;
+};
+
+}  // namespace engine

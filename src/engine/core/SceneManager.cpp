@@ -1,0 +1,462 @@
+#include "engine/core/SceneManager.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <unordered_set>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+SceneManager* g_current = nullptr;
+}
+
+SceneManager::SceneManager() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
+  persistent_->live_ = true;
+  g_current = this;
+}
+
+SceneManager::~SceneManager() {
+  routines_.clear();
+  live_.clear();
+  active_.reset();
+  persistent_.reset();
+  if (g_current == this) g_current = nullptr;
+}
+
+SceneManager& SceneManager::instance() { return *g_current; }
+bool SceneManager::exists() { return g_current != nullptr; }
+
+void SceneManager::track(Component* c) {
+  if (g_current) g_current->live_.push_back(c);
+}
+
+void SceneManager::untrack(const Scene* scene) {
+  if (g_current)
+    std::erase_if(g_current->live_, [&](Component* c) { return c->object_->scene_ == scene; });
+}
+
+void SceneManager::registerScene(const std::string& name, std::function<void(Scene&)> builder) {
+  for (auto& b : builders_) {
+    if (b.first == name) {
+      b.second = std::move(builder);
+      return;
+    }
+  }
+  builders_.emplace_back(name, std::move(builder));
+}
+
+std::optional<BuildScene> SceneManager::resolve(std::string_view nameOrPath) const {
+  for (const auto& b : builders_)
+    if (b.first == nameOrPath) return BuildScene{b.first, ""};
+  for (const auto& b : build_)
+    if (b.name == nameOrPath) return b;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(std::filesystem::path(nameOrPath), ec)) {
+    return BuildScene{std::filesystem::path(nameOrPath).stem().string(), std::string(nameOrPath)};
+  }
+  return std::nullopt;
+}
+
+void SceneManager::loadScene(std::string_view name) {
+  if (!pending_) pending_ = std::string(name);  // the first request of a frame wins
+}
+
+void SceneManager::loadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(build_.size())) {
+    Log::warn("loadScene: build index " + std::to_string(buildIndex) + " is outside the build (" +
+              std::to_string(build_.size()) + " scenes)");
+    return;
+  }
+  loadScene(build_[static_cast<std::size_t>(buildIndex)].name);
+}
+
+std::unique_ptr<Scene> SceneManager::build(const BuildScene& which, std::string& error) {
+  for (const auto& b : builders_) {
+    if (b.first == which.name && which.path.empty()) {
+      auto s = std::make_unique<Scene>(which.name);
+      b.second(*s);
+      return s;
+    }
+  }
+  if (which.path.empty() || !fileLoader_) {
+    error = "scene '" + which.name + "' has no file and no builder";
+    return nullptr;
+  }
+  return fileLoader_(which, error);
+}
+
+bool SceneManager::loadSceneNow(std::string_view nameOrPath, std::string& error) {
+  auto which = resolve(nameOrPath);
+  if (!which) {
+    error = "no scene named '" + std::string(nameOrPath) + "' in the build, and no such file";
+    return false;
+  }
+  auto s = build(*which, error);
+  if (!s) return false;
+  swapIn(std::move(s));
+  return true;
+}
+
+void SceneManager::swapIn(std::unique_ptr<Scene> scene) {
+  if (active_) {
+    Scene* old = active_.get();
+    std::vector<Component*> doomed;
+    for (Component* c : live_)
+      if (c->object_->scene_ == old) doomed.push_back(c);
+    for (Component* c : doomed) routines_.stopAll(c);
+    for (Component* c : doomed) {
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->onDisable();
+      }
+    }
+    for (Component* c : doomed) {
+      c->destroyed_ = true;
+      if (c->awoken_) c->onDestroy();
+    }
+    std::unordered_set<Component*> gone(doomed.begin(), doomed.end());
+    std::erase_if(live_, [&](Component* c) { return gone.count(c) > 0; });
+    std::erase_if(doomedObjects_, [&](GameObject* o) { return o->scene_ == old; });
+    std::erase_if(doomedComponents_, [&](Component* c) { return gone.count(c) > 0; });
+    active_.reset();
+  }
+  active_ = std::move(scene);
+  active_->live_ = true;
+  const std::vector<GameObject*> roots = active_->roots();
+  for (GameObject* r : roots)
+    if (!r->destroyed_) r->refreshActive();
+}
+
+void SceneManager::dontDestroyOnLoad(GameObject& o) {
+  if (o.scene_ == persistent_.get()) return;
+  if (o.parent_) {
+    Log::warn("dontDestroyOnLoad: " + o.path() + " is not a root object; ignored");
+    return;
+  }
+  Scene* from = o.scene_;
+  std::vector<GameObject*> subtree;
+  std::function<void(GameObject*)> walk = [&](GameObject* g) {
+    subtree.push_back(g);
+    for (GameObject* c : g->children_) walk(c);
+  };
+  walk(&o);
+  from->removeRoot(&o);
+  for (GameObject* g : subtree) {
+    auto owned = from->release(g);
+    if (owned) persistent_->adopt(std::move(owned));
+  }
+  persistent_->addRoot(&o);
+}
+
+GameObject* SceneManager::createObject(std::string name, GameObject* parent) {
+  Scene* s = parent ? parent->scene_ : active_.get();
+  if (!s) s = persistent_.get();
+  return s->createObject(std::move(name), parent);
+}
+
+namespace {
+
+struct CloneMaps {
+  std::map<const GameObject*, GameObject*> objects;
+  std::map<const Component*, Component*> components;
+  GameObject* mapObject(GameObject* o) const {
+    auto it = objects.find(o);
+    return it == objects.end() ? o : it->second;
+  }
+  Component* mapComponent(Component* c) const {
+    auto it = components.find(c);
+    return it == components.end() ? c : it->second;
+  }
+};
+
+void remapReferences(Component& c, const CloneMaps& maps) {
+  const TypeInfo* t = Registry::global().typeOf(c);
+  if (!t) return;
+  for (const FieldInfo& f : t->fields) {
+    switch (f.kind) {
+      case FieldKind::Object: {
+        FieldValue v = f.get(c);
+        f.set(c, maps.mapObject(std::get<GameObject*>(v)));
+        break;
+      }
+      case FieldKind::ComponentRef: {
+        FieldValue v = f.get(c);
+        f.set(c, maps.mapComponent(std::get<Component*>(v)));
+        break;
+      }
+      case FieldKind::ObjectList: {
+        auto v = std::get<std::vector<GameObject*>>(f.get(c));
+        for (auto& o : v) o = maps.mapObject(o);
+        f.set(c, std::move(v));
+        break;
+      }
+      case FieldKind::ComponentList: {
+        auto v = std::get<std::vector<Component*>>(f.get(c));
+        for (auto& o : v) o = maps.mapComponent(o);
+        f.set(c, std::move(v));
+        break;
+      }
+      case FieldKind::Bindings: {
+        auto v = std::get<std::vector<Binding>>(f.get(c));
+        for (auto& b : v) {
+          b.target = maps.mapObject(b.target);
+          if (auto* o = std::get_if<GameObject*>(&b.arg)) *o = maps.mapObject(*o);
+        }
+        f.set(c, std::move(v));
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+GameObject* SceneManager::instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                                      GameObject* parent) {
+  Scene* target = parent ? parent->scene_ : (active_ ? active_.get() : persistent_.get());
+  CloneMaps maps;
+  std::vector<Component*> clones;
+  std::function<GameObject*(const GameObject&, GameObject*)> copy = [&](const GameObject& src,
+                                                                        GameObject* into) -> GameObject* {
+    GameObject* o = target->createObject(src.name_, into);
+    o->activeSelf_ = (into == nullptr) ? false : src.activeSelf_;  // the root wakes once complete
+    o->refreshActive();
+    o->tag_ = src.tag_;
+    o->localPosition_ = src.localPosition_;
+    o->localRotation_ = src.localRotation_;
+    o->localScale_ = src.localScale_;
+    maps.objects[&src] = o;
+    for (const auto& c : src.components_) {
+      if (c->destroyed_) continue;
+      const TypeInfo* t = Registry::global().typeOf(*c);
+      if (!t || !t->clone) {
+        Log::warn("instantiate: " + src.path() + ": component " + c->typeName() + " cannot be copied; skipped");
+        continue;
+      }
+      Component* nc = o->addComponent(t->clone(*c));
+      maps.components[c.get()] = nc;
+      clones.push_back(nc);
+    }
+    for (GameObject* ch : src.children_) copy(*ch, o);
+    return o;
+  };
+  GameObject* root = copy(original, parent);
+  for (Component* c : clones) remapReferences(*c, maps);
+  if (parent) {
+    root->setPosition(position);
+    root->setRotation(rotation);
+  } else {
+    root->localPosition_ = position;
+    root->localRotation_ = glm::normalize(rotation);
+  }
+  root->activeSelf_ = original.activeSelf_;
+  root->refreshActive();
+  return root;
+}
+
+void SceneManager::destroy(GameObject& o) {
+  if (o.destroyed_) return;
+  std::function<void(GameObject&)> mark = [&](GameObject& g) {
+    g.destroyed_ = true;
+    for (auto& c : g.components_) c->destroyed_ = true;
+    for (GameObject* ch : g.children_) mark(*ch);
+  };
+  mark(o);
+  doomedObjects_.push_back(&o);
+}
+
+void SceneManager::destroy(Component& c) {
+  if (c.destroyed_) return;
+  c.destroyed_ = true;
+  doomedComponents_.push_back(&c);
+}
+
+void SceneManager::destroyNow(Component& c) {
+  routines_.stopAll(&c);
+  if (c.enabledCalled_) {
+    c.enabledCalled_ = false;
+    c.onDisable();
+  }
+  if (c.awoken_) c.onDestroy();
+}
+
+void SceneManager::destroyNow(GameObject& o) {
+  std::vector<GameObject*> subtree;
+  std::function<void(GameObject*)> walk = [&](GameObject* g) {
+    subtree.push_back(g);
+    for (GameObject* ch : g->children_) walk(ch);
+  };
+  walk(&o);
+  for (GameObject* g : subtree)
+    for (auto& c : g->components_) destroyNow(*c);
+  if (o.parent_) {
+    auto& s = o.parent_->children_;
+    s.erase(std::remove(s.begin(), s.end(), &o), s.end());
+  } else {
+    o.scene_->removeRoot(&o);
+  }
+  o.parent_ = nullptr;
+  for (GameObject* g : subtree) g->activeInHierarchy_ = false;
+}
+
+void SceneManager::endOfFrame() {
+  // Destruction, then the requested load (the frame's last two steps).
+  while (!doomedObjects_.empty() || !doomedComponents_.empty()) {
+    auto objects = std::move(doomedObjects_);
+    auto components = std::move(doomedComponents_);
+    doomedObjects_.clear();
+    doomedComponents_.clear();
+    for (Component* c : components) {
+      if (!c->object_->destroyed_) destroyNow(*c);
+    }
+    for (GameObject* o : objects) destroyNow(*o);
+    std::unordered_set<Component*> gone(components.begin(), components.end());
+    for (GameObject* o : objects) {
+      std::function<void(GameObject*)> walk = [&](GameObject* g) {
+        for (auto& c : g->components_) gone.insert(c.get());
+        for (GameObject* ch : g->children_) walk(ch);
+      };
+      walk(o);
+    }
+    std::erase_if(live_, [&](Component* c) { return gone.count(c) > 0; });
+    for (Component* c : components) {
+      if (c->object_->destroyed_) continue;  // freed with its object
+      auto& v = c->object_->components_;
+      std::erase_if(v, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+    for (Scene* s : {active_.get(), persistent_.get()})
+      if (s) s->purgeDestroyed();
+  }
+  if (pending_) {
+    const std::string name = *pending_;
+    pending_.reset();
+    std::string error;
+    if (!loadSceneNow(name, error)) {
+      lastError_ = error;
+      Log::error("loadScene: " + error);
+    }
+  }
+}
+
+void SceneManager::runFixedUpdate() {
+  const std::size_t n = live_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = live_[i];
+    if (c->started_ && c->isActiveAndEnabled()) c->fixedUpdate();
+  }
+}
+
+void SceneManager::runStartAndUpdate() {
+  const std::size_t n = live_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = live_[i];
+    if (!c->started_ && c->isActiveAndEnabled()) {
+      c->started_ = true;
+      c->start();
+    }
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = live_[i];
+    if (c->started_ && c->isActiveAndEnabled()) c->update();
+  }
+}
+
+void SceneManager::runLateUpdate() {
+  const std::size_t n = live_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = live_[i];
+    if (c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
+  }
+}
+
+GameObject* SceneManager::findWithTag(std::string_view tag) const {
+  GameObject* found = nullptr;
+  eachActive([&](GameObject& o) {
+    if (o.tag() == tag) found = &o;
+    return found != nullptr;
+  });
+  return found;
+}
+
+std::vector<GameObject*> SceneManager::findGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  eachActive([&](GameObject& o) {
+    if (o.tag() == tag) out.push_back(&o);
+    return false;
+  });
+  return out;
+}
+
+GameObject* SceneManager::find(std::string_view name) const {
+  GameObject* found = nullptr;
+  eachActive([&](GameObject& o) {
+    if (o.name() == name) found = &o;
+    return found != nullptr;
+  });
+  return found;
+}
+
+void SceneManager::forEachObject(const std::function<void(GameObject&)>& fn) const {
+  for (Scene* s : {active_.get(), persistent_.get()})
+    if (s) s->forEach(fn);
+}
+
+GameObject* SceneManager::findByPath(std::string_view path) const {
+  if (path.empty()) return nullptr;
+  if (path[0] == '#') {
+    const std::string_view id = path.substr(1);
+    GameObject* found = nullptr;
+    forEachObject([&](GameObject& o) {
+      if (!found && !o.isDestroyed() && o.fileId() == id) found = &o;
+    });
+    if (found) return found;
+    forEachObject([&](GameObject& o) {
+      if (!found && !o.isDestroyed() && std::to_string(o.instanceId()) == id) found = &o;
+    });
+    return found;
+  }
+  std::vector<std::string_view> parts;
+  std::size_t pos = 0;
+  while (pos < path.size()) {
+    if (path[pos] == '/') {
+      ++pos;
+      continue;
+    }
+    std::size_t end = path.find('/', pos);
+    if (end == std::string_view::npos) end = path.size();
+    parts.push_back(path.substr(pos, end - pos));
+    pos = end;
+  }
+  if (parts.empty()) return nullptr;
+  for (Scene* s : {active_.get(), persistent_.get()}) {
+    if (!s) continue;
+    GameObject* cur = nullptr;
+    for (GameObject* r : s->roots())
+      if (r->name() == parts[0] && !r->isDestroyed()) {
+        cur = r;
+        break;
+      }
+    for (std::size_t i = 1; cur && i < parts.size(); ++i) cur = cur->findChild(parts[i]);
+    if (cur) return cur;
+  }
+  return nullptr;
+}
+
+int SceneManager::sendMessage(GameObject& target, std::string_view method, const MethodArg& arg) {
+  int ran = 0;
+  std::vector<Component*> snapshot;
+  for (auto& c : target.components_) snapshot.push_back(c.get());
+  for (Component* c : snapshot) {
+    if (c->destroyed_) continue;
+    const TypeInfo* t = Registry::global().typeOf(*c);
+    const MethodInfo* m = t ? t->method(method) : nullptr;
+    if (m && m->invoke(*c, arg)) ++ran;
+  }
+  return ran;
+}
+
+}  // namespace engine

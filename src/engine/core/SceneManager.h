@@ -1,0 +1,144 @@
+#pragma once
+// Scenes, objects and their lookups: one of the engine's documented singletons (the current
+// Engine's). Loads are deferred: loadScene() asks, and the load happens at the end of the
+// frame in which it was asked for; the previous scene is then discarded except the objects
+// marked persistent with dontDestroyOnLoad().
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+struct BuildScene {
+  std::string name;
+  std::string path;  // scene file; empty for a scene built in code
+};
+
+// Builds a scene from its file. Returns nullptr and fills `error` when the file fails to load.
+using SceneFileLoader = std::function<std::unique_ptr<Scene>(const BuildScene&, std::string& error)>;
+
+class SceneManager {
+ public:
+  SceneManager();
+  ~SceneManager();
+  static SceneManager& instance();
+  static bool exists();
+
+  // The build: scene order and where each file is. Code-built scenes (tests, tools) are
+  // registered by name and take precedence over files.
+  void setBuild(std::vector<BuildScene> scenes) { build_ = std::move(scenes); }
+  const std::vector<BuildScene>& build() const { return build_; }
+  void setFileLoader(SceneFileLoader loader) { fileLoader_ = std::move(loader); }
+  void registerScene(const std::string& name, std::function<void(Scene&)> builder);
+  std::optional<BuildScene> resolve(std::string_view nameOrPath) const;  // by build name, then as a file path
+
+  void loadScene(std::string_view name);  // deferred
+  void loadScene(int buildIndex);         // deferred; an index outside the build is logged and ignored
+  // Immediate load, for start-up and tests: false and `error` set when it failed.
+  bool loadSceneNow(std::string_view nameOrPath, std::string& error);
+  bool loadPending() const { return pending_.has_value(); }
+  const std::string& lastLoadError() const { return lastError_; }  // set when a deferred load failed
+
+  Scene* activeScene() const { return active_.get(); }
+  Scene& persistentScene() { return *persistent_; }
+  void dontDestroyOnLoad(GameObject& o);  // o must be a root object
+
+  // Objects.
+  GameObject* createObject(std::string name, GameObject* parent = nullptr);  // in the active scene
+  // Copies `original` with its subtree and components; references inside the copied subtree
+  // point at the copies. The copy is a root (or a child of `parent`) of the active scene.
+  GameObject* instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                          GameObject* parent = nullptr);
+  void destroy(GameObject& o);  // at the end of the frame
+  void destroy(Component& c);   // at the end of the frame
+
+  // Lookups over active objects in hierarchy order, the active scene first.
+  template <class T> T* findObjectOfType() const;
+  template <class T> std::vector<T*> findObjectsOfType() const;
+  GameObject* findWithTag(std::string_view tag) const;
+  std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag) const;
+  GameObject* find(std::string_view name) const;
+  // "/Root/Child/Leaf" (first match at each step, active or not) or "#id" (file id, then
+  // instance id). nullptr when nothing matches.
+  GameObject* findByPath(std::string_view path) const;
+  void forEachObject(const std::function<void(GameObject&)>& fn) const;  // all, active or not
+
+  // Runs the registered method `method` on every component of `target` that has one.
+  // Returns how many ran.
+  int sendMessage(GameObject& target, std::string_view method, const MethodArg& arg = {});
+
+  RoutineScheduler& routines() { return routines_; }
+
+  // Engine side: the passes of one frame (see Engine::frame).
+  void runFixedUpdate();
+  void runStartAndUpdate();
+  void runLateUpdate();
+  void endOfFrame();
+  const std::vector<Component*>& liveComponents() const { return live_; }
+  static void track(Component* c);  // every component added to an object is listed here
+  static void untrack(const Scene* scene);  // a scene going away takes its components off the list
+
+ private:
+  std::vector<BuildScene> build_;
+  SceneFileLoader fileLoader_;
+  std::vector<std::pair<std::string, std::function<void(Scene&)>>> builders_;
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> persistent_;
+  std::optional<std::string> pending_;
+  std::string lastError_;
+  std::vector<Component*> live_;
+  std::vector<GameObject*> doomedObjects_;
+  std::vector<Component*> doomedComponents_;
+  RoutineScheduler routines_;
+
+  std::unique_ptr<Scene> build(const BuildScene& which, std::string& error);
+  void swapIn(std::unique_ptr<Scene> scene);
+  void destroyNow(GameObject& o);
+  void destroyNow(Component& c);
+  template <class T> void eachActive(const T& fn) const;
+};
+
+template <class T> void SceneManager::eachActive(const T& fn) const {
+  bool stop = false;
+  std::function<void(GameObject*)> walk = [&](GameObject* o) {
+    if (stop || !o->activeInHierarchy()) return;
+    if (fn(*o)) {
+      stop = true;
+      return;
+    }
+    for (GameObject* c : o->children()) walk(c);
+  };
+  for (Scene* s : {active_.get(), persistent_.get()}) {
+    if (!s) continue;
+    for (GameObject* r : s->roots()) walk(r);
+  }
+}
+
+template <class T> T* SceneManager::findObjectOfType() const {
+  T* found = nullptr;
+  eachActive([&](GameObject& o) {
+    found = o.getComponent<T>();
+    return found != nullptr;
+  });
+  return found;
+}
+
+template <class T> std::vector<T*> SceneManager::findObjectsOfType() const {
+  std::vector<T*> out;
+  eachActive([&](GameObject& o) {
+    for (T* t : o.getComponents<T>()) out.push_back(t);
+    return false;
+  });
+  return out;
+}
+
+}  // namespace engine

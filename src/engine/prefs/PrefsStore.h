@@ -1,0 +1,63 @@
+#pragma once
+// The preferences store: a flat set of keys, each holding one int, float or string.
+// Reads take a default for a missing key (or a key of another type). Writes go to memory;
+// save() makes every changed key permanent in one transaction. Writing a key with another
+// type replaces its type. Keys are bound parameters, never pasted into SQL.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+class PrefsStore {
+ public:
+  using Value = std::variant<int, float, std::string>;
+
+  // A store that lives in memory only (tests, tools).
+  PrefsStore();
+  // Opens (or creates) the file. A corrupt or unreadable file is moved aside with a log line
+  // and a fresh store starts. Returns nullptr with `error` set only when the file is held by
+  // another running instance or its folder cannot be used.
+  static std::unique_ptr<PrefsStore> open(const std::string& path, std::string& error);
+  ~PrefsStore();
+  PrefsStore(const PrefsStore&) = delete;
+  PrefsStore& operator=(const PrefsStore&) = delete;
+
+  int getInt(const std::string& key, int fallback = 0) const;
+  float getFloat(const std::string& key, float fallback = 0.0f) const;
+  std::string getString(const std::string& key, const std::string& fallback = {}) const;
+  bool hasKey(const std::string& key) const;
+  std::optional<Value> get(const std::string& key) const;
+
+  void setInt(const std::string& key, int v);
+  void setFloat(const std::string& key, float v);
+  void setString(const std::string& key, const std::string& v);
+  void deleteKey(const std::string& key);
+  void deleteAll();  // every key, at once
+
+  // Writes every changed key in one transaction. False (with a log line) when the write failed;
+  // the changes then stay pending.
+  bool save();
+  bool hasPendingChanges() const { return !dirty_.empty() || clearAll_; }
+  const std::string& path() const { return path_; }  // empty in memory
+
+  // Every key and value, sorted by key (for dumps).
+  const std::map<std::string, Value>& entries() const { return values_; }
+
+  // Default file: $XDG_DATA_HOME/nextstop/prefs.db, else ~/.local/share/nextstop/prefs.db.
+  static std::string defaultPath();
+
+ private:
+  struct Db;
+  std::string path_;
+  std::unique_ptr<Db> db_;
+  std::map<std::string, Value> values_;
+  std::map<std::string, bool> dirty_;  // key -> still present (false: deleted)
+  bool clearAll_ = false;
+  void set(const std::string& key, Value v);
+};
+
+}  // namespace engine
