@@ -1,8 +1,23 @@
 #pragma once
-// Advances Animation and Animator components and runs the IK pass (frame step 6).
+// Advances Animation components and runs the IK pass of Animators (frame step 6).
+#include <vector>
+
 namespace engine {
+
+class Animation;
+class Animator;
+
 class AnimationSystem {
  public:
   void update(float dt);  // scaled seconds
+  void add(Animation* a);
+  void remove(Animation* a);
+  void add(Animator* a);
+  void remove(Animator* a);
+
+ private:
+  std::vector<Animation*> animations_;
+  std::vector<Animator*> animators_;
 };
+
 }  // namespace engine

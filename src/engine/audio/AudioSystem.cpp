@@ -1,4 +1,31 @@
 #include "engine/audio/AudioSystem.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioSource.h"
+
 namespace engine {
-void AudioSystem::update(float) {}
+
+void AudioSystem::add(AudioSource* s) {
+  if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) sources_.push_back(s);
+}
+
+void AudioSystem::remove(AudioSource* s) {
+  std::erase(sources_, s);
+  if (output_) output_->stopped(*s);
+}
+
+void AudioSystem::started(AudioSource& s, AudioClip* clip, bool main) {
+  if (output_ && clip) output_->started(s, *clip, main);
+}
+
+void AudioSystem::stopped(AudioSource& s) {
+  if (output_) output_->stopped(s);
+}
+
+void AudioSystem::update(float dt) {
+  for (AudioSource* s : sources_) s->advance(dt);
+  if (output_) output_->update(sources_, listenerVolume_);
+}
+
 }  // namespace engine

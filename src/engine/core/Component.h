@@ -34,6 +34,7 @@ class Component {
   void setEnabled(bool enabled);
   bool isActiveAndEnabled() const;
   bool isDestroyed() const { return destroyed_; }
+  bool attached() const { return object_ != nullptr; }
 
   // Life-cycle hooks.
   virtual void awake() {}

@@ -1,0 +1,23 @@
+#include "engine/anim/Animator.h"
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+bool Animator::getBool(const std::string& name) const {
+  auto it = bools_.find(name);
+  return it != bools_.end() && it->second;
+}
+
+float Animator::getFloat(const std::string& name) const {
+  auto it = floats_.find(name);
+  return it == floats_.end() ? 0.0f : it->second;
+}
+
+void Animator::onEnable() { Engine::current().animation().add(this); }
+
+void Animator::onDisable() {
+  if (Engine::exists()) Engine::current().animation().remove(this);
+}
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+// The directional light: it shines along its object's forward. One per scene is used.
+#include "engine/core/Component.h"
+#include "engine/core/Registry.h"
+
+namespace engine {
+
+class Light : public Component {
+ public:
+  Color color{1.0f, 0.96f, 0.9f, 1.0f};
+  float intensity = 1.0f;
+  Color ambient{0.35f, 0.38f, 0.42f, 1.0f};
+
+  static void reflect(TypeBuilder<Light>& t) {
+    t.field("color", &Light::color).field("intensity", &Light::intensity).field("ambient", &Light::ambient);
+  }
+};
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#include "engine/ui/Button.h"
+
+#include "engine/core/Binding.h"
+
+namespace engine {
+
+bool Button::canClick() const { return attached() && isActiveAndEnabled() && interactable; }
+
+bool Button::click() {
+  if (!canClick()) return false;
+  const std::string source = gameObject().path();
+  const auto bindings = onClick;  // a binding may load a scene or change the list
+  for (const Binding& b : bindings) invokeBinding(b, source);
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// A button: click() runs the onClick bindings once, only when the button's object is active
+// in the scene and the button is enabled and interactable. The window's event system calls
+// click() on release over the button; the headless script calls it directly.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Registry.h"
+
+namespace engine {
+
+class Button : public Component {
+ public:
+  bool interactable = true;
+  std::vector<Binding> onClick;
+  Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};
+  Color highlightedColor{0.9f, 0.9f, 0.9f, 1.0f};
+  Color pressedColor{0.7f, 0.7f, 0.7f, 1.0f};
+
+  // False (nothing run) when the button cannot be clicked now.
+  bool click();
+  bool canClick() const;
+
+  static void reflect(TypeBuilder<Button>& t) {
+    t.field("interactable", &Button::interactable)
+        .field("onClick", &Button::onClick)
+        .field("normalColor", &Button::normalColor)
+        .field("highlightedColor", &Button::highlightedColor)
+        .field("pressedColor", &Button::pressedColor)
+        .method("click", &Button::click);
+  }
+};
+
+}  // namespace engine
