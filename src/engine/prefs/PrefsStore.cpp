@@ -215,6 +215,8 @@ struct PrefsStore::Db {
   Outcome load(const std::string& path, std::map<std::string, Value>& values);
 };
 
+namespace {
+
 // Judged before SQLite opens the file: SQLite would truncate the journal files of a file it
 // cannot read when it closes it, and they are part of what is moved aside.
 Outcome checkHeader(const std::string& path) {
@@ -233,6 +235,8 @@ Outcome checkHeader(const std::string& path) {
   if (n != 16 || std::memcmp(head, kMagic, 16) != 0) return {Outcome::Unusable, "it is not a database"};
   return {};
 }
+
+}  // namespace
 
 Outcome PrefsStore::Db::load(const std::string& path, std::map<std::string, Value>& values) {
   Outcome header = checkHeader(path);
