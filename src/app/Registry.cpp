@@ -21,6 +21,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 // --- includes: driving, level, flow, progress ---
+#include "driving/DriverInput.h"
+#include "flow/ResultPlaceholder.h"
 // --- includes: trackside, menus, ads ---
 
 namespace app {
@@ -44,6 +46,8 @@ void registerAllTypes() {
   r.add<engine::AudioClip>("AudioClip");
   r.add<engine::AudioSource>("AudioSource");
   // --- types: driving, level, flow, progress ---
+  r.add<driving::DriverInput>("DriverInput");
+  r.add<flow::ResultPlaceholder>("ResultPlaceholder");
   // --- types: trackside, menus, ads ---
 }
 

@@ -1,0 +1,301 @@
+#include "GamePlayScene.h"
+
+#include <cmath>
+#include <map>
+
+#include "Interface.h"
+#include "Scenery.h"
+#include "Trains.h"
+
+namespace levelgen {
+namespace {
+
+constexpr int kLevels = 20;
+constexpr int kLayouts = 10;
+constexpr double kStartMargin = 3.0;  // straight track kept behind the last car, [units]
+
+std::string pathId(const std::string& name) {
+  std::string id;
+  for (char c : name) id += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return id;
+}
+std::string nodeId(const std::string& path, int i) { return pathId(path) + "_n" + std::to_string(i); }
+
+// Every node is an active direct child of its path, in driving order, with no children.
+Obj pathObject(const Track& t) {
+  Obj p(pathId(t.name()), t.name());
+  std::vector<std::string> nodes;
+  for (int i = 0; i < t.nodeCount(); ++i) {
+    nodes.push_back(nodeId(t.name(), i));
+    p.child(Obj(nodes.back(), t.name() + "_" + std::to_string(i)).pos(t.nodes()[i]));
+  }
+  Json wp = component("WayPoints");
+  wp["nodes"] = refs(nodes);
+  wp["isCircular"] = true;
+  p.add(std::move(wp));
+  return p;
+}
+
+const Track& trackNamed(const std::vector<Track>& tracks, const std::string& name, const std::string& where) {
+  for (const Track& t : tracks) {
+    if (t.name() == name) return t;
+  }
+  throw ContentError(where + ": no path named \"" + name + "\"");
+}
+
+// The lead car stands on the node before the start node, facing along the track: more than
+// 2 units short of the start node, so the follower has not reached it yet.
+struct Placement {
+  glm::dvec3 position;
+  double yaw;
+};
+
+Placement placementFor(const LayoutSpec& l, const Track& t, double longestTrain, int index) {
+  const std::string where = "layouts.json: layouts[" + std::to_string(index) + "]";
+  if (l.startNode < 1 || l.startNode >= t.nodeCount() - 1) {
+    throw ContentError(where + ": start node " + std::to_string(l.startNode) + " is not on " + t.name());
+  }
+  const double lead = t.nodeDistance(l.startNode - 1);
+  if (!t.levelStraight(lead - longestTrain - kStartMargin, t.nodeDistance(l.startNode))) {
+    throw ContentError(where + ": the track behind node " + std::to_string(l.startNode) + " of " + t.name() +
+                       " is not a level straight as long as the longest train");
+  }
+  const TrackPoint at = t.at(lead);
+  return {at.position, at.yaw};
+}
+
+Obj carPositions(const std::vector<Placement>& places, std::vector<std::string>& ids) {
+  Obj group("carpositions", "CarPositions");
+  for (std::size_t k = 0; k < places.size(); ++k) {
+    ids.push_back("carpos" + std::to_string(k));
+    group.child(Obj(ids.back(), "CarPosition" + std::to_string(k)).pos(places[k].position).rot({0, places[k].yaw, 0}));
+  }
+  return group;
+}
+
+// Route-map placeholders, one per layout, standing at the layout's start.
+Obj maps(const std::vector<Placement>& places, std::vector<std::string>& ids) {
+  Obj group("maps", "Maps");
+  for (std::size_t k = 0; k < places.size(); ++k) {
+    ids.push_back("map" + std::to_string(k));
+    group.child(Obj(ids.back(), "Map" + std::to_string(k)).active(false).pos(places[k].position));
+  }
+  return group;
+}
+
+Obj levelObjectives(std::vector<std::string>& ids) {
+  Obj group("levels", "Levels");
+  for (int l = 1; l <= kLevels; ++l) {
+    ids.push_back("level" + std::to_string(l));
+    group.child(Obj(ids.back(), "Level_" + std::to_string(l) + "_Objectives").active(false));
+  }
+  return group;
+}
+
+struct Clip {
+  const char* id;
+  const char* synth;
+  double length;
+};
+const Clip kClips[] = {
+    {"clip_engine", "engine", 2.0}, {"clip_brake", "brake", 1.2}, {"clip_horn", "horn", 2.0},
+    {"clip_click", "click", 0.1},   {"clip_music", "music", 30.0}, {"clip_door", "door", 1.5},
+    {"clip_coins", "coins", 0.8},
+};
+
+Obj audioClips() {
+  Obj group("clips", "AudioClips");
+  for (const Clip& c : kClips) {
+    Json clip = component("AudioClip");
+    clip["clipName"] = c.synth;
+    clip["synth"] = c.synth;
+    clip["length"] = c.length;
+    group.child(Obj(c.id, std::string(c.synth) + "Clip").add(std::move(clip)));
+  }
+  return group;
+}
+
+Json audioSource(const std::string& clipId, bool loop, bool playOnAwake, double volume) {
+  Json a = component("AudioSource");
+  a["clip"] = clipId.empty() ? Json(nullptr) : ref(clipId, "AudioClip");
+  a["loop"] = loop;
+  a["volume"] = volume;
+  a["playOnAwake"] = playOnAwake;
+  return a;
+}
+
+Obj mainCamera() {
+  Json cam = component("Camera");
+  cam["depth"] = 0.0;
+  cam["fieldOfView"] = 60.0;
+  cam["farClip"] = 3000.0;
+  return Obj("maincamera", "Main Camera").tag("MainCamera").pos({-130, 260, -520}).rot({30, 0, 0})
+      .add(std::move(cam)).add(audioSource("", false, false, 0.8));
+}
+
+// Five passenger figures (inactive) in child 0; level setup shows two of them in mode 0.
+Obj passengers(const glm::dvec3& at) {
+  Obj root("pickanim", "PassengerPick");
+  root.tag("pickAnim").pos(at);
+  Obj group("pickanim_group", "Passengers");
+  const Rgba shirts[] = {{0.8, 0.2, 0.2, 1}, {0.2, 0.4, 0.8, 1}, {0.9, 0.7, 0.2, 1}, {0.3, 0.7, 0.3, 1}, {0.6, 0.3, 0.7, 1}};
+  for (int i = 0; i < 5; ++i) {
+    const std::string id = "passenger" + std::to_string(i);
+    Json body = component("MeshRenderer");
+    body["mesh"] = "cylinder";
+    body["color"] = rgba(shirts[i]);
+    Json head = component("MeshRenderer");
+    head["mesh"] = "sphere";
+    head["color"] = rgba(0.9, 0.75, 0.6);
+    Obj p(id, "Passenger" + std::to_string(i));
+    p.active(false).pos({0, 1.0, (i - 2) * 1.6});
+    p.child(Obj(id + "_body", "Body").pos({0, 0.8, 0}).scale({0.6, 1.6, 0.6}).add(std::move(body)));
+    p.child(Obj(id + "_head", "Head").pos({0, 1.85, 0}).scale({0.45, 0.45, 0.45}).add(std::move(head)));
+    group.child(std::move(p));
+  }
+  root.child(std::move(group));
+  return root;
+}
+
+struct TrainIds {
+  std::vector<std::string> roots, destinations;
+};
+
+Obj levelManager(const std::vector<std::string>& levels, const std::vector<std::string>& carPos,
+                 const std::vector<std::string>& mapIds, const TrainIds& trains, const InterfaceIds& ui) {
+  Json m = component("LevelObjectivesManager");
+  m["Level_Objectives"] = refs(levels);
+  m["CarPositions"] = refs(carPos);
+  // Entries 10 to 19 repeat the layouts' maps, so levels 11 to 20 find theirs by level number too.
+  std::vector<std::string> twenty = mapIds;
+  twenty.insert(twenty.end(), mapIds.begin(), mapIds.end());
+  m["Maps"] = refs(twenty);
+  m["ActiveBusArray"] = refs(trains.roots);
+  m["Destinations_Trains"] = refs(trains.destinations);
+  m["Active_Bus_For_CamraView"] = refs(trains.roots, "Camera_Views");
+  m["Distance_Text"] = ref(ui.stationDistanceText, "Text");
+  m["Path1"] = ref("path1", "WayPoints");
+  m["Path2"] = ref("path2", "WayPoints");
+  m["Maincamera_"] = ref("maincamera");
+  m["door_Sound"] = ref("clip_door", "AudioClip");
+  Obj o("levelmanager", "LevelObjectivesManager");
+  o.add(std::move(m)).add(audioSource("", false, false, 1.0));
+  return o;
+}
+
+Obj sliderController(const TrainIds& trains, const InterfaceIds& ui) {
+  Json s = component("SliderController");
+  s["SliderValue"] = 0.0;
+  s["SliderObject"] = ref(ui.throttle, "Slider");
+  s["AllTrain"] = refs(trains.roots, "Camera_Views");
+  s["Distance_traveled_text"] = ref(ui.distanceText, "Text");
+  s["brake"] = ref("clip_brake", "AudioClip");
+  s["speed"] = ref(ui.speedText, "Text");
+  s["limitspeed"] = ref(ui.limitText, "Text");
+  s["xp"] = ref(ui.xpText, "Text");
+  return Obj("slidercontroller", "SliderController").add(std::move(s));
+}
+
+Obj gameController(const InterfaceIds& ui) {
+  Json g = component("GameController");
+  g["MainCanves"] = ref(ui.mainCanvas);
+  g["PauseDialogue"] = ref(ui.pause);
+  g["ObjectiveDialouge"] = ref(ui.objective);
+  g["FailDialouge"] = ref(ui.fail);
+  g["Toturial"] = ref(ui.tutorial);
+  g["Timeee"] = ref(ui.countdown);
+  g["camraswitcher"] = ref(ui.cameraButton);
+  g["GameSound"] = ref("gamesound", "AudioSource");
+  g["ClickSound"] = ref("clip_click", "AudioClip");
+  g["music"] = ref("clip_music", "AudioClip");
+  g["GeneralCanvas"] = ref(ui.generalCanvas);
+  g["Ui_canvas"] = ref(ui.uiCanvas);
+  g["Ui_canvas_items"] = refs({ui.brakeButton, ui.hornButton, ui.cameraButton});
+  g["currencyText"] = ref(ui.coinText, "Text");
+  g["slider"] = ref(ui.throttle, "Slider");
+  // The horn and the clicks play here; no clip of its own, so the horn clip is never "already
+  // assigned" to it.
+  Obj o("gamecontroller", "GameController");
+  o.add(std::move(g)).add(audioSource("", false, false, 1.0)).add(component("BroadCasted_Messages"));
+  return o;
+}
+
+Obj driverInput(const InterfaceIds& ui) {
+  Json d = component("DriverInput");
+  d["throttle"] = ref(ui.throttle, "Slider");
+  d["brakeButton"] = ref(ui.brakeButton, "Button");
+  d["hornButton"] = ref(ui.hornButton, "Button");
+  d["cameraButton"] = ref(ui.cameraButton, "Button");
+  d["pauseButton"] = ref(ui.pauseButton, "Button");
+  d["resumeButton"] = ref(ui.resumeButton, "Button");
+  return Obj("driverinput", "DriverInput").add(std::move(d));
+}
+
+double longestTrain(const TrainsSpec& spec) {
+  double longest = 0.0;
+  for (const TrainSpec& t : spec.trains) longest = std::max(longest, trainLength(t, spec.carGap));
+  return longest;
+}
+
+}  // namespace
+
+Json buildGamePlayScene(const Content& c) {
+  std::vector<Track> tracks;
+  std::map<std::string, std::string> pathIds;
+  for (const PathSpec& p : c.track.paths) {
+    tracks.push_back(Track::build(p, c.track.nodeSpacing));
+    pathIds[p.name] = pathId(p.name);
+  }
+  if (pathIds.count("Path1") == 0 || pathIds.count("Path2") == 0) {
+    throw ContentError("track.json: the paths \"Path1\" and \"Path2\" are both needed");
+  }
+
+  std::vector<Placement> places;
+  for (int k = 0; k < kLayouts; ++k) {
+    const LayoutSpec& l = c.layouts[k];
+    places.push_back(placementFor(l, trackNamed(tracks, l.path, "layouts.json"), longestTrain(c.trains), k));
+  }
+
+  InterfaceIds ui;
+  const LayoutSpec& first = c.layouts[0];
+  TrainLinks links{pathId(first.path), nodeId(first.path, first.startNode), first.startNode, "clip_engine",
+                   places[0].position, places[0].yaw};
+  std::vector<BuiltTrain> trains = buildTrains(c.trains, links);
+  TrainIds trainIds;
+  for (const BuiltTrain& t : trains) {
+    trainIds.roots.push_back(t.root.id());
+    trainIds.destinations.push_back(t.destinationId);
+  }
+
+  std::vector<std::string> levelIds, carPosIds, mapIds;
+  std::vector<Obj> roots;
+  for (const Track& t : tracks) roots.push_back(pathObject(t));
+  roots.push_back(levelObjectives(levelIds));
+  roots.push_back(carPositions(places, carPosIds));
+  roots.push_back(maps(places, mapIds));
+  roots.push_back(audioClips());
+  roots.push_back(mainCamera());
+  roots.push_back(Obj("gamesound", "GameSound").add(audioSource("clip_music", true, true, 0.4)));
+  roots.push_back(gameController(ui));
+  roots.push_back(levelManager(levelIds, carPosIds, mapIds, trainIds, ui));
+  roots.push_back(sliderController(trainIds, ui));
+  roots.push_back(driverInput(ui));
+  for (BuiltTrain& t : trains) roots.push_back(std::move(t.root));
+  const PlatformSpec* firstPlatform = c.scenery.platforms.empty() ? nullptr : &c.scenery.platforms.front();
+  const glm::dvec3 pickAt = firstPlatform
+      ? platformPosition(*firstPlatform, trackNamed(tracks, firstPlatform->path, "scenery.json")) + glm::dvec3(0, 0.9, 0)
+      : places[0].position;
+  roots.push_back(passengers(pickAt));
+  for (Obj& o : buildInterface({"gamecontroller", "levelmanager", "clip_horn"}, ui)) roots.push_back(std::move(o));
+  for (Obj& o : buildScenery(c.scenery, tracks, pathIds)) roots.push_back(std::move(o));
+
+  Json scene;
+  scene["name"] = "GamePlay";
+  scene["skybox"] = c.scenery.skybox;
+  Json objects = Json::array();
+  for (const Obj& o : roots) objects.push_back(o.json());
+  scene["objects"] = std::move(objects);
+  return scene;
+}
+
+}  // namespace levelgen

@@ -1,0 +1,51 @@
+#pragma once
+// Small builders for the scene file's objects, components, references and bindings. Keys come
+// out in insertion order and numbers rounded to a millimetre, so the same input always gives
+// the same bytes.
+#include <array>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+namespace levelgen {
+
+using Json = nlohmann::ordered_json;
+
+double tidy(double v);  // rounded to 1e-3, without a negative zero
+Json vec(const glm::dvec2& v);
+Json vec(const glm::dvec3& v);
+Json rgba(const std::array<double, 4>& c);
+Json rgba(double r, double g, double b, double a = 1.0);
+
+Json ref(const std::string& id);
+Json ref(const std::string& id, const std::string& component);
+Json refs(const std::vector<std::string>& ids);
+Json refs(const std::vector<std::string>& ids, const std::string& component);
+Json binding(const std::string& target, const std::string& component, const std::string& method);
+Json binding(const std::string& target, const std::string& component, const std::string& method, Json arg);
+Json component(const std::string& type);
+
+class Obj {
+ public:
+  Obj(std::string id, std::string name);
+  const std::string& id() const { return id_; }
+
+  Obj& tag(const std::string& t);
+  Obj& active(bool a);
+  Obj& pos(const glm::dvec3& p);
+  Obj& rot(const glm::dvec3& eulerDegrees);
+  Obj& scale(const glm::dvec3& s);
+  Obj& add(Json component);
+  Obj& child(Obj c);
+  Json json() const;
+
+ private:
+  std::string id_;
+  Json head_;
+  Json components_ = Json::array();
+  std::vector<Obj> children_;
+};
+
+}  // namespace levelgen

@@ -1,0 +1,192 @@
+#include "Scenery.h"
+
+#include <cmath>
+#include <random>
+
+namespace levelgen {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kPlatformOffset = 4.2;  // platform centre from the track's centre, [units]
+constexpr double kPlatformWidth = 4.0;   // [units]
+constexpr double kPlaneSize = 10.0;      // the renderer's "plane" mesh is 10 x 10
+
+// Uniform numbers from a fixed start value; the conversion is ours so every standard library
+// gives the same scene.
+class Rng {
+ public:
+  explicit Rng(unsigned start) : gen_(start) {}
+  double uniform(double lo, double hi) { return lo + (hi - lo) * (static_cast<double>(gen_()) / 4294967296.0); }
+
+ private:
+  std::mt19937 gen_;
+};
+
+Json mesh(const std::string& name, const Rgba& color) {
+  Json m = component("MeshRenderer");
+  m["mesh"] = name;
+  m["color"] = rgba(color);
+  return m;
+}
+
+const Track* findTrack(const std::vector<Track>& tracks, const std::string& name) {
+  for (const Track& t : tracks) {
+    if (t.name() == name) return &t;
+  }
+  return nullptr;
+}
+
+Obj sun() {
+  Json light = component("Light");
+  light["color"] = rgba(1.0, 0.96, 0.9);
+  light["intensity"] = 1.0;
+  light["ambient"] = rgba(0.38, 0.40, 0.45);
+  return Obj("sun", "Sun").pos({0, 100, 0}).rot({50, 35, 0}).add(std::move(light));
+}
+
+Obj ground(const SceneryArea& a) {
+  const glm::dvec3 c(a.center[0], a.center[1], a.center[2]);
+  return Obj("ground", "Ground").pos(c).scale({a.size[0] / kPlaneSize, 1, a.size[1] / kPlaneSize}).add(mesh("plane", a.color));
+}
+
+// The train reacts to colliding with the object named "waterPlane"; the slab lies well clear
+// of the rails, so only a derailed train reaches it.
+Obj water(const SceneryArea& a) {
+  const glm::dvec3 c(a.center[0], a.center[1], a.center[2]);
+  Json box = component("BoxCollider");
+  box["isTrigger"] = false;
+  box["center"] = vec(glm::dvec3(0, -0.5, 0));
+  box["size"] = vec(glm::dvec3(kPlaneSize, 1.0, kPlaneSize));
+  return Obj("water", "waterPlane").pos(c).scale({a.size[0] / kPlaneSize, 1, a.size[1] / kPlaneSize})
+      .add(mesh("plane", a.color)).add(std::move(box));
+}
+
+Obj trackDrawing(const Track& t, const std::string& pathId) {
+  Json tm = component("TrackMesh");
+  tm["path"] = ref(pathId);
+  tm["loop"] = true;
+  Obj o(pathId + "_rails", t.name() + "Rails");
+  o.add(std::move(tm));
+  return o;
+}
+
+Obj platform(const PlatformSpec& p, const Track& t, int index) {
+  const TrackPoint at = t.at(t.nodeDistance(p.node));
+  const std::string id = "platform" + std::to_string(index);
+  Obj o(id, "Platform" + std::to_string(index));
+  o.pos(platformPosition(p, t)).rot({-at.pitch, at.yaw, 0});
+  o.child(Obj(id + "_deck", "Deck").pos({0, 0.5, 0}).scale({kPlatformWidth, 1.0, p.length})
+              .add(mesh("box", {0.62, 0.60, 0.56, 1})));
+  o.child(Obj(id + "_edge", "Edge").pos({-p.side * (kPlatformWidth / 2 - 0.2), 1.02, 0}).scale({0.4, 0.04, p.length})
+              .add(mesh("box", {0.95, 0.85, 0.1, 1})));
+  o.child(Obj(id + "_roof", "Shelter").pos({p.side * 0.8, 4.2, 0}).scale({3.0, 0.2, p.length * 0.4})
+              .add(mesh("box", {0.30, 0.32, 0.36, 1})));
+  return o;
+}
+
+bool clearOfTracks(const std::vector<Track>& tracks, double x, double z, double clearance) {
+  for (const Track& t : tracks) {
+    if (t.groundDistance(x, z) < clearance) return false;
+  }
+  return true;
+}
+
+bool inArea(const SceneryArea& a, double x, double z, double margin) {
+  return std::abs(x - a.center[0]) < a.size[0] / 2 + margin && std::abs(z - a.center[2]) < a.size[1] / 2 + margin;
+}
+
+struct Spot {
+  double x, z, radius;
+};
+
+// Rejection sampling: a spot clear of the tracks, the water and what was placed before.
+bool pickSpot(Rng& rng, const ScenerySpec& s, const std::vector<Track>& tracks, const std::vector<Spot>& taken,
+              double radius, Spot& out) {
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    const double x = rng.uniform(s.scatterMin[0], s.scatterMax[0]);
+    const double z = rng.uniform(s.scatterMin[1], s.scatterMax[1]);
+    if (inArea(s.water, x, z, radius) || !clearOfTracks(tracks, x, z, s.trackClearance + radius)) continue;
+    bool free = true;
+    for (const Spot& t : taken) free = free && std::hypot(t.x - x, t.z - z) > t.radius + radius;
+    if (!free) continue;
+    out = {x, z, radius};
+    return true;
+  }
+  return false;
+}
+
+Obj buildings(Rng& rng, const ScenerySpec& s, const std::vector<Track>& tracks, std::vector<Spot>& taken) {
+  const Rgba walls[] = {{0.78, 0.72, 0.62, 1}, {0.62, 0.35, 0.28, 1}, {0.85, 0.85, 0.82, 1}, {0.45, 0.50, 0.58, 1}};
+  Obj group("buildings", "Buildings");
+  for (int i = 0; i < s.buildingCount; ++i) {
+    const double w = rng.uniform(8, 18), d = rng.uniform(8, 18), h = rng.uniform(6, 30);
+    Spot spot{};
+    if (!pickSpot(rng, s, tracks, taken, std::hypot(w, d) / 2 + s.buildingClearance / 2, spot)) continue;
+    taken.push_back(spot);
+    const Rgba& wall = walls[static_cast<int>(rng.uniform(0, 4)) % 4];
+    const std::string id = "building" + std::to_string(i);
+    Obj b(id, "Building" + std::to_string(i));
+    b.pos({spot.x, 0, spot.z}).rot({0, rng.uniform(0, 90), 0});
+    b.child(Obj(id + "_walls", "Walls").pos({0, h / 2, 0}).scale({w, h, d}).add(mesh("box", wall)));
+    b.child(Obj(id + "_roof", "Roof").pos({0, h + 0.3, 0}).scale({w + 0.6, 0.6, d + 0.6}).add(mesh("box", {0.3, 0.28, 0.27, 1})));
+    group.child(std::move(b));
+  }
+  return group;
+}
+
+Obj trees(Rng& rng, const ScenerySpec& s, const std::vector<Track>& tracks, std::vector<Spot>& taken) {
+  Obj group("trees", "Trees");
+  for (int i = 0; i < s.treeCount; ++i) {
+    const double h = rng.uniform(5, 11), crown = rng.uniform(3.5, 6.5);
+    Spot spot{};
+    if (!pickSpot(rng, s, tracks, taken, crown / 2 + s.treeClearance / 2, spot)) continue;
+    taken.push_back(spot);
+    const double green = rng.uniform(0.35, 0.55);
+    const std::string id = "tree" + std::to_string(i);
+    Obj t(id, "Tree" + std::to_string(i));
+    t.pos({spot.x, 0, spot.z});
+    t.child(Obj(id + "_trunk", "Trunk").pos({0, h * 0.3, 0}).scale({0.7, h * 0.6, 0.7}).add(mesh("cylinder", {0.40, 0.28, 0.18, 1})));
+    t.child(Obj(id + "_crown", "Crown").pos({0, h * 0.7, 0}).scale({crown, crown * 1.2, crown})
+                .add(mesh("sphere", {0.15, green, 0.15, 1})));
+    group.child(std::move(t));
+  }
+  return group;
+}
+
+}  // namespace
+
+glm::dvec3 platformPosition(const PlatformSpec& p, const Track& t) {
+  const TrackPoint at = t.at(t.nodeDistance(p.node));
+  const double yaw = at.yaw * kPi / 180.0;
+  // +X of a car heading `yaw` is (cos yaw, 0, -sin yaw).
+  const glm::dvec3 side(std::cos(yaw), 0, -std::sin(yaw));
+  return at.position + side * (p.side * kPlatformOffset) - glm::dvec3(0, 0.1, 0);
+}
+
+std::vector<Obj> buildScenery(const ScenerySpec& s, const std::vector<Track>& tracks,
+                              const std::map<std::string, std::string>& pathIds) {
+  std::vector<Obj> out;
+  out.push_back(sun());
+  out.push_back(ground(s.ground));
+  out.push_back(water(s.water));
+  for (const Track& t : tracks) out.push_back(trackDrawing(t, pathIds.at(t.name())));
+
+  Obj platforms("platforms", "Platforms");
+  for (std::size_t i = 0; i < s.platforms.size(); ++i) {
+    const PlatformSpec& p = s.platforms[i];
+    const Track* t = findTrack(tracks, p.path);
+    if (!t || p.node < 0 || p.node >= t->nodeCount()) {
+      throw ContentError("scenery.json: platforms[" + std::to_string(i) + "]: no node " + std::to_string(p.node) + " on " + p.path);
+    }
+    platforms.child(platform(p, *t, static_cast<int>(i)));
+  }
+  out.push_back(std::move(platforms));
+
+  Rng rng(s.rngStart);
+  std::vector<Spot> taken;
+  out.push_back(buildings(rng, s, tracks, taken));
+  out.push_back(trees(rng, s, tracks, taken));
+  return out;
+}
+
+}  // namespace levelgen

@@ -1,0 +1,22 @@
+#pragma once
+// The world around the tracks: sun, ground, water, the rails drawn along both paths, station
+// platforms, and trees and buildings scattered by a fixed rng start value.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Content.h"
+#include "SceneJson.h"
+#include "Track.h"
+
+namespace levelgen {
+
+// `pathIds` maps a path name to the id of its path object. Throws ContentError for a
+// platform on an unknown path or node.
+std::vector<Obj> buildScenery(const ScenerySpec& spec, const std::vector<Track>& tracks,
+                              const std::map<std::string, std::string>& pathIds);
+
+// Where platform `i` of the scenery stands (for placing passengers next to it).
+glm::dvec3 platformPosition(const PlatformSpec& p, const Track& track);
+
+}  // namespace levelgen
