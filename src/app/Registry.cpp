@@ -5,6 +5,11 @@
 #include "engine/core/Registry.h"
 
 // --- includes: engine/physics ---
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 // --- includes: engine/ui, render, anim ---
 // --- includes: engine/audio ---
 // --- includes: driving, level, flow, progress ---
@@ -16,6 +21,11 @@ void registerAllTypes() {
   auto& r = engine::Registry::global();
   (void)r;
   // --- types: engine/physics ---
+  r.add<engine::Collider>("Collider");
+  r.add<engine::BoxCollider>("BoxCollider");
+  r.add<engine::SphereCollider>("SphereCollider");
+  r.add<engine::CapsuleCollider>("CapsuleCollider");
+  r.add<engine::Rigidbody>("Rigidbody");
   // --- types: engine/ui, render, anim ---
   // --- types: engine/audio ---
   // --- types: driving, level, flow, progress ---
