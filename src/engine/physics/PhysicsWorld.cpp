@@ -107,9 +107,21 @@ struct PhysicsBody {
   std::unique_ptr<btCollisionShape> shape;
   ColliderShape shapeKey;
   Mat4 placedFrom{0.0f};      // the object's local-to-world matrix at the last placement
+  Vec3 scale{1.0f};           // the world scale taken from it
   Vec3 placedCenter{0.0f};
+  struct Pose {
+    const GameObject* object;
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  std::vector<Pose> chain;    // local transforms from the object up to its root, at that time
   Rigidbody* rigidbody = nullptr;  // attached at the last placement
+  std::uint64_t rigidbodyEpoch = 0;
   int group = 0;              // 0 until it is in the Bullet world
+
+  bool chainUnchanged(const GameObject& o) const;
+  void remember(const GameObject& o);
 };
 
 struct PhysicsWorld::Impl {
@@ -121,6 +133,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<PhysicsBody>> bodies;
   std::uint64_t nextId = 1;
   std::vector<Rigidbody*> rigidbodies;
+  std::uint64_t rigidbodyEpoch = 1;  // bumped whenever a Rigidbody comes or goes
   std::unordered_map<const GameObject*, Rigidbody*> rigidbodyOf;
   std::vector<Pair> pairs;   // touching at the last step, sorted
   std::vector<Pair> fresh;   // this step's, while it is built
@@ -156,14 +169,42 @@ bool PhysicsWorld::Impl::live(const Collider* c, std::uint64_t id) {
   return c->body_ && c->body_->id == id && !c->isDestroyed() && c->isActiveAndEnabled();
 }
 
+bool PhysicsBody::chainUnchanged(const GameObject& o) const {
+  std::size_t i = 0;
+  for (const GameObject* g = &o; g; g = g->parent(), ++i) {
+    if (i == chain.size()) return false;
+    const Pose& p = chain[i];
+    if (p.object != g || p.position != g->localPosition() || p.rotation != g->localRotation() ||
+        p.scale != g->localScale())
+      return false;
+  }
+  return i == chain.size();
+}
+
+void PhysicsBody::remember(const GameObject& o) {
+  chain.clear();
+  for (const GameObject* g = &o; g; g = g->parent())
+    chain.push_back({g, g->localPosition(), g->localRotation(), g->localScale()});
+}
+
 void PhysicsWorld::Impl::place(PhysicsBody& b) {
   Collider& c = *b.collider;
   GameObject& o = c.gameObject();
-  b.rigidbody = attached(&o);
+  // Comparing the local transforms up the chain is much cheaper than rebuilding the matrix,
+  // and nearly every static collider stands still.
+  const bool still = b.group && b.chainUnchanged(o);
+  if (!still || b.rigidbodyEpoch != rigidbodyEpoch) {
+    b.rigidbody = attached(&o);
+    b.rigidbodyEpoch = rigidbodyEpoch;
+  }
   const int group = groupFor(b.rigidbody != nullptr, c.isTrigger);
-  const Mat4 m = o.localToWorld();
-  const Vec3 scale(glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2])));
-  const ColliderShape shape = c.worldShape(scale);
+  Mat4 m = b.placedFrom;
+  if (!still) {
+    m = o.localToWorld();
+    b.scale = Vec3(glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2])));
+    b.remember(o);
+  }
+  const ColliderShape shape = c.worldShape(b.scale);
   bool moved = false;
   if (!b.shape || !(shape == b.shapeKey)) {
     // Pair algorithms are picked per shape type: drop them with the old shape.
@@ -174,7 +215,7 @@ void PhysicsWorld::Impl::place(PhysicsBody& b) {
     b.object.setCollisionShape(b.shape.get());
     moved = true;
   }
-  if (!b.group || m != b.placedFrom || c.center != b.placedCenter) {
+  if (!still || c.center != b.placedCenter) {
     const Vec3 p(m * Vec4(c.center, 1.0f));
     b.object.setWorldTransform(btTransform(toBt(o.rotation()), toBt(p)));
     b.placedFrom = m;
@@ -414,6 +455,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
 void PhysicsWorld::addRigidbody(Rigidbody& rb) {
   if (rb.world_) return;
   rb.world_ = this;
+  ++impl_->rigidbodyEpoch;
   impl_->rigidbodies.push_back(&rb);
   impl_->rigidbodyOf.emplace(&rb.gameObject(), &rb);  // a second one on the same object is ignored
 }
@@ -422,6 +464,7 @@ void PhysicsWorld::removeRigidbody(Rigidbody& rb) {
   if (rb.world_ != this) return;
   rb.world_ = nullptr;
   Impl& w = *impl_;
+  ++w.rigidbodyEpoch;
   std::erase(w.rigidbodies, &rb);
   std::erase_if(w.rigidbodyOf, [&](const auto& kv) { return kv.second == &rb; });
   for (Rigidbody* other : w.rigidbodies) {  // another one on the same object takes over

@@ -16,7 +16,10 @@
 //
 // Pairs: Bullet only tests pairs where at least one side has a Rigidbody (kinematic counts);
 // statics never test against statics, static triggers included. A pair is a trigger pair when
-// either side is a trigger; otherwise it is a collision pair.
+// either side is a trigger; otherwise it is a collision pair. A trigger pair gives enter on
+// the first step it touches, stay on every later step it still touches (once per pair and
+// step), exit on the first step it no longer does. A collision pair gives one collision
+// enter per touch. Touching means overlapping, not merely sharing a face.
 //
 // Delivery: both sides get the call, with the other side's collider: every enabled component
 // of the collider's object, then of the attached rigidbody's object when that is another one

@@ -279,3 +279,26 @@ TEST_F(PhysicsTest, InstantiatedColliderTakesPartOnItsOwn) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// Grazing a side face while sliding out slowly over the top edge: contact points cached from
+// earlier steps would still look inside for a step or more.
+TEST_F(PhysicsTest, SlowSideExitComesOnTheStepItLeaves) {
+  GameObject* trigger = box("Trigger", Vec3(0), Vec3(2), true, Body::None);
+  GameObject* mover = thing("Mover", Vec3(1.49f, 1.3025f, 0), Shape::Box, false, Body::Kinematic);
+  int leftAt = -1, exitAt = -1;
+  for (int k = 0; k < 80; ++k) {
+    const float y = 1.3025f + 0.005f * static_cast<float>(k);
+    mover->setPosition(Vec3(1.49f, y, 0));
+    if (leftAt < 0 && y - 0.5f > 1.0f) leftAt = k;
+    rec(trigger).trace.clear();
+    step();
+    if (rec(trigger).trace == "X") exitAt = k;
+  }
+  EXPECT_EQ(exitAt, leftAt);
+}
+
+}  // namespace
+}  // namespace physics_test
