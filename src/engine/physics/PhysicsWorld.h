@@ -9,9 +9,9 @@
 //  2. every collider is placed from its object's transform (world position, rotation, scale
 //     applied to the shape); one whose transform and shape did not change is left alone;
 //  3. contact manifolds are cleared (cached points would give late exits), then detection;
-//  4. the touching pairs of this step are diffed with those of the last step into events;
-//  5. non-kinematic bodies that touch a static or kinematic solid are pushed out along the
-//     contact normal and lose the velocity into it.
+//  4. non-kinematic bodies that touch a static or kinematic solid are pushed out along the
+//     contact normal and lose the velocity into it (two falling bodies are left alone);
+//  5. the touching pairs of this step are diffed with those of the last step into events.
 // dispatchEvents() then delivers trigger enter/stay/exit and collision enter.
 //
 // Pairs: Bullet only tests pairs where at least one side has a Rigidbody (kinematic counts);
