@@ -55,7 +55,7 @@ class PhysicsTest : public ::testing::Test {
   Engine engine;
 
   void SetUp() override {
-    Registry::global().add<Recorder>("PhysicsTestRecorder");  // so instantiate copies it
+    Registry::global().add<Recorder>("TestPhysicsRecorder");  // so instantiate copies it
     engine.scenes().registerScene("Physics", [](Scene&) {});
     std::string error;
     ASSERT_TRUE(engine.scenes().loadSceneNow("Physics", error)) << error;
