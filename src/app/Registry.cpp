@@ -5,6 +5,11 @@
 #include "engine/core/Registry.h"
 
 // --- includes: engine/physics ---
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 // --- includes: engine/ui, render, anim ---
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
@@ -28,6 +33,11 @@ namespace app {
 void registerAllTypes() {
   auto& r = engine::Registry::global();
   // --- types: engine/physics ---
+  r.add<engine::Collider>("Collider");
+  r.add<engine::BoxCollider>("BoxCollider");
+  r.add<engine::SphereCollider>("SphereCollider");
+  r.add<engine::CapsuleCollider>("CapsuleCollider");
+  r.add<engine::Rigidbody>("Rigidbody");
   // --- types: engine/ui, render, anim ---
   r.add<engine::Canvas>("Canvas");
   r.add<engine::RectTransform>("RectTransform");
