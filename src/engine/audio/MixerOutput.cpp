@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 
 namespace engine {
 namespace {
@@ -91,7 +92,7 @@ void MixerOutput::stopped(AudioSource& source) {
     if (channels_[ch].source == &source) release(static_cast<int>(ch));
 }
 
-void MixerOutput::update(const std::vector<AudioSource*>& sources, float listenerVolume) {
+void MixerOutput::update(const std::vector<AudioSource*>&, float listenerVolume) {
   listenerVolume_ = listenerVolume;
   for (std::size_t ch = 0; ch < channels_.size(); ++ch) {
     const Channel& c = channels_[ch];
@@ -99,9 +100,18 @@ void MixerOutput::update(const std::vector<AudioSource*>& sources, float listene
     if (!stillPlays(c)) release(static_cast<int>(ch));
     else Mix_Volume(static_cast<int>(ch), level(*c.source));
   }
-  // Render the clips that sources are set up with now, rather than in the middle of play.
-  for (const AudioSource* s : sources)
-    if (s->clip) clipFor(*s->clip);
+  prepareScene();
+}
+
+void MixerOutput::prepareScene() {
+  // A reused address only costs the head start: such clips render when first played.
+  if (!SceneManager::exists()) return;
+  const Scene* scene = SceneManager::instance().activeScene();
+  if (scene == preparedScene_) return;
+  preparedScene_ = scene;
+  SceneManager::instance().forEachObject([this](GameObject& o) {
+    for (AudioClip* c : o.getComponents<AudioClip>()) clipFor(*c);
+  });
 }
 
 int MixerOutput::mainChannel(const AudioSource& source) const {

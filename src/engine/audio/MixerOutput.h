@@ -11,9 +11,9 @@
 // The AudioSource state is the truth; this output follows it: a source's main clip plays on a
 // channel of its own (looping when the source loops), each one-shot on another free channel,
 // and a channel is halted as soon as its source stops, ends, is disabled or destroyed. Each
-// frame every channel gets volume x listener volume. Clips are rendered by ClipSynth on first
-// use (the main clips of enabled sources are rendered ahead, on the frame they register) and
-// cached per recipe and length. A clip longer than ClipSynth::kMaxLength loops its rendered
+// frame every channel gets volume x listener volume. Clips are rendered by ClipSynth and cached
+// per recipe and length: every clip of a scene (active objects or not) on the scene's first
+// frame, so that play does not wait for synthesis; a clip made later, when first played. A clip longer than ClipSynth::kMaxLength loops its rendered
 // part until its source's timing ends it.
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +29,8 @@
 struct Mix_Chunk;
 
 namespace engine {
+
+class Scene;
 
 class MixerOutput final : public AudioOutput {
  public:
@@ -85,12 +87,14 @@ class MixerOutput final : public AudioOutput {
   void release(int channel);
   bool stillPlays(const Channel& c) const;
   int level(const AudioSource& source) const;
+  void prepareScene();  // renders every clip of a newly active scene
 
   std::vector<Channel> channels_;  // index = mixer channel
   std::map<std::string, std::unique_ptr<Clip>> cache_;  // by recipe and length in [ms]
   std::set<std::string> warned_;   // recipes already logged as unknown
   bool warnedFull_ = false;
   float listenerVolume_ = 1.0f;
+  const Scene* preparedScene_ = nullptr;
   std::unique_ptr<Capture> capture_ = std::make_unique<Capture>();
 };
 
