@@ -56,6 +56,8 @@ std::unique_ptr<MixerOutput> MixerOutput::open() {
   std::unique_ptr<MixerOutput> out(new MixerOutput());
   out->channels_.resize(static_cast<std::size_t>(std::max(0, Mix_AllocateChannels(kFirstChannels))));
   Mix_SetPostMix(&MixerOutput::postMix, out->capture_.get());
+  Log::info(std::string("audio: ") + SDL_GetCurrentAudioDriver() + " device open, mono at " +
+            std::to_string(ClipSynth::kRate) + " Hz");
   return out;
 }
 
