@@ -71,7 +71,7 @@ class GameController : public engine::Component {
   void LevelCompleted_OilTrain(); // "complete" at once
   void LevelFailed();             // 2 s, then "GameOver"
   void LevelFailed_Accident();    // accident text, 2 s, then "GameOver"
-  void PlayMusic();
+  void PlayMusic();  // on the AudioSource of the first active object tagged "MainCamera"
   void Play_horn_sound(engine::AudioClip* audio);
   void Manage_Ui_Canvas_Items(bool val);
   void brakeButtonClick();

@@ -85,7 +85,7 @@ class LevelObjectivesManager : public engine::Component {
   static Layout layoutFor(int k);
 
   // Tests and replays set the rng start value for the passenger choice.
-  void setRngStart(std::uint32_t v) { rng_.seed(v); }
+  void setRngStart(std::uint32_t v) { rng_ = std::mt19937(v); }
   int currentCameraIndex() const { return currentindexcamra; }
   driving::Camera_Views* currentBus() const { return Current_Bus; }
   engine::AudioSource* selfAudioSource() const { return self_audio_source; }

@@ -12,10 +12,18 @@ namespace {
 constexpr double kDt = 1.0 / 64;  // exact: one second is exactly 64 frames
 constexpr int kPerSecond = 64;
 
+// Copies the label after every update pass, so the last frame of a scene stays readable.
+struct LabelProbe : Component {
+  Text* label = nullptr;
+  std::string* out = nullptr;
+  void lateUpdate() override { *out = label->text; }
+};
+
 struct Rig {
   Engine e;
   flow::Timer* timer = nullptr;
   Text* label = nullptr;
+  std::string lastShown;
   void build(int level) {
     fixtures::registerEndScenes(e);
     Prefs::setInt("Level", level);
@@ -25,6 +33,9 @@ struct Rig {
       GameObject* o = s.createObject("Timer");
       label = o->addComponent<Text>();
       timer = o->addComponent<flow::Timer>();
+      auto* probe = o->addComponent<LabelProbe>();
+      probe->label = label;
+      probe->out = &lastShown;
     });
   }
   std::string scene() { return fixtures::activeSceneName(e); }
@@ -64,7 +75,7 @@ TEST(Timer, TimesOutSixtyTimesTheLimitLessOneSecondsLater) {
     EXPECT_EQ(r.scene(), "GamePlay") << c.level;
     EXPECT_EQ(Prefs::getInt("timeUp"), 0) << c.level;
     fixtures::step(r.e, 1, kDt);
-    EXPECT_EQ(r.label->text, "0 : 0") << c.level;
+    EXPECT_EQ(r.lastShown, "0 : 0") << c.level;
     EXPECT_EQ(r.scene(), "LevelEnd") << c.level;
     EXPECT_EQ(Prefs::getString("LevelEnd"), "GameOver") << c.level;
     EXPECT_EQ(Prefs::getInt("timeUp"), 1) << c.level;
