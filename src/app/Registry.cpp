@@ -26,6 +26,18 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 // --- includes: driving, level, flow, progress ---
+#include "driving/Brake.h"
+#include "driving/Camera_Views.h"
+#include "driving/Race.h"
+#include "driving/SliderController.h"
+#include "driving/Steering.h"
+#include "driving/WayPath.h"
+#include "driving/WayPointSetter.h"
+#include "driving/WayPoints.h"
+#include "flow/BroadCasted_Messages.h"
+#include "flow/GameController.h"
+#include "flow/Timer.h"
+#include "level/LevelObjectivesManager.h"
 // --- includes: trackside, menus, ads ---
 
 namespace app {
@@ -54,6 +66,18 @@ void registerAllTypes() {
   r.add<engine::AudioClip>("AudioClip");
   r.add<engine::AudioSource>("AudioSource");
   // --- types: driving, level, flow, progress ---
+  r.add<driving::WayPoints>("WayPoints");
+  r.add<driving::WayPath>("WayPath");
+  r.add<driving::WayPointSetter>("WayPointSetter");
+  r.add<driving::SliderController>("SliderController");
+  r.add<driving::Steering>("Steering");
+  r.add<driving::Brake>("Brake");
+  r.add<driving::Race>("Race");
+  r.add<driving::Camera_Views>("Camera_Views");
+  r.add<level::LevelObjectivesManager>("LevelObjectivesManager");
+  r.add<flow::Timer>("Timer");
+  r.add<flow::GameController>("GameController");
+  r.add<flow::BroadCasted_Messages>("BroadCasted_Messages");
   // --- types: trackside, menus, ads ---
 }
 
