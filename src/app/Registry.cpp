@@ -5,6 +5,11 @@
 #include "engine/core/Registry.h"
 
 // --- includes: engine/physics ---
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 // --- includes: engine/ui, render, anim ---
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
@@ -21,6 +26,18 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 // --- includes: driving, level, flow, progress ---
+#include "driving/Brake.h"
+#include "driving/Camera_Views.h"
+#include "driving/Race.h"
+#include "driving/SliderController.h"
+#include "driving/Steering.h"
+#include "driving/WayPath.h"
+#include "driving/WayPointSetter.h"
+#include "driving/WayPoints.h"
+#include "flow/BroadCasted_Messages.h"
+#include "flow/GameController.h"
+#include "flow/Timer.h"
+#include "level/LevelObjectivesManager.h"
 #include "driving/DriverInput.h"
 #include "flow/ResultPlaceholder.h"
 // --- includes: trackside, menus, ads ---
@@ -30,6 +47,11 @@ namespace app {
 void registerAllTypes() {
   auto& r = engine::Registry::global();
   // --- types: engine/physics ---
+  r.add<engine::Collider>("Collider");
+  r.add<engine::BoxCollider>("BoxCollider");
+  r.add<engine::SphereCollider>("SphereCollider");
+  r.add<engine::CapsuleCollider>("CapsuleCollider");
+  r.add<engine::Rigidbody>("Rigidbody");
   // --- types: engine/ui, render, anim ---
   r.add<engine::Canvas>("Canvas");
   r.add<engine::RectTransform>("RectTransform");
@@ -46,6 +68,18 @@ void registerAllTypes() {
   r.add<engine::AudioClip>("AudioClip");
   r.add<engine::AudioSource>("AudioSource");
   // --- types: driving, level, flow, progress ---
+  r.add<driving::WayPoints>("WayPoints");
+  r.add<driving::WayPath>("WayPath");
+  r.add<driving::WayPointSetter>("WayPointSetter");
+  r.add<driving::SliderController>("SliderController");
+  r.add<driving::Steering>("Steering");
+  r.add<driving::Brake>("Brake");
+  r.add<driving::Race>("Race");
+  r.add<driving::Camera_Views>("Camera_Views");
+  r.add<level::LevelObjectivesManager>("LevelObjectivesManager");
+  r.add<flow::Timer>("Timer");
+  r.add<flow::GameController>("GameController");
+  r.add<flow::BroadCasted_Messages>("BroadCasted_Messages");
   r.add<driving::DriverInput>("DriverInput");
   r.add<flow::ResultPlaceholder>("ResultPlaceholder");
   // --- types: trackside, menus, ads ---

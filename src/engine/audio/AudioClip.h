@@ -1,6 +1,6 @@
 #pragma once
-// A named sound. Clips are synthesised at start-up (`synth` names the recipe, see audio/),
-// so no sound file is needed; headless runs only use the length.
+// A named sound. Clips are synthesised (`synth` names the recipe, see ClipSynth.h), so no
+// sound file is needed; headless runs only use the length. The sound is rendered to fit it.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -11,7 +11,7 @@ namespace engine {
 class AudioClip : public Component {
  public:
   std::string clipName;  // for logs and the inspector
-  std::string synth;     // recipe: "engine", "brake", "horn", "door", "click", "crash", "coins", "music", ...
+  std::string synth;     // recipe: "engine", "brake", "horn", "door", "click", "crash", "coins", "music", "bell", "whistle", "tone"
   float length = 1.0f;   // [s]
 
   static void reflect(TypeBuilder<AudioClip>& t) {

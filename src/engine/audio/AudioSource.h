@@ -2,6 +2,13 @@
 // Plays clips. Playback time runs on unscaled time, so a clip ends after its length even while
 // the game is paused; isPlaying() goes false then (unless it loops). The AudioSystem advances
 // every source and, when a device is open, mixes them at volume x listener volume.
+//
+// This state is the truth: an output (a sound device) follows it and never feeds back, so
+// headless and windowed runs time sounds alike. A clip started during a frame is first
+// advanced by the next frame's delta (the current one had elapsed before it started), and a
+// clip of length L started at time T has ended once T + L is reached (to 0.1 ms, so that sums
+// of a fixed delta land on the expected frame).
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -35,7 +42,9 @@ class AudioSource : public Component {
   void advance(float dt);
   struct Voice {
     AudioClip* clip;
-    float time;  // [s]
+    float time;            // [s]
+    std::uint32_t id;      // unique within the source, for outputs to follow one-shots
+    std::int64_t started;  // Time::frameCount() when it began
   };
   const std::vector<Voice>& oneShots() const { return oneShots_; }
 
@@ -51,7 +60,9 @@ class AudioSource : public Component {
 
  private:
   bool playing_ = false;
-  float time_ = 0.0f;  // [s]
+  float time_ = 0.0f;            // [s]
+  std::int64_t startedFrame_ = -1;  // Time::frameCount() when `clip` began
+  std::uint32_t nextVoiceId_ = 1;
   std::vector<Voice> oneShots_;
 };
 

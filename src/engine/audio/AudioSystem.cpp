@@ -6,6 +6,17 @@
 
 namespace engine {
 
+void AudioSystem::setOutput(AudioOutput* out) {
+  if (owned_ && owned_.get() != out) owned_.reset();
+  output_ = out;
+}
+
+void AudioSystem::adoptOutput(std::unique_ptr<AudioOutput> out) {
+  output_ = nullptr;
+  owned_ = std::move(out);
+  output_ = owned_.get();
+}
+
 void AudioSystem::add(AudioSource* s) {
   if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) sources_.push_back(s);
 }

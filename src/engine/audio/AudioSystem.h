@@ -1,6 +1,11 @@
 #pragma once
 // Advances every enabled AudioSource (frame step 6) and, when an output is attached, tells it
 // what starts and stops. Headless runs attach none: sources keep their state and timing only.
+//
+// The windowed game attaches a sound device before it loads the first scene:
+//   engine.audio().adoptOutput(engine::openMixerOutput());   // see audio/MixerOutput.h
+// Sources that were already playing when an output is attached stay unheard until played again.
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -8,21 +13,34 @@ namespace engine {
 class AudioSource;
 class AudioClip;
 
-// A sound output (SDL_mixer in the windowed game). Optional.
+// A sound output (SDL_mixer in the windowed game). Optional. It follows the sources' state and
+// never changes it.
 class AudioOutput {
  public:
   virtual ~AudioOutput() = default;
-  virtual void started(AudioSource& source, AudioClip& clip, bool main) = 0;  // main: the source's own clip
-  virtual void stopped(AudioSource& source) = 0;
+  // main: the source's own clip (restarts it); otherwise a one-shot, which is then
+  // source.oneShots().back().
+  virtual void started(AudioSource& source, AudioClip& clip, bool main) = 0;
+  virtual void stopped(AudioSource& source) = 0;  // everything of that source; also when it leaves
+  // Once per frame after the sources advanced: end what they ended, apply volume x listenerVolume.
   virtual void update(const std::vector<AudioSource*>& sources, float listenerVolume) = 0;
+};
+
+// Plays nothing: what the game gets when no sound device opens.
+class SilentOutput final : public AudioOutput {
+ public:
+  void started(AudioSource&, AudioClip&, bool) override {}
+  void stopped(AudioSource&) override {}
+  void update(const std::vector<AudioSource*>&, float) override {}
 };
 
 class AudioSystem {
  public:
   void update(float dt);  // unscaled seconds: sound plays on while the game is paused
   float listenerVolume() const { return listenerVolume_; }
-  void setListenerVolume(float v) { listenerVolume_ = v < 0 ? 0 : (v > 1 ? 1 : v); }
-  void setOutput(AudioOutput* out) { output_ = out; }
+  void setListenerVolume(float v) { listenerVolume_ = v > 0 ? (v > 1 ? 1 : v) : 0; }  // NaN -> 0
+  void setOutput(AudioOutput* out);                  // not owned; must outlive its use
+  void adoptOutput(std::unique_ptr<AudioOutput> out);  // owned; closed with the engine
   AudioOutput* output() const { return output_; }
 
   // AudioSource side.
@@ -36,6 +54,7 @@ class AudioSystem {
   float listenerVolume_ = 1.0f;
   std::vector<AudioSource*> sources_;
   AudioOutput* output_ = nullptr;
+  std::unique_ptr<AudioOutput> owned_;
 };
 
 }  // namespace engine

@@ -1,0 +1,1 @@
+#include "driving/Race.h"

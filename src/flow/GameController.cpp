@@ -1,0 +1,213 @@
+#include "flow/GameController.h"
+
+#include "engine/core/Math.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "flow/Timer.h"
+#include "progress/ProgressKeys.h"
+
+namespace flow {
+
+using engine::GameObject;
+
+namespace {
+constexpr float kMessageTime = 3.0f;   // [s] the next-station message shows
+constexpr float kFailDelay = 2.0f;     // [s] from a failure to the result screen
+constexpr float kCompleteDelay = 4.0f; // [s] from a completion to the result screen
+const char* const kNextStationText = "    -> Drive Train To Next Station!!!";
+const char* const kAccidentText = "Accident Occured...!!";
+}  // namespace
+
+void GameController::start() {
+  updateCurrency();
+  progress::save(progress::timeUp, 0);
+  if (progress::get(progress::tutorial) == 1) {
+    show(Toturial, "Toturial", false);
+    show(ObjectiveDialouge, "ObjectiveDialouge", true);
+    show(MainCanves, "MainCanves", false);
+  } else {
+    show(Toturial, "Toturial", true);
+    show(ObjectiveDialouge, "ObjectiveDialouge", false);
+    progress::save(progress::tutorial, 1);
+  }
+  self_audiosource = getComponent<engine::AudioSource>();
+  Engine = engine::SceneManager::instance().findWithTag("car");
+  firsttime = true;
+}
+
+void GameController::show(GameObject* o, const char* field, bool on) {
+  if (o) o->setActive(on);
+  else faults_.report(*this, field, "is missing");
+}
+
+void GameController::click() {
+  if (self_audiosource) self_audiosource->playOneShot(ClickSound);
+}
+
+void GameController::updateCurrency() {
+  if (!currencyText) {
+    faults_.report(*this, "currencyText", "is missing");
+    return;
+  }
+  currencyText->text = engine::formatGeneral(progress::get(progress::TotalCoins));
+}
+
+void GameController::TutorialCancel_Button_Click() {
+  show(ObjectiveDialouge, "ObjectiveDialouge", true);
+  show(Toturial, "Toturial", false);
+}
+
+void GameController::ObjectiveDialogueOk_Button_Click() {
+  show(MainCanves, "MainCanves", true);
+  show(ObjectiveDialouge, "ObjectiveDialouge", false);
+  show(Ui_canvas, "Ui_canvas", true);
+}
+
+void GameController::setEngineSound(bool on) {
+  auto* source = Engine ? Engine->getComponent<engine::AudioSource>() : nullptr;
+  if (source) source->setEnabled(on);
+  else faults_.report(*this, "Engine", "no object tagged \"car\" with an AudioSource");
+}
+
+void GameController::setTimer(bool on) {
+  auto* timer = Timeee ? Timeee->getComponent<Timer>() : nullptr;
+  if (timer) timer->setEnabled(on);
+  else faults_.report(*this, "Timeee", "is missing or has no Timer");
+}
+
+void GameController::PauseBtn() {
+  engine::Time::setTimeScale(0.0f);
+  show(PauseDialogue, "PauseDialogue", true);
+  if (GameSound) GameSound->stop();
+  else faults_.report(*this, "GameSound", "is missing");
+  setEngineSound(false);
+  setTimer(false);
+  click();
+}
+
+void GameController::ResumeBtn() {
+  engine::Time::setTimeScale(1.0f);
+  show(PauseDialogue, "PauseDialogue", false);
+  if (GameSound) GameSound->play();
+  else faults_.report(*this, "GameSound", "is missing");
+  setEngineSound(true);
+  setTimer(true);
+  click();
+}
+
+void GameController::HomeBtn() {
+  click();
+  engine::Time::setTimeScale(1.0f);
+  engine::SceneManager::instance().loadScene("Home");
+}
+
+void GameController::RestartBtn() {
+  click();
+  engine::Time::setTimeScale(1.0f);
+  engine::SceneManager::instance().loadScene("GamePlay");
+}
+
+engine::Text* GameController::labelAt(GameObject* dialog, const char* field, int grandchild) {
+  GameObject* c0 = dialog ? dialog->child(0) : nullptr;
+  GameObject* holder = c0 ? c0->child(grandchild) : nullptr;
+  auto* label = holder ? holder->getComponent<engine::Text>() : nullptr;
+  if (!label)
+    faults_.report(*this, field, "has no Text on child 0 -> child " + std::to_string(grandchild));
+  return label;
+}
+
+void GameController::NextObjective_Message_Display() {
+  show(ObjectiveDialouge, "ObjectiveDialouge", true);
+  if (!ObjectiveDialouge) return;
+  if (GameObject* c1 = ObjectiveDialouge->child(1)) c1->setActive(false);
+  if (engine::Text* label = labelAt(ObjectiveDialouge, "ObjectiveDialouge", 1)) label->text = kNextStationText;
+  startRoutine(Delay_for_Message());
+}
+
+engine::Routine GameController::Delay_for_Message() {
+  auto w = wait(kMessageTime);
+  co_await w;
+  show(ObjectiveDialouge, "ObjectiveDialouge", false);
+}
+
+void GameController::hideDrivingInterface() {
+  show(Ui_canvas, "Ui_canvas", false);
+  show(MainCanves, "MainCanves", false);
+  show(GeneralCanvas, "GeneralCanvas", false);
+}
+
+void GameController::finish(const char* levelEnd) {
+  progress::save(progress::LevelEnd, levelEnd);
+  engine::SceneManager::instance().loadScene("LevelEnd");
+}
+
+void GameController::LevelCompleted() {
+  hideDrivingInterface();
+  startRoutine(LevelCompleteDelay());
+}
+
+void GameController::LevelCompleted_OilTrain() {
+  hideDrivingInterface();
+  finish(progress::kLevelEndComplete);
+}
+
+void GameController::LevelFailed() {
+  hideDrivingInterface();
+  show(FailDialouge, "FailDialouge", true);
+  startRoutine(Delay());
+}
+
+void GameController::LevelFailed_Accident() {
+  hideDrivingInterface();
+  show(FailDialouge, "FailDialouge", true);
+  if (engine::Text* label = labelAt(FailDialouge, "FailDialouge", 2)) label->text = kAccidentText;
+  startRoutine(Delay());
+}
+
+engine::Routine GameController::LevelCompleteDelay() {
+  auto w = wait(kCompleteDelay);
+  co_await w;
+  finish(progress::kLevelEndComplete);
+}
+
+engine::Routine GameController::Delay() {
+  auto w = wait(kFailDelay);
+  co_await w;
+  finish(progress::kLevelEndGameOver);
+}
+
+void GameController::PlayMusic() {
+  GameObject* cam = engine::SceneManager::instance().findWithTag("MainCamera");
+  auto* source = cam ? cam->getComponent<engine::AudioSource>() : nullptr;
+  if (source) source->playOneShot(music);
+  else faults_.report(*this, "music", "no active object tagged \"MainCamera\" with an AudioSource");
+}
+
+void GameController::Play_horn_sound(engine::AudioClip* audio) {
+  if (!self_audiosource || self_audiosource->clip == audio || !horn_sound_bool) return;
+  if (!audio) {
+    faults_.report(*this, "Play_horn_sound", "was given no clip");
+    return;
+  }
+  self_audiosource->playOneShot(audio);
+  horn_sound_bool = false;
+  startRoutine(delay_for_hor_sound(audio->length));
+}
+
+engine::Routine GameController::delay_for_hor_sound(float time) {
+  auto w = wait(time);
+  co_await w;
+  horn_sound_bool = true;
+}
+
+void GameController::Manage_Ui_Canvas_Items(bool val) {
+  for (GameObject* o : Ui_canvas_items)
+    if (o) o->setActive(val);
+}
+
+void GameController::brakeButtonClick() {
+  if (slider) slider->setValue(0.0f);
+  else faults_.report(*this, "slider", "is missing");
+}
+
+}  // namespace flow

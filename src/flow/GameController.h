@@ -1,0 +1,141 @@
+#pragma once
+// The gameplay controller, on the object named "GameController": level-start dialogs, pause
+// and resume, leaving or restarting, the coin display, the next-station message, the horn,
+// and both ends of a level. An outcome hides the driving interface, waits, writes "LevelEnd"
+// and loads "LevelEnd". Outcomes do not guard against a second call: each call starts one
+// more routine and the first one due decides (a failure and a completion race this way).
+//
+// Other components call it directly or send it the named messages "LevelCompleted",
+// "LevelFailed" and "NextObjective_Message_Display".
+#include <vector>
+
+#include "driving/Camera_Views.h"
+#include "driving/SceneFault.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/Registry.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+namespace flow {
+
+class GameController : public engine::Component {
+ public:
+  engine::GameObject* MainCanves = nullptr;
+  engine::GameObject* PauseDialogue = nullptr;
+  engine::GameObject* ObjectiveDialouge = nullptr;  // child 0 -> child 1: message label; child 1 hidden by the message
+  engine::GameObject* FailDialouge = nullptr;       // child 0 -> child 2: cause label
+  engine::GameObject* Toturial = nullptr;
+  engine::GameObject* Timeee = nullptr;  // carries the Timer
+  engine::GameObject* camraswitcher = nullptr;
+
+ private:
+  driving::Camera_Views* Current_Bus = nullptr;
+
+ public:
+  std::vector<engine::GameObject*> Cams_view;
+  engine::AudioSource* GameSound = nullptr;  // background sound, stopped while paused
+  engine::AudioClip* ClickSound = nullptr;
+  engine::AudioClip* music = nullptr;
+  engine::GameObject* Help_Dialogue_ = nullptr;
+  engine::GameObject* GeneralCanvas = nullptr;
+  engine::GameObject* Ui_canvas = nullptr;  // driving controls
+  std::vector<engine::GameObject*> Ui_canvas_items;  // entries may be empty
+
+ private:
+  engine::GameObject* Engine = nullptr;                // first object tagged "car": its source is the engine sound
+  engine::AudioSource* self_audiosource = nullptr;     // clicks and the horn
+  bool horn_sound_bool = true;                         // the horn may sound
+
+ public:
+  engine::Text* currencyText = nullptr;
+
+ private:
+  bool firsttime = false;
+
+ public:
+  engine::Slider* slider = nullptr;  // the throttle
+
+  void updateCurrency();
+  void TutorialCancel_Button_Click();
+  void ObjectiveDialogueOk_Button_Click();
+  void Help_Dialogue() {}
+  void Help_Ok_Button_Click() {}
+  void PauseBtn();
+  void ResumeBtn();
+  void HomeBtn();
+  void RestartBtn();
+  void NextObjective_Message_Display();
+  void LevelCompleted();          // 4 s, then "complete"
+  void LevelCompleted_OilTrain(); // "complete" at once
+  void LevelFailed();             // 2 s, then "GameOver"
+  void LevelFailed_Accident();    // accident text, 2 s, then "GameOver"
+  void PlayMusic();  // on the AudioSource of the first active object tagged "MainCamera"
+  void Play_horn_sound(engine::AudioClip* audio);
+  void Manage_Ui_Canvas_Items(bool val);
+  void brakeButtonClick();
+
+  // Run-time state, read by tests and diagnostics.
+  engine::GameObject* engineCar() const { return Engine; }
+  engine::AudioSource* selfAudioSource() const { return self_audiosource; }
+  bool hornReady() const { return horn_sound_bool; }
+  bool firstTime() const { return firsttime; }
+
+  void start() override;
+
+  static void reflect(engine::TypeBuilder<GameController>& t) {
+    using G = GameController;
+    t.field("MainCanves", &G::MainCanves)
+        .field("PauseDialogue", &G::PauseDialogue)
+        .field("ObjectiveDialouge", &G::ObjectiveDialouge)
+        .field("FailDialouge", &G::FailDialouge)
+        .field("Toturial", &G::Toturial)
+        .field("Timeee", &G::Timeee)
+        .field("camraswitcher", &G::camraswitcher)
+        .field("Cams_view", &G::Cams_view)
+        .field("GameSound", &G::GameSound)
+        .field("ClickSound", &G::ClickSound)
+        .field("music", &G::music)
+        .field("Help_Dialogue_", &G::Help_Dialogue_)
+        .field("GeneralCanvas", &G::GeneralCanvas)
+        .field("Ui_canvas", &G::Ui_canvas)
+        .field("Ui_canvas_items", &G::Ui_canvas_items)
+        .field("currencyText", &G::currencyText)
+        .field("slider", &G::slider)
+        .method("updateCurrency", &G::updateCurrency)
+        .method("TutorialCancel_Button_Click", &G::TutorialCancel_Button_Click)
+        .method("ObjectiveDialogueOk_Button_Click", &G::ObjectiveDialogueOk_Button_Click)
+        .method("Help_Dialogue", &G::Help_Dialogue)
+        .method("Help_Ok_Button_Click", &G::Help_Ok_Button_Click)
+        .method("PauseBtn", &G::PauseBtn)
+        .method("ResumeBtn", &G::ResumeBtn)
+        .method("HomeBtn", &G::HomeBtn)
+        .method("RestartBtn", &G::RestartBtn)
+        .method("NextObjective_Message_Display", &G::NextObjective_Message_Display)
+        .method("LevelCompleted", &G::LevelCompleted)
+        .method("LevelCompleted_OilTrain", &G::LevelCompleted_OilTrain)
+        .method("LevelFailed", &G::LevelFailed)
+        .method("LevelFailed_Accident", &G::LevelFailed_Accident)
+        .method("PlayMusic", &G::PlayMusic)
+        .method("Play_horn_sound", &G::Play_horn_sound)
+        .method("Manage_Ui_Canvas_Items", &G::Manage_Ui_Canvas_Items)
+        .method("brakeButtonClick", &G::brakeButtonClick);
+  }
+
+ private:
+  driving::FaultOnce faults_;
+  engine::Routine Delay_for_Message();
+  engine::Routine Delay();
+  engine::Routine LevelCompleteDelay();
+  engine::Routine delay_for_hor_sound(float time);
+  void click();
+  void show(engine::GameObject* o, const char* field, bool on);  // a missing object is logged once
+  void hideDrivingInterface();
+  void finish(const char* levelEnd);
+  void setEngineSound(bool on);
+  void setTimer(bool on);
+  engine::Text* labelAt(engine::GameObject* dialog, const char* field, int grandchild);
+};
+
+}  // namespace flow

@@ -1,0 +1,60 @@
+#include "flow/Timer.h"
+
+#include <array>
+
+#include "engine/core/Math.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Text.h"
+#include "progress/ProgressKeys.h"
+
+namespace flow {
+
+namespace {
+// Minutes by level 1..10; levels 11..20 repeat them.
+constexpr std::array<int, 10> kLimits{5, 5, 4, 8, 8, 8, 8, 8, 8, 8};
+constexpr float kHundredths = 100.0f;  // per [s]
+}  // namespace
+
+int Timer::limitMinutes(int level) {
+  if (level < 1 || level > 20) return 0;
+  return kLimits[static_cast<std::size_t>((level - 1) % 10)];
+}
+
+void Timer::start() {
+  engine::Time::setTimeScale(1.0f);
+  progress::save(progress::LevelEnd, "");
+  progress::save(progress::timeUp, 0);
+  minutes = static_cast<float>(limitMinutes(progress::get(progress::Level)));
+}
+
+void Timer::update() {
+  if (miliseconds <= 0.0f) {
+    // Whatever fell below zero is dropped: a stall takes one second off, no more.
+    if (seconds <= 0.0f) {
+      minutes -= 1.0f;
+      seconds = 59.0f;
+    } else {
+      seconds -= 1.0f;
+    }
+    miliseconds = kHundredths;
+  }
+  miliseconds -= kHundredths * engine::Time::deltaTime();
+  show();
+  if (minutes == 0.0f && seconds == 0.0f) {
+    progress::set(progress::LevelEnd, progress::kLevelEndGameOver);
+    progress::save(progress::timeUp, 1);
+    engine::SceneManager::instance().loadScene("LevelEnd");
+  }
+}
+
+void Timer::show() {
+  auto* label = getComponent<engine::Text>();
+  if (!label) {
+    faults_.report(*this, "Text", "the countdown object has no Text label");
+    return;
+  }
+  label->text = engine::formatGeneral(minutes) + " : " + engine::formatGeneral(seconds);
+}
+
+}  // namespace flow

@@ -1,0 +1,197 @@
+#include "level/LevelObjectivesManager.h"
+
+#include <array>
+#include <string>
+
+#include "driving/WayPath.h"
+#include "engine/core/SceneManager.h"
+#include "progress/ProgressKeys.h"
+
+namespace level {
+
+using driving::reportSceneFault;
+using engine::GameObject;
+
+namespace {
+// Start node of each layout (level L and L + 10 use layout L - 1).
+constexpr std::array<LevelObjectivesManager::Layout, LevelObjectivesManager::kLayouts> kLayoutTable{{
+    {1, 146}, {2, 90}, {1, 242}, {2, 123}, {1, 247}, {2, 343}, {1, 247}, {2, 90}, {1, 247}, {2, 213},
+}};
+constexpr int kPassengers = 5;
+const char* const kInteriorTag = "int";  // views inside the cab: the main camera goes off
+
+template <class V>
+bool inRange(const V& list, int i) {
+  return i >= 0 && i < static_cast<int>(list.size());
+}
+}  // namespace
+
+LevelObjectivesManager::Layout LevelObjectivesManager::layoutFor(int k) {
+  return kLayoutTable[static_cast<std::size_t>(k)];
+}
+
+GameObject* LevelObjectivesManager::view(int i) const { return inRange(Cams_view, i) ? Cams_view[i] : nullptr; }
+
+void LevelObjectivesManager::awake() {
+  activateChosenTrain(progress::get(progress::SelectedCArs));
+  ActiveBusOn();
+  ChangePossition_New();
+}
+
+void LevelObjectivesManager::activateChosenTrain(int t) {
+  if (!inRange(ActiveBusArray, t) || !ActiveBusArray[t]) {
+    reportSceneFault(*this, "ActiveBusArray",
+                     "\"SelectedCArs\" = " + std::to_string(t) + " names no train (" +
+                         std::to_string(ActiveBusArray.size()) + " entries); no train activated");
+    return;
+  }
+  ActiveBusArray[t]->setActive(true);  // wakes the cars, whose followers switch themselves on
+}
+
+void LevelObjectivesManager::ActiveBusOn() {
+  Cams_view.assign(kCameraViews, nullptr);
+  const int t = progress::get(progress::SelectedCArs);
+  Current_Bus = inRange(Active_Bus_For_CamraView, t) ? Active_Bus_For_CamraView[t] : nullptr;
+  if (!Current_Bus) {
+    reportSceneFault(*this, "Active_Bus_For_CamraView",
+                     "\"SelectedCArs\" = " + std::to_string(t) + " names no Camera_Views (" +
+                         std::to_string(Active_Bus_For_CamraView.size()) + " entries); no camera views");
+    return;
+  }
+  ActiveBusss = &Current_Bus->gameObject();
+  const auto& views = Current_Bus->views;
+  for (int i = 0; i < kCameraViews && i < static_cast<int>(views.size()); ++i) Cams_view[i] = views[i];
+  if (views.size() < static_cast<std::size_t>(kCameraViews)) {
+    reportSceneFault(*Current_Bus, "views",
+                     "has " + std::to_string(views.size()) + " entries, 4 camera views expected; the rest stay empty");
+  }
+}
+
+void LevelObjectivesManager::ChangePossition_New() {
+  const int L = progress::get(progress::Level);
+  if (L < 1 || L > kLevels) return;  // no placement: the train stays where the scene put it
+  const int k = (L - 1) % kLayouts;
+  if (!ActiveBusss) {
+    reportSceneFault(*this, "ActiveBusss", "is missing; the train is not placed");
+    return;
+  }
+  if (inRange(CarPositions, k) && CarPositions[k]) {
+    ActiveBusss->setPosition(CarPositions[k]->position());
+    ActiveBusss->setEulerAngles(CarPositions[k]->eulerAngles());
+  } else {
+    reportSceneFault(*this, "CarPositions", "has no entry " + std::to_string(k) + "; the train is not moved");
+  }
+  if (inRange(Maps, k) && Maps[k]) Maps[k]->setActive(true);
+  else reportSceneFault(*this, "Maps", "has no entry " + std::to_string(k) + "; no route map shown");
+
+  const Layout layout = layoutFor(k);
+  if (layout.path == 1) placeCars(Path1, "Path1", layout.node);
+  else placeCars(Path2, "Path2", layout.node);
+}
+
+void LevelObjectivesManager::placeCars(driving::WayPoints* p, const char* pathField, int node) {
+  if (!p) {
+    reportSceneFault(*this, pathField, "is missing; the cars are not put on a path");
+    return;
+  }
+  GameObject* start = p->gameObject().child(node);
+  if (!start) {
+    reportSceneFault(*this, pathField,
+                     "has " + std::to_string(p->gameObject().childCount()) + " nodes, start node " +
+                         std::to_string(node) + " is outside; the cars are not put on the path");
+    return;
+  }
+  for (GameObject* car : ActiveBusss->children()) {
+    auto* f = car->getComponent<driving::WayPath>();
+    if (!f) {
+      reportSceneFault(*this, "ActiveBusss", "car " + car->path() + " has no WayPath; skipped");
+      continue;
+    }
+    f->path = p;
+    f->objectToMoveTowards = start;
+    f->currentNodeIndex = node;
+  }
+}
+
+void LevelObjectivesManager::start() {
+  currentindexcamra = 0;
+  showOnlyObjectives();
+  self_audio_source = getComponent<engine::AudioSource>();
+  if (progress::get(progress::mode) == 0) Character_Change();
+}
+
+void LevelObjectivesManager::showOnlyObjectives() {
+  bool reported = false;
+  for (GameObject* o : Level_Objectives) {
+    if (o) o->setActive(false);
+    const int i = progress::get(progress::Level) - 1;
+    if (inRange(Level_Objectives, i) && Level_Objectives[i]) {
+      Level_Objectives[i]->setActive(true);
+    } else if (!reported) {
+      reported = true;
+      reportSceneFault(*this, "Level_Objectives",
+                       "\"Level\" = " + std::to_string(i + 1) + " has no objective group (" +
+                           std::to_string(Level_Objectives.size()) + " entries); none shown");
+    }
+  }
+}
+
+void LevelObjectivesManager::Character_Change() {
+  GameObject* pick = engine::SceneManager::instance().findWithTag("pickAnim");
+  GameObject* group = pick ? pick->child(0) : nullptr;
+  if (!group) {
+    reportSceneFault(*this, "Characters", "no active object tagged \"pickAnim\" with a passenger group; none chosen");
+    return;
+  }
+  if (Characters.size() < static_cast<std::size_t>(kPassengers)) Characters.resize(kPassengers);
+  for (int i = 0; i < kPassengers; ++i) Characters[i] = group->child(i);
+  if (group->childCount() < kPassengers) {
+    reportSceneFault(*this, "Characters",
+                     group->path() + " has " + std::to_string(group->childCount()) + " passengers, 5 expected");
+  }
+  firstIndex = std::uniform_int_distribution<int>(0, 2)(rng_);
+  secondIndex = std::uniform_int_distribution<int>(3, 4)(rng_);
+  if (Characters[firstIndex]) Characters[firstIndex]->setActive(true);
+  if (Characters[secondIndex]) Characters[secondIndex]->setActive(true);
+}
+
+void LevelObjectivesManager::setMainCameraFor(const GameObject& v) {
+  if (!Maincamera_) {
+    faults_.report(*this, "Maincamera_", "is missing");
+    return;
+  }
+  Maincamera_->setActive(!v.compareTag(kInteriorTag));
+}
+
+void LevelObjectivesManager::switchcamra() {
+  const int prev = currentindexcamra;
+  int i = prev + 1;
+  while (i < kCameraViews && !view(i)) ++i;  // empty slots of a short list are passed over
+  if (i >= kCameraViews) {
+    for (int j = 0; j < kCameraViews; ++j)
+      if (GameObject* v = view(j)) v->setActive(false);
+    currentindexcamra = 0;
+    if (GameObject* v0 = view(0)) v0->setActive(true);
+    // Back at view 0 the main camera is on, whatever view 0's tag.
+    if (Maincamera_) Maincamera_->setActive(true);
+    else faults_.report(*this, "Maincamera_", "is missing");
+    return;
+  }
+  currentindexcamra = i;
+  view(i)->setActive(true);
+  setMainCameraFor(*view(i));
+  if (GameObject* p = view(prev)) p->setActive(false);
+}
+
+void LevelObjectivesManager::Reset_Camera_Views(bool value) {
+  GameObject* v = view(currentindexcamra);
+  if (!v) return;
+  if (!value) {
+    v->setActive(false);
+    return;
+  }
+  v->setActive(true);
+  setMainCameraFor(*v);
+}
+
+}  // namespace level
