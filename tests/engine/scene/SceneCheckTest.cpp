@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "engine/scene/SceneTestTypes.h"
 
 using namespace engine;
@@ -77,7 +79,7 @@ int run(const std::string& args, std::string& output) {
 
 TEST(SceneCheckTool, ExitStatusTellsCleanFaultyAndBadUsage) {
   if (!std::filesystem::exists(scenecheckBinary())) GTEST_SKIP() << "scenecheck not built";
-  const auto dir = std::filesystem::temp_directory_path() / "nextstop-scenecheck-tool";
+  const auto dir = std::filesystem::temp_directory_path() / ("nextstop-scenecheck-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::string good = (dir / "good.json").string();
   const std::string bad = (dir / "bad.json").string();

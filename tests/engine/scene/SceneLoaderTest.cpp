@@ -7,6 +7,8 @@
 #include <fstream>
 #include <functional>
 
+#include <unistd.h>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneTestTypes.h"
@@ -411,7 +413,8 @@ class SceneFilesTest : public SceneLoaderTest {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "-" + info->name();
     std::replace(name.begin(), name.end(), '/', '_');
-    dir = std::filesystem::temp_directory_path() / ("nextstop-scenes-" + name);
+    // The pid keeps runs of the suite from other build trees apart.
+    dir = std::filesystem::temp_directory_path() / ("nextstop-scenes-" + std::to_string(getpid()) + "-" + name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "scenes");
   }
