@@ -516,40 +516,41 @@ class Loader {
     b.target = o;
     b.component = typeName;
     b.method = methodName;
+    // No "arg" is fine for any method: the caller passes one (a slider its value).
     auto a = v.find("arg");
-    const json* arg = (a == v.end() || a->is_null()) ? nullptr : &*a;
-    const std::string takes = typeName + "." + methodName + " takes ";
+    if (a == v.end() || (a->is_null() && m->arg != ArgKind::Object && m->arg != ArgKind::ComponentRef)) return b;
+    const json& arg = *a;
     auto mismatch = [&]() {
-      return drop(takes + (m->arg == ArgKind::None ? std::string("no argument") : argKindName(m->arg)) + ", got " +
-                  (arg ? kindOf(*arg) : "none"));
+      return drop(typeName + "." + methodName + " takes " +
+                  (m->arg == ArgKind::None ? std::string("no argument") : argKindName(m->arg)) + ", got " +
+                  kindOf(arg));
     };
     switch (m->arg) {
       case ArgKind::None:
-        if (arg) return mismatch();
-        break;
+        return mismatch();
       case ArgKind::Int:
-        if (!arg || !arg->is_number()) return mismatch();
-        b.arg = toInt(*arg, path, field + ".arg").value_or(0);
+        if (!arg.is_number()) return mismatch();
+        b.arg = toInt(arg, path, field + ".arg").value_or(0);
         break;
       case ArgKind::Float:
-        if (!arg || !arg->is_number()) return mismatch();
-        b.arg = toFloat(*arg, path, field + ".arg").value_or(0.0f);
+        if (!arg.is_number()) return mismatch();
+        b.arg = toFloat(arg, path, field + ".arg").value_or(0.0f);
         break;
       case ArgKind::Bool:
-        if (!arg || !arg->is_boolean()) return mismatch();
-        b.arg = arg->get<bool>();
+        if (!arg.is_boolean()) return mismatch();
+        b.arg = arg.get<bool>();
         break;
       case ArgKind::String:
-        if (!arg || !arg->is_string()) return mismatch();
-        b.arg = arg->get<std::string>();
+        if (!arg.is_string()) return mismatch();
+        b.arg = arg.get<std::string>();
         break;
       case ArgKind::Object:
       case ArgKind::ComponentRef: {
-        if (!arg) {
+        if (arg.is_null()) {  // an explicit null: the call gets no object
           b.arg = static_cast<GameObject*>(nullptr);
           break;
         }
-        const std::string* argId = refId(*arg);
+        const std::string* argId = refId(arg);
         if (!argId) return mismatch();
         GameObject* ao = lookup(*argId);
         if (!ao) return drop("arg: " + dangling(*argId));

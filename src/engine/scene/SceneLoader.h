@@ -19,7 +19,7 @@
 // declared type; the first component of that type on the object is taken), arrays of those
 // for lists (null is an empty slot), arrays of numbers or strings, bindings
 // [{"target": "id", "component": "Type", "method": "Name", "arg": V}] with V a number, bool,
-// string or {"ref": "id"}, and clips [{"name": "Open", "length": 1.5}]. A "path" key next to
+// string or {"ref": "id"} (no "arg": the caller passes one, as a slider its value), and clips [{"name": "Open", "length": 1.5}]. A "path" key next to
 // "ref" (as FieldJson writes it) is ignored. References resolve once every object exists,
 // so they may point forward, but only at objects of the same file.
 //

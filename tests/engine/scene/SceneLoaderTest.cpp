@@ -227,11 +227,12 @@ const DataCase kDataCases[] = {
                     {"target": "c", "component": "TestThing", "method": "SetLabel", "arg": "ok"}])",
      {kA + "onClick[0]: TestThing.SetCount takes int, got a string; binding dropped",
       kA + "onClick[1]: TestThing.Ping takes no argument, got a number; binding dropped",
-      kA + "onClick[2]: TestThing.SetFlag takes bool, got none; binding dropped",
       kA + "onClick[3]: TestThing.SetTarget takes object, got a number; binding dropped"},
      [](const TestThing& t) {
-       ASSERT_EQ(t.onClick.size(), 1u);
-       EXPECT_EQ(t.onClick[0].method, "SetLabel");
+       ASSERT_EQ(t.onClick.size(), 2u);
+       EXPECT_EQ(t.onClick[0].method, "SetFlag");  // no arg: the caller gives one
+       EXPECT_TRUE(std::holds_alternative<std::monostate>(t.onClick[0].arg));
+       EXPECT_EQ(std::get<std::string>(t.onClick[1].arg), "ok");
      }},
     {"BindingArgReference",
      R"("onClick": [{"target": "c", "component": "TestThing", "method": "SetBuddy", "arg": {"ref": "b"}},
