@@ -1,0 +1,685 @@
+#include "engine/scene/SceneLoader.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
+#include "engine/core/SceneManager.h"
+
+namespace engine {
+namespace {
+
+// Ordered, so that fields are set and faults reported in file order.
+using json = nlohmann::ordered_json;
+
+const char* kindOf(const json& v) {
+  switch (v.type()) {
+    case json::value_t::null: return "null";
+    case json::value_t::object: return "an object";
+    case json::value_t::array: return "an array";
+    case json::value_t::string: return "a string";
+    case json::value_t::boolean: return "a bool";
+    default: return v.is_number() ? "a number" : "something else";
+  }
+}
+
+std::string quoted(const std::string& s) { return "'" + s + "'"; }
+
+// "at line L, column C: what went wrong" out of nlohmann's message.
+std::string parseErrorText(const std::exception& e) {
+  const std::string what = e.what();
+  const auto at = what.find("at line ");
+  if (at != std::string::npos) return "not valid JSON " + what.substr(at);
+  const auto close = what.find("] ");
+  return "not valid JSON: " + (close == std::string::npos ? what : what.substr(close + 2));
+}
+
+Component* firstOf(const GameObject& o, const TypeInfo& t) {
+  for (const auto& c : o.components())
+    if (!c->isDestroyed() && t.isInstance(*c)) return c.get();
+  return nullptr;
+}
+
+const std::unordered_set<std::string_view> kSceneKeys = {"name", "skybox", "objects"};
+const std::unordered_set<std::string_view> kObjectKeys = {"id",       "name",  "tag",        "active",  "position",
+                                                          "rotation", "scale", "components", "children"};
+
+class Loader {
+ public:
+  Loader(const std::string& file, SceneLoadResult& out) : file_(file), out_(out) {}
+
+  void run(std::string_view text, const std::string& sceneName) {
+    json doc;
+    try {
+      doc = json::parse(text.begin(), text.end());
+    } catch (const json::exception& e) {
+      form("", "", parseErrorText(e));
+      return;
+    }
+    if (!doc.is_object()) {
+      form("", "", std::string("the top level is not a JSON object (it is ") + kindOf(doc) + ")");
+      return;
+    }
+    auto objects = doc.find("objects");
+    if (objects == doc.end() || !objects->is_array()) {
+      form("", "", "no \"objects\" array at the top level");
+      return;
+    }
+    scene_ = std::make_unique<Scene>(sceneName, file_);
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+      if (!kSceneKeys.count(it.key())) form("", it.key(), "unknown key at the top level");
+    }
+    if (auto sky = doc.find("skybox"); sky != doc.end()) {
+      if (sky->is_string()) scene_->skybox = sky->get<std::string>();
+      else data("", "skybox", std::string("expected a string, got ") + kindOf(*sky));
+    }
+    if (auto name = doc.find("name"); name != doc.end() && !name->is_string())
+      data("", "name", std::string("expected a string, got ") + kindOf(*name));
+
+    for (std::size_t i = 0; i < objects->size(); ++i)
+      buildObject((*objects)[i], nullptr, "", "objects[" + std::to_string(i) + "]", 1);
+    // Every object exists now: fields (and so references) can be set.
+    for (const Pending& p : pending_) applyField(p);
+
+    if (!fatal_) out_.scene = std::move(scene_);
+  }
+
+  bool fatal() const { return fatal_; }
+
+ private:
+  struct Pending {
+    Component* component;
+    const FieldInfo* field;
+    const json* value;
+    const std::string* path;  // the object's, in paths_
+    std::string where;        // "components[i].name"
+  };
+  struct IdEntry {
+    GameObject* object;
+    const std::string* path;
+  };
+
+  const std::string& file_;
+  SceneLoadResult& out_;
+  std::unique_ptr<Scene> scene_;
+  bool fatal_ = false;
+  std::deque<std::string> paths_;  // stable storage for object paths
+  std::unordered_map<std::string, IdEntry> ids_;
+  std::vector<Pending> pending_;
+
+  void fault(bool fatal, const std::string& path, const std::string& field, std::string message) {
+    out_.faults.push_back(SceneFault{fatal, file_, path, field, std::move(message)});
+    fatal_ = fatal_ || fatal;
+  }
+  void form(const std::string& path, const std::string& field, std::string message) {
+    fault(true, path, field, std::move(message));
+  }
+  void data(const std::string& path, const std::string& field, std::string message) {
+    fault(false, path, field, std::move(message));
+  }
+
+  // ---- pass 1: objects and components ----------------------------------------------------
+
+  void buildObject(const json& j, GameObject* parent, const std::string& parentPath, const std::string& where,
+                   int depth) {
+    if (!j.is_object()) {
+      form(parentPath, where, std::string("expected an object, got ") + kindOf(j));
+      return;
+    }
+    if (depth > kMaxSceneDepth) {
+      form(parentPath, where, "objects nested deeper than " + std::to_string(kMaxSceneDepth) + " levels");
+      return;
+    }
+    std::string name = "?";
+    auto n = j.find("name");
+    if (n == j.end()) form(parentPath, where, "object has no \"name\"");
+    else if (!n->is_string()) form(parentPath, where + ".name", std::string("expected a string, got ") + kindOf(*n));
+    else name = n->get<std::string>();
+    // A nameless object is still built, so that the rest of its data gets checked.
+    GameObject* o = scene_->createObject(name, parent);
+    const std::string& path = paths_.emplace_back(parentPath + "/" + name);
+
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (!kObjectKeys.count(it.key())) form(path, it.key(), "unknown key on an object");
+    }
+    readId(j, *o, path);
+    if (auto t = j.find("tag"); t != j.end()) {
+      if (t->is_string()) o->setTag(t->get<std::string>());
+      else data(path, "tag", std::string("expected a string, got ") + kindOf(*t));
+    }
+    if (auto a = j.find("active"); a != j.end()) {
+      if (a->is_boolean()) o->setActive(a->get<bool>());
+      else data(path, "active", std::string("expected a bool, got ") + kindOf(*a));
+    }
+    Vec3 v;
+    if (auto p = j.find("position"); p != j.end() && readVec(*p, &v[0], 3, path, "position"))
+      o->setLocalPosition(v);
+    if (auto r = j.find("rotation"); r != j.end() && readVec(*r, &v[0], 3, path, "rotation"))
+      o->setLocalEulerAngles(v);
+    if (auto s = j.find("scale"); s != j.end() && readVec(*s, &v[0], 3, path, "scale")) o->setLocalScale(v);
+
+    if (auto cs = j.find("components"); cs != j.end()) {
+      if (!cs->is_array()) form(path, "components", std::string("expected an array, got ") + kindOf(*cs));
+      else
+        for (std::size_t i = 0; i < cs->size(); ++i) buildComponent((*cs)[i], *o, path, i);
+    }
+    if (auto ch = j.find("children"); ch != j.end()) {
+      if (!ch->is_array()) form(path, "children", std::string("expected an array, got ") + kindOf(*ch));
+      else
+        for (std::size_t i = 0; i < ch->size(); ++i)
+          buildObject((*ch)[i], o, path, "children[" + std::to_string(i) + "]", depth + 1);
+    }
+  }
+
+  void readId(const json& j, GameObject& o, const std::string& path) {
+    auto id = j.find("id");
+    if (id == j.end()) return;
+    if (!id->is_string()) {
+      data(path, "id", std::string("expected a string, got ") + kindOf(*id));
+      return;
+    }
+    const std::string& s = id->get_ref<const std::string&>();
+    auto [it, fresh] = ids_.try_emplace(s, IdEntry{&o, &path});
+    if (!fresh) {
+      form(path, "id", "duplicate id " + quoted(s) + " (first on " + *it->second.path + ")");
+      return;
+    }
+    o.setFileId(s);
+  }
+
+  void buildComponent(const json& j, GameObject& o, const std::string& path, std::size_t index) {
+    const std::string where = "components[" + std::to_string(index) + "]";
+    if (!j.is_object()) {
+      form(path, where, std::string("expected an object, got ") + kindOf(j));
+      return;
+    }
+    auto t = j.find("type");
+    if (t == j.end() || !t->is_string()) {
+      form(path, where + ".type", "component has no \"type\" name");
+      return;
+    }
+    const std::string& typeName = t->get_ref<const std::string&>();
+    const TypeInfo* type = Registry::global().find(typeName);
+    if (!type) {
+      form(path, where + ".type", "unknown component type " + quoted(typeName));
+      return;
+    }
+    if (!type->create) {
+      form(path, where + ".type", "component type " + quoted(typeName) + " cannot be made from scene data");
+      return;
+    }
+    Component* c = o.addComponent(type->create());
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const std::string& key = it.key();
+      if (key == "type") continue;
+      if (key == "enabled") {
+        if (it->is_boolean()) c->setEnabled(it->get<bool>());
+        else data(path, where + ".enabled", std::string("expected a bool, got ") + kindOf(*it));
+        continue;
+      }
+      const FieldInfo* f = type->field(key);
+      if (!f) {
+        form(path, where + "." + key, typeName + " has no field " + quoted(key));
+        continue;
+      }
+      pending_.push_back(Pending{c, f, &it.value(), &path, where + "." + key});
+    }
+  }
+
+  // ---- values ------------------------------------------------------------------------------
+
+  bool readVec(const json& v, float* out, int n, const std::string& path, const std::string& field) {
+    bool ok = v.is_array() && v.size() == static_cast<std::size_t>(n);
+    for (std::size_t i = 0; ok && i < v.size(); ++i) ok = v[i].is_number();
+    if (!ok) {
+      data(path, field, "expected an array of " + std::to_string(n) + " numbers, got " +
+                            (v.is_array() ? "[" + std::to_string(v.size()) + " elements]" : kindOf(v)));
+      return false;
+    }
+    for (int i = 0; i < n; ++i) {
+      std::optional<float> f = toFloat(v[static_cast<std::size_t>(i)], path, field);
+      out[i] = f.value_or(0.0f);
+    }
+    return true;
+  }
+
+  std::optional<int> toInt(const json& v, const std::string& path, const std::string& field) {
+    if (!v.is_number()) {
+      data(path, field, std::string("expected an int, got ") + kindOf(v));
+      return std::nullopt;
+    }
+    if (v.is_number_unsigned()) {
+      const auto u = v.get<std::uint64_t>();
+      if (u <= static_cast<std::uint64_t>(INT_MAX)) return static_cast<int>(u);
+      data(path, field, v.dump() + " is out of range; clamped to " + std::to_string(INT_MAX));
+      return INT_MAX;
+    }
+    const double d = v.is_number_integer() ? static_cast<double>(v.get<std::int64_t>()) : v.get<double>();
+    if (d > static_cast<double>(INT_MAX) || d < static_cast<double>(INT_MIN)) {
+      const int clamped = d > 0 ? INT_MAX : INT_MIN;
+      data(path, field, v.dump() + " is out of range; clamped to " + std::to_string(clamped));
+      return clamped;
+    }
+    const double r = std::nearbyint(d);  // halves to even
+    if (r != d) data(path, field, v.dump() + " is not an integer; rounded to " + std::to_string(static_cast<int>(r)));
+    return static_cast<int>(r);
+  }
+
+  std::optional<float> toFloat(const json& v, const std::string& path, const std::string& field) {
+    if (!v.is_number()) {
+      data(path, field, std::string("expected a number, got ") + kindOf(v));
+      return std::nullopt;
+    }
+    const double d = v.get<double>();
+    if (std::fabs(d) > static_cast<double>(FLT_MAX)) {
+      data(path, field, v.dump() + " is out of range; clamped");
+      return d > 0 ? FLT_MAX : -FLT_MAX;
+    }
+    return static_cast<float>(d);
+  }
+
+  static const std::string* refId(const json& v) {
+    if (!v.is_object()) return nullptr;
+    auto r = v.find("ref");
+    return r != v.end() && r->is_string() ? &r->get_ref<const std::string&>() : nullptr;
+  }
+
+  GameObject* lookup(const std::string& id) const {
+    auto it = ids_.find(id);
+    return it == ids_.end() ? nullptr : it->second.object;
+  }
+
+  static std::string dangling(const std::string& id) { return "no object with id " + quoted(id) + " in this file"; }
+
+  // Null or {"ref": id}; every fault is reported and leaves nullptr.
+  GameObject* refObject(const json& v, const std::string& path, const std::string& field) {
+    if (v.is_null()) return nullptr;
+    const std::string* id = refId(v);
+    if (!id) {
+      data(path, field, std::string("expected {\"ref\": id} or null, got ") + kindOf(v));
+      return nullptr;
+    }
+    GameObject* o = lookup(*id);
+    if (!o) data(path, field, dangling(*id));
+    return o;
+  }
+
+  // Null or {"ref": id, "component": Type}; the type defaults to `declared`.
+  Component* refComponent(const json& v, std::type_index declared, const std::string& path, const std::string& field) {
+    if (v.is_null()) return nullptr;
+    const std::string* id = refId(v);
+    if (!id) {
+      data(path, field, std::string("expected {\"ref\": id, \"component\": type} or null, got ") + kindOf(v));
+      return nullptr;
+    }
+    GameObject* o = lookup(*id);
+    if (!o) {
+      data(path, field, dangling(*id));
+      return nullptr;
+    }
+    const TypeInfo* want = Registry::global().find(declared);
+    if (auto ct = v.find("component"); ct != v.end()) {
+      if (!ct->is_string()) {
+        data(path, field, std::string("\"component\": expected a type name, got ") + kindOf(*ct));
+        return nullptr;
+      }
+      want = Registry::global().find(ct->get_ref<const std::string&>());
+      if (!want) {
+        data(path, field, "unknown component type " + quoted(ct->get<std::string>()));
+        return nullptr;
+      }
+    }
+    Component* c = want ? firstOf(*o, *want) : detail::componentOn(o, declared);
+    if (!c)
+      data(path, field, quoted(*id) + " (" + o->path() + ") has no " + (want ? want->name : "such") + " component");
+    return c;
+  }
+
+  std::string declaredName(const FieldInfo& f) const {
+    const TypeInfo* t = Registry::global().find(f.refType);
+    return t ? t->name : std::string("component of the field's type");
+  }
+
+  // ---- pass 2: fields -----------------------------------------------------------------------
+
+  void applyField(const Pending& p) {
+    const json& v = *p.value;
+    const std::string& path = *p.path;
+    const std::string& field = p.where;
+    Component& c = *p.component;
+    const FieldInfo& f = *p.field;
+    switch (f.kind) {
+      case FieldKind::Int:
+        if (auto i = toInt(v, path, field)) f.set(c, *i);
+        break;
+      case FieldKind::Float:
+        if (auto x = toFloat(v, path, field)) f.set(c, *x);
+        break;
+      case FieldKind::Bool:
+        if (v.is_boolean()) f.set(c, v.get<bool>());
+        else data(path, field, std::string("expected a bool, got ") + kindOf(v));
+        break;
+      case FieldKind::String:
+        if (v.is_string()) f.set(c, v.get<std::string>());
+        else data(path, field, std::string("expected a string, got ") + kindOf(v));
+        break;
+      case FieldKind::Vec2: {
+        Vec2 x;
+        if (readVec(v, &x[0], 2, path, field)) f.set(c, x);
+        break;
+      }
+      case FieldKind::Vec3: {
+        Vec3 x;
+        if (readVec(v, &x[0], 3, path, field)) f.set(c, x);
+        break;
+      }
+      case FieldKind::Vec4: {
+        Vec4 x;
+        if (readVec(v, &x[0], 4, path, field)) f.set(c, x);
+        break;
+      }
+      case FieldKind::Object:
+        f.set(c, refObject(v, path, field));
+        break;
+      case FieldKind::ComponentRef: {
+        Component* ref = refComponent(v, f.refType, path, field);
+        f.set(c, ref);
+        if (ref && !std::get<Component*>(f.get(c)))
+          data(path, field, ref->typeName() + " on " + ref->gameObject().path() + " is not a " + declaredName(f));
+        break;
+      }
+      case FieldKind::ObjectList:
+        if (expectArray(v, path, field)) {
+          std::vector<GameObject*> list;
+          list.reserve(v.size());
+          for (std::size_t i = 0; i < v.size(); ++i) list.push_back(refObject(v[i], path, at(field, i)));
+          f.set(c, std::move(list));
+        }
+        break;
+      case FieldKind::ComponentList:
+        if (expectArray(v, path, field)) applyComponentList(v, c, f, path, field);
+        break;
+      case FieldKind::FloatList:
+        if (expectArray(v, path, field)) {
+          std::vector<float> list;
+          list.reserve(v.size());
+          for (std::size_t i = 0; i < v.size(); ++i) list.push_back(toFloat(v[i], path, at(field, i)).value_or(0.0f));
+          f.set(c, std::move(list));
+        }
+        break;
+      case FieldKind::StringList:
+        if (expectArray(v, path, field)) {
+          std::vector<std::string> list;
+          list.reserve(v.size());
+          for (std::size_t i = 0; i < v.size(); ++i) {
+            if (v[i].is_string()) list.push_back(v[i].get<std::string>());
+            else {
+              data(path, at(field, i), std::string("expected a string, got ") + kindOf(v[i]));
+              list.emplace_back();
+            }
+          }
+          f.set(c, std::move(list));
+        }
+        break;
+      case FieldKind::Bindings:
+        if (expectArray(v, path, field)) {
+          std::vector<Binding> list;
+          for (std::size_t i = 0; i < v.size(); ++i)
+            if (auto b = toBinding(v[i], path, at(field, i))) list.push_back(std::move(*b));
+          f.set(c, std::move(list));
+        }
+        break;
+      case FieldKind::Clips:
+        if (expectArray(v, path, field)) {
+          std::vector<AnimClip> list;
+          for (std::size_t i = 0; i < v.size(); ++i)
+            if (auto clip = toClip(v[i], path, at(field, i))) list.push_back(std::move(*clip));
+          f.set(c, std::move(list));
+        }
+        break;
+    }
+  }
+
+  static std::string at(const std::string& field, std::size_t i) { return field + "[" + std::to_string(i) + "]"; }
+
+  bool expectArray(const json& v, const std::string& path, const std::string& field) {
+    if (v.is_array()) return true;
+    data(path, field, std::string("expected an array, got ") + kindOf(v));
+    return false;
+  }
+
+  void applyComponentList(const json& v, Component& c, const FieldInfo& f, const std::string& path,
+                          const std::string& field) {
+    std::vector<Component*> list;
+    list.reserve(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) list.push_back(refComponent(v[i], f.refType, path, at(field, i)));
+    f.set(c, list);
+    // The field keeps only components of its declared type; report the slots it emptied.
+    const auto kept = std::get<std::vector<Component*>>(f.get(c));
+    for (std::size_t i = 0; i < list.size() && i < kept.size(); ++i) {
+      if (list[i] && !kept[i])
+        data(path, at(field, i),
+             list[i]->typeName() + " on " + list[i]->gameObject().path() + " is not a " + declaredName(f));
+    }
+  }
+
+  std::optional<AnimClip> toClip(const json& v, const std::string& path, const std::string& field) {
+    auto name = v.is_object() ? v.find("name") : v.end();
+    if (!v.is_object() || name == v.end() || !name->is_string()) {
+      data(path, field, std::string("expected a clip {\"name\": text, \"length\": seconds}, got ") + kindOf(v) +
+                            "; clip dropped");
+      return std::nullopt;
+    }
+    AnimClip clip;
+    clip.name = name->get<std::string>();
+    if (auto len = v.find("length"); len != v.end())
+      if (auto x = toFloat(*len, path, field + ".length")) clip.length = *x;
+    return clip;
+  }
+
+  std::optional<Binding> toBinding(const json& v, const std::string& path, const std::string& field) {
+    auto drop = [&](const std::string& why) {
+      data(path, field, why + "; binding dropped");
+      return std::nullopt;
+    };
+    if (!v.is_object()) return drop(std::string("expected a binding object, got ") + kindOf(v));
+    auto target = v.find("target");
+    const std::string* id = nullptr;
+    if (target != v.end()) id = target->is_string() ? &target->get_ref<const std::string&>() : refId(*target);
+    if (!id) return drop("binding has no \"target\" id");
+    GameObject* o = lookup(*id);
+    if (!o) return drop(dangling(*id));
+    auto comp = v.find("component");
+    if (comp == v.end() || !comp->is_string()) return drop("binding has no \"component\" type name");
+    const std::string& typeName = comp->get_ref<const std::string&>();
+    const TypeInfo* type = Registry::global().find(typeName);
+    if (!type) return drop("unknown component type " + quoted(typeName));
+    if (!firstOf(*o, *type)) return drop(quoted(*id) + " (" + o->path() + ") has no " + typeName + " component");
+    auto meth = v.find("method");
+    if (meth == v.end() || !meth->is_string()) return drop("binding has no \"method\" name");
+    const std::string& methodName = meth->get_ref<const std::string&>();
+    const MethodInfo* m = type->method(methodName);
+    if (!m) return drop(typeName + " has no method " + quoted(methodName));
+
+    Binding b;
+    b.target = o;
+    b.component = typeName;
+    b.method = methodName;
+    // No "arg" is fine for any method: the caller passes one (a slider its value).
+    auto a = v.find("arg");
+    if (a == v.end() || (a->is_null() && m->arg != ArgKind::Object && m->arg != ArgKind::ComponentRef)) return b;
+    const json& arg = *a;
+    auto mismatch = [&]() {
+      return drop(typeName + "." + methodName + " takes " +
+                  (m->arg == ArgKind::None ? std::string("no argument") : argKindName(m->arg)) + ", got " +
+                  kindOf(arg));
+    };
+    switch (m->arg) {
+      case ArgKind::None:
+        return mismatch();
+      case ArgKind::Int:
+        if (!arg.is_number()) return mismatch();
+        b.arg = toInt(arg, path, field + ".arg").value_or(0);
+        break;
+      case ArgKind::Float:
+        if (!arg.is_number()) return mismatch();
+        b.arg = toFloat(arg, path, field + ".arg").value_or(0.0f);
+        break;
+      case ArgKind::Bool:
+        if (!arg.is_boolean()) return mismatch();
+        b.arg = arg.get<bool>();
+        break;
+      case ArgKind::String:
+        if (!arg.is_string()) return mismatch();
+        b.arg = arg.get<std::string>();
+        break;
+      case ArgKind::Object:
+      case ArgKind::ComponentRef: {
+        if (arg.is_null()) {  // an explicit null: the call gets no object
+          b.arg = static_cast<GameObject*>(nullptr);
+          break;
+        }
+        const std::string* argId = refId(arg);
+        if (!argId) return mismatch();
+        GameObject* ao = lookup(*argId);
+        if (!ao) return drop("arg: " + dangling(*argId));
+        if (m->arg == ArgKind::ComponentRef && !detail::componentOn(ao, m->refType)) {
+          const TypeInfo* t = Registry::global().find(m->refType);
+          return drop("arg: " + quoted(*argId) + " (" + ao->path() + ") has no " + (t ? t->name : "fitting") +
+                      " component");
+        }
+        b.arg = ao;
+        break;
+      }
+    }
+    return b;
+  }
+};
+
+}  // namespace
+
+bool readSceneText(const std::string& path, std::string& out) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return false;
+  out = ss.str();
+  return true;
+}
+
+std::string SceneFault::line() const {
+  std::string out = file;
+  for (const std::string* part : {&path, &field, &message}) {
+    if (part->empty()) continue;
+    if (!out.empty()) out += ": ";
+    out += *part;
+  }
+  return out;
+}
+
+std::string SceneLoadResult::error() const {
+  for (const SceneFault& f : faults)
+    if (f.fatal) return f.line();
+  return {};
+}
+
+SceneLoadResult loadSceneJson(std::string_view text, const std::string& file, const std::string& sceneName, bool log) {
+  SceneLoadResult out;
+  Loader loader(file, out);
+  loader.run(text, sceneName);
+  if (log && out.scene) {
+    for (const SceneFault& f : out.faults) Log::warn(f.line());
+  }
+  return out;
+}
+
+SceneLoadResult loadSceneFile(const std::string& path, const std::string& sceneName, bool log) {
+  std::string text;
+  if (!readSceneText(path, text)) {
+    SceneLoadResult out;
+    out.faults.push_back(SceneFault{true, path, "", "", "cannot read the file"});
+    return out;
+  }
+  return loadSceneJson(text, path, sceneName, log);
+}
+
+// ---- build settings ---------------------------------------------------------------------------
+
+bool loadBuildSettings(const std::string& path, BuildSettings& out, std::string& error) {
+  auto fail = [&](const std::string& what) {
+    error = path + ": " + what;
+    return false;
+  };
+  std::string text;
+  if (!readSceneText(path, text)) return fail("cannot read the file");
+  json doc;
+  try {
+    doc = json::parse(text);
+  } catch (const json::exception& e) {
+    return fail(parseErrorText(e));
+  }
+  if (!doc.is_object()) return fail("the top level is not a JSON object");
+  BuildSettings result;
+  for (auto it = doc.begin(); it != doc.end(); ++it)
+    if (it.key() != "scenes" && it.key() != "settings") return fail(it.key() + ": unknown key");
+  auto scenes = doc.find("scenes");
+  if (scenes == doc.end() || !scenes->is_array()) return fail("no \"scenes\" array");
+  std::unordered_set<std::string> seen;
+  for (std::size_t i = 0; i < scenes->size(); ++i) {
+    const json& s = (*scenes)[i];
+    const std::string where = "scenes[" + std::to_string(i) + "]: ";
+    if (!s.is_string() || s.get_ref<const std::string&>().empty()) return fail(where + "expected a scene name");
+    if (!seen.insert(s.get<std::string>()).second) return fail(where + quoted(s.get<std::string>()) + " is listed twice");
+    result.scenes.push_back(s.get<std::string>());
+  }
+  if (auto settings = doc.find("settings"); settings != doc.end()) {
+    if (!settings->is_object()) return fail("settings: expected an object");
+    const std::pair<const char*, std::string*> known[] = {{"privacyPolicyUrl", &result.privacyPolicyUrl},
+                                                          {"storeUrl", &result.storeUrl},
+                                                          {"advertManagerTag", &result.advertManagerTag}};
+    for (auto it = settings->begin(); it != settings->end(); ++it) {
+      std::string* into = nullptr;
+      for (const auto& [key, member] : known)
+        if (it.key() == key) into = member;
+      if (!into) return fail("settings." + it.key() + ": unknown setting");
+      if (!it->is_string()) return fail("settings." + it.key() + ": expected a string");
+      *into = it->get<std::string>();
+    }
+  }
+  out = std::move(result);
+  return true;
+}
+
+bool installSceneFiles(SceneManager& scenes, const std::string& assetsDir, std::string& error,
+                       BuildSettings* settings) {
+  namespace fs = std::filesystem;
+  BuildSettings build;
+  if (!loadBuildSettings((fs::path(assetsDir) / "build.json").string(), build, error)) return false;
+  std::vector<BuildScene> list;
+  for (const std::string& name : build.scenes)
+    list.push_back(BuildScene{name, (fs::path(assetsDir) / "scenes" / (name + ".json")).string()});
+  scenes.setBuild(std::move(list));
+  scenes.setFileLoader([](const BuildScene& which, std::string& err) -> std::unique_ptr<Scene> {
+    SceneLoadResult r = loadSceneFile(which.path, which.name);
+    if (!r.scene) err = r.error();
+    return std::move(r.scene);
+  });
+  if (settings) *settings = std::move(build);
+  return true;
+}
+
+}  // namespace engine
