@@ -15,6 +15,8 @@
 
 namespace engine {
 
+class SceneManager;
+
 struct SceneFault {
   bool fatal = false;   // form: the load fails
   std::string file;     // scene file (or name)
@@ -44,5 +46,11 @@ struct BuildSettings {
   std::string advertManagerTag;
 };
 bool loadBuildSettings(const std::string& path, BuildSettings& out, std::string& error);
+
+// Reads ASSETS/build.json, gives `scenes` the build (ASSETS/scenes/NAME.json for each name) and
+// a file loader that goes through loadSceneFile. False with `error` set when build.json fails;
+// `settings`, when given, receives the build settings.
+bool installSceneFiles(SceneManager& scenes, const std::string& assetsDir, std::string& error,
+                       BuildSettings* settings = nullptr);
 
 }  // namespace engine
