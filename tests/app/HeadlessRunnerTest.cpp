@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iostream>
 
 #include "app/RunnerHarness.h"
+#include "app/WindowedRunner.h"
 
 namespace {
 
@@ -327,6 +329,27 @@ TEST(HeadlessRunner, SetValuesAndTheGamesWritesAreSavedForTheNextRun) {
   r = runHeadless({"--scene", "Menu", "--seconds", "0.1", "--prefs", prefs, "--dump-prefs"});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out, "{\"prefs\":{\"Level\":{\"int\":7},\"TotalCoins\":{\"float\":1.0}}}\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowedPlaceholder, RunsTheSameOptionsHeadlessAndSaysSo) {
+  apptest::registerProbe();
+  app::Options o;
+  o.scene = "Menu";
+  o.assetsDir = apptest::fixtureAssets();
+  o.prefsPath = apptest::tempPath("prefs.db");
+  o.seconds = 0.5;
+  std::ostringstream captured;
+  std::streambuf* old = std::cout.rdbuf(captured.rdbuf());
+  const int code = app::runWindowed(o);
+  std::cout.rdbuf(old);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(captured.str(),
+            "nextstop: the game window is not built yet; running headless instead\n"
+            "nextstop: scene 'Menu' loaded; 30 frames run (0.5 s); ended in scene 'Menu'\n");
 }
 
 }  // namespace
