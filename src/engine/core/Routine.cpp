@@ -6,7 +6,6 @@
 
 namespace engine {
 namespace {
-std::int64_t g_pass = 0;  // the routine pass now running or last run
 constexpr double kDueSlack = 1e-9;  // the clock sums many small deltas
 }  // namespace
 
@@ -26,11 +25,12 @@ Routine::~Routine() {
 void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
   h.promise().waitKind = Routine::promise_type::Wait::Seconds;
   h.promise().wakeAt = Time::time() + static_cast<double>(seconds);
+  h.promise().suspendFrame = Time::frameCount();
 }
 
 void WaitNextFrame::await_suspend(Routine::Handle h) const noexcept {
   h.promise().waitKind = Routine::promise_type::Wait::Frame;
-  h.promise().framePass = g_pass;
+  h.promise().suspendFrame = Time::frameCount();
 }
 
 RoutineScheduler::~RoutineScheduler() { clear(); }
@@ -56,13 +56,11 @@ void RoutineScheduler::start(Component* owner, Routine r) {
   Routine::Handle h = r.release();
   if (!h) return;
   // Runs to the first co_await now, like a plain call would.
-  h.promise().framePass = g_pass;
   run(owner, h);
   if (takeKilled(h) || h.done()) {
     h.destroy();
     return;
   }
-  h.promise().framePass = g_pass;  // not resumed again in the pass in which it started
   entries_.push_back({owner, h});
 }
 
@@ -81,15 +79,14 @@ void RoutineScheduler::stopAll(const Component* owner) {
 }
 
 void RoutineScheduler::resumeDue() {
-  g_pass = ++pass_;
+  const std::int64_t frame = Time::frameCount();
   const std::size_t n = entries_.size();  // routines started during the pass wait for the next one
   for (std::size_t i = 0; i < n; ++i) {
     const Entry e = entries_[i];
     if (!e.handle) continue;
     auto& p = e.handle.promise();
-    const bool due = p.waitKind == Routine::promise_type::Wait::Seconds
-                         ? Time::time() + kDueSlack >= p.wakeAt
-                         : p.framePass < pass_;
+    const bool due = p.suspendFrame < frame &&
+                     (p.waitKind != Routine::promise_type::Wait::Seconds || Time::time() + kDueSlack >= p.wakeAt);
     if (!due) continue;
     run(e.owner, e.handle);
     // entries_ may have grown during the resume, so index it again.
@@ -97,8 +94,6 @@ void RoutineScheduler::resumeDue() {
     if (killed || e.handle.done()) {
       if (entries_[i].handle == e.handle) entries_[i].handle = nullptr;
       e.handle.destroy();
-    } else {
-      p.framePass = pass_;
     }
   }
   compact();

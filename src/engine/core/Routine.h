@@ -10,8 +10,8 @@
 //
 // startRoutine runs the body at once up to its first co_await. After that the engine resumes
 // it in the routine pass of the frame (Engine::frame step 5): `wait(s)` is due once the scaled
-// clock has advanced s seconds, `nextFrame()` on the next pass. A routine started during the
-// pass is first resumed on the next pass. Deactivating the owner's object, destroying the
+// clock has advanced s seconds, `nextFrame()` on the next frame's pass. Never in the frame in
+// which it suspended, so a routine started during the pass first resumes on the next one. Deactivating the owner's object, destroying the
 // owner, stopAllRoutines() and unloading the scene end routines; disabling the component
 // does not.
 #include <coroutine>
@@ -29,7 +29,7 @@ class Routine {
     enum class Wait { None, Seconds, Frame };
     Wait waitKind = Wait::None;
     double wakeAt = 0.0;        // scaled clock, in [s]
-    std::int64_t framePass = 0;  // routine pass in which it suspended
+    std::int64_t suspendFrame = 0;  // frame in which it last suspended: never resumed in that frame
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -89,7 +89,6 @@ class RoutineScheduler {
   std::vector<Entry> entries_;
   std::vector<Entry> running_;           // routines executing now, innermost last
   std::vector<Routine::Handle> killed_;  // stopped while executing: destroyed when they yield
-  std::int64_t pass_ = 0;
   void run(Component* owner, Routine::Handle h);
   bool isRunning(Routine::Handle h) const;
   bool takeKilled(Routine::Handle h);

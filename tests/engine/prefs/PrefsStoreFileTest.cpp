@@ -1,0 +1,369 @@
+// The preferences file: damaged files, the instance lock, its folder, and crashes mid-save.
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <random>
+#include <set>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/prefs/PrefsTestFiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::LogCapture;
+using engine::PrefsStore;
+using prefs_test::namesStartingWith;
+using prefs_test::openOk;
+using prefs_test::readFile;
+using prefs_test::TempDir;
+using prefs_test::writeFile;
+
+void makeDatabase(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+// A real store of several pages, cut to `size` bytes.
+void truncatedStore(const std::string& path, std::uintmax_t size) {
+  {
+    auto s = openOk(path);
+    for (int i = 0; i < 300; ++i) s->setString("key" + std::to_string(i), std::string(60, 'x'));
+    ASSERT_TRUE(s->save());
+  }
+  ASSERT_GT(fs::file_size(path), size);
+  fs::resize_file(path, size);
+}
+
+struct DamagedCase {
+  const char* name;
+  std::function<void(const std::string& path)> make;
+  bool movedAside;
+  const char* reason;  // part of the log line
+};
+
+const DamagedCase kDamagedCases[] = {
+    {"garbage bytes", [](const std::string& p) { writeFile(p, std::string(5000, '#') + "not a database"); }, true,
+     "not a database"},
+    {"garbage with its journal files",
+     [](const std::string& p) {
+       writeFile(p, std::string(5000, '#'));
+       writeFile(p + "-wal", "old journal");
+       writeFile(p + "-shm", "old index");
+     },
+     true, "not a database"},
+    {"truncated store", [](const std::string& p) { truncatedStore(p, 6144); }, true, "malformed"},
+    {"header cut short", [](const std::string& p) { truncatedStore(p, 60); }, true, "malformed"},
+    {"a directory",
+     [](const std::string& p) {
+       fs::create_directory(p);
+       writeFile(p + "/inside", "x");
+     },
+     true, "not a regular file"},
+    {"a table of another layout", [](const std::string& p) { makeDatabase(p, "CREATE TABLE prefs(a, b)"); }, true,
+     "another layout"},
+    {"a key that is no primary key",
+     [](const std::string& p) { makeDatabase(p, "CREATE TABLE prefs(key TEXT, type TEXT, value)"); }, true,
+     "another layout"},
+    {"another program's database",
+     [](const std::string& p) { makeDatabase(p, "CREATE TABLE scores(x); INSERT INTO scores VALUES(1)"); }, true,
+     "without a preferences table"},
+    {"unreadable file",
+     [](const std::string& p) {
+       writeFile(p, "secret");
+       ::chmod(p.c_str(), 0);
+     },
+     true, ""},
+    // Not damaged: an empty file is an empty database.
+    {"empty file", [](const std::string& p) { writeFile(p, ""); }, false, ""},
+};
+
+TEST(PrefsStoreDamagedFile, IsMovedAsideAndAFreshStoreStarts) {
+  for (const DamagedCase& c : kDamagedCases) {
+    SCOPED_TRACE(c.name);
+    if (std::string(c.name) == "unreadable file" && ::geteuid() == 0) {
+      std::printf("[ note     ] skipping \"%s\": root reads every file\n", c.name);
+      continue;
+    }
+    TempDir dir;
+    std::string path = dir.file("prefs.db");
+    c.make(path);
+    bool wasFile = fs::is_regular_file(path);
+    std::string before = wasFile ? readFile(path) : "";
+    std::string walBefore = fs::exists(path + "-wal") ? readFile(path + "-wal") : "";
+
+    LogCapture cap;
+    auto s = openOk(path);
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->entries().empty());
+
+    auto aside = namesStartingWith(dir.path(), "prefs.db.corrupt-");
+    if (!c.movedAside) {
+      EXPECT_TRUE(cap.lines().empty());
+      EXPECT_TRUE(aside.empty());
+    } else {
+      ASSERT_EQ(cap.lines().size(), 1u);
+      const std::string& line = cap.lines()[0];
+      EXPECT_NE(line.find(path), std::string::npos) << line;
+      EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+      // The old file and its journal files, each under the new name.
+      std::string main;
+      for (const auto& n : aside)
+        if (n.find("-wal") == std::string::npos && n.find("-shm") == std::string::npos) main = n;
+      ASSERT_FALSE(main.empty());
+      EXPECT_NE(line.find(dir.file(main)), std::string::npos) << line;
+      // Byte for byte as it was (compared as a bool: the contents are large).
+      if (wasFile) {
+        EXPECT_TRUE(readFile(dir.file(main)) == before);
+      } else {
+        EXPECT_TRUE(fs::exists(dir.file(main) + "/inside"));
+      }
+      if (!walBefore.empty()) {
+        EXPECT_TRUE(readFile(dir.file(main) + "-wal") == walBefore);
+        EXPECT_TRUE(fs::exists(dir.file(main) + "-shm"));
+      }
+    }
+
+    // The fresh store is a working one.
+    s->setInt("coins", 500);
+    ASSERT_TRUE(s->save());
+    s.reset();
+    cap.clear();
+    s = openOk(path);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->getInt("coins"), 500);
+    EXPECT_TRUE(cap.lines().empty());
+  }
+}
+
+TEST(PrefsStoreDamagedFile, AnEarlierCopyIsNeverOverwritten) {
+  TempDir dir;
+  std::string path = dir.file("prefs.db");
+  writeFile(path, std::string(5000, '1'));
+  openOk(path).reset();
+  fs::remove(path);
+  writeFile(path, std::string(5000, '2'));
+  openOk(path).reset();
+
+  auto aside = namesStartingWith(dir.path(), "prefs.db.corrupt-");
+  ASSERT_EQ(aside.size(), 2u);
+  std::set<std::string> contents{readFile(dir.file(aside[0])), readFile(dir.file(aside[1]))};
+  EXPECT_TRUE(contents == (std::set<std::string>{std::string(5000, '1'), std::string(5000, '2')}));
+}
+
+TEST(PrefsStoreFolder, IsCreatedWhenMissing) {
+  TempDir dir;
+  std::string path = dir.file("a/b/prefs.db");
+  auto s = openOk(path);
+  ASSERT_NE(s, nullptr);
+  EXPECT_TRUE(fs::is_regular_file(path));
+}
+
+TEST(PrefsStoreFolder, ThatCannotBeMadeIsAnError) {
+  TempDir dir;
+  writeFile(dir.file("plain"), "a file, not a folder");
+  std::string error;
+  auto s = PrefsStore::open(dir.file("plain/prefs.db"), error);
+  EXPECT_EQ(s, nullptr);
+  EXPECT_NE(error.find(dir.file("plain")), std::string::npos) << error;
+}
+
+// Sets an environment variable for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(PrefsStoreFolder, DefaultPathFollowsTheDataHome) {
+  TempDir dir;
+  {
+    ScopedEnv xdg("XDG_DATA_HOME", dir.file("data").c_str());
+    EXPECT_EQ(PrefsStore::defaultPath(), dir.file("data/nextstop/prefs.db"));
+    auto s = openOk(PrefsStore::defaultPath());
+    EXPECT_TRUE(fs::is_directory(dir.file("data/nextstop")));
+  }
+  ScopedEnv home("HOME", dir.path().c_str());
+  for (const char* unset : {static_cast<const char*>(nullptr), ""}) {
+    ScopedEnv xdg("XDG_DATA_HOME", unset);
+    EXPECT_EQ(PrefsStore::defaultPath(), dir.file(".local/share/nextstop/prefs.db"));
+  }
+}
+
+TEST(PrefsStoreLock, ASecondOpenInTheSameProcessIsRefused) {
+  TempDir dir;
+  std::string path = dir.file("prefs.db");
+  auto first = openOk(path);
+  std::string error;
+  auto second = PrefsStore::open(path, error);
+  EXPECT_EQ(second, nullptr);
+  EXPECT_EQ(error, "the preferences file " + path + " is in use by another running Next Stop");
+  // The refused open leaves the first store working.
+  first->setInt("n", 1);
+  EXPECT_TRUE(first->save());
+  first.reset();
+  auto third = openOk(path);
+  EXPECT_EQ(third->getInt("n"), 1);
+}
+
+// The helper program saving in a loop (tools/prefs-crash-child); reads what it reports.
+class SavingChild {
+ public:
+  explicit SavingChild(const std::string& path) {
+#ifdef NEXTSTOP_PREFS_CRASH_CHILD
+    const char* program = NEXTSTOP_PREFS_CRASH_CHILD;
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(fds[1], STDOUT_FILENO);
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive a failed test
+      ::execl(program, program, path.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    out_ = fds[0];
+#else
+    (void)path;
+#endif
+  }
+  ~SavingChild() {
+    kill();
+    if (out_ >= 0) ::close(out_);
+  }
+  SavingChild(const SavingChild&) = delete;
+  SavingChild& operator=(const SavingChild&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  int lastReported() const { return last_; }
+  int reports() const { return reports_; }
+
+  // Reads until the child has reported `count` saves; false when it ended first.
+  bool waitForReports(int count) {
+    while (reports_ < count)
+      if (!readSome()) return false;
+    return true;
+  }
+
+  // SIGKILL, then collect whatever it reported before it died. Returns its wait status.
+  int kill() {
+    if (pid_ <= 0) return status_;
+    ::kill(pid_, SIGKILL);
+    while (readSome()) {
+    }
+    ::waitpid(pid_, &status_, 0);
+    pid_ = -1;
+    return status_;
+  }
+  int status() const { return status_; }
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+  std::string pending_;
+  int last_ = 0;
+  int reports_ = 0;
+  int status_ = 0;
+
+  bool readSome() {
+    if (out_ < 0) return false;
+    char buf[4096];
+    ssize_t n = ::read(out_, buf, sizeof buf);
+    if (n <= 0) return false;
+    pending_.append(buf, static_cast<size_t>(n));
+    for (size_t nl; (nl = pending_.find('\n')) != std::string::npos; pending_.erase(0, nl + 1)) {
+      last_ = std::stoi(pending_.substr(0, nl));
+      ++reports_;
+    }
+    return true;
+  }
+};
+
+TEST(PrefsStoreLock, AStoreHeldByAnotherProcessIsRefusedUntilItDies) {
+  TempDir dir;
+  std::string path = dir.file("prefs.db");
+  SavingChild child(path);
+  ASSERT_TRUE(child.started()) << "the helper prefs-crash-child is not built";
+  ASSERT_TRUE(child.waitForReports(1));
+  std::string error;
+  EXPECT_EQ(PrefsStore::open(path, error), nullptr);
+  EXPECT_NE(error.find("in use by another running Next Stop"), std::string::npos) << error;
+  child.kill();
+  auto s = openOk(path);  // a killed holder leaves no lock behind
+  ASSERT_NE(s, nullptr);
+  EXPECT_GE(s->getInt("n"), child.lastReported());
+}
+
+TEST(PrefsStoreCrash, EverySavedValueSurvivesAKill) {
+  TempDir dir;
+  std::string path = dir.file("prefs.db");
+  std::mt19937 rng(20240611u);  // fixed rng start value: the same kill pattern every run
+  std::uniform_int_distribution<int> reportsBeforeKill(0, 12);
+  std::uniform_int_distribution<int> extraMicros(0, 1500);
+  int lastKnown = 0;  // the highest save any child reported
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    {
+      SavingChild child(path);
+      ASSERT_TRUE(child.started()) << "the helper prefs-crash-child is not built";
+      ASSERT_TRUE(child.waitForReports(reportsBeforeKill(rng))) << "the child ended, status " << child.kill();
+      // Spread the kill over every phase of a save, not only just after a report.
+      std::this_thread::sleep_for(std::chrono::microseconds(extraMicros(rng)));
+      int status = child.kill();
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended, status " << status;
+      lastKnown = std::max(lastKnown, child.lastReported());
+    }
+    LogCapture cap;
+    auto s = openOk(path);
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(cap.lines().empty()) << cap.lines()[0];
+    int n = s->getInt("n");
+    ASSERT_GE(n, lastKnown);
+    // One save is one transaction: the other keys belong to the same n.
+    EXPECT_EQ(s->getInt("minus"), -n);
+    EXPECT_EQ(s->getFloat("half"), static_cast<float>(n) * 0.5f);
+    if (n > 0) {
+      EXPECT_EQ(s->getString("text"), "save " + std::to_string(n));
+    }
+    lastKnown = n;
+  }
+  EXPECT_GT(lastKnown, 40);  // the kills did land amid real saving
+}
+
+}  // namespace
