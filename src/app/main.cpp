@@ -1,6 +1,16 @@
-#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
 
-int main(int, char**) {
-  std::puts("nextstop");
-  return 0;
+#include "app/HeadlessRunner.h"
+#include "app/Registry.h"
+
+int main(int argc, char** argv) {
+  app::registerAllTypes();
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::optional<std::string> envAssets;
+  if (const char* e = std::getenv("NEXTSTOP_ASSETS")) envAssets = e;
+  return app::runCommandLine(args, envAssets, std::cout, std::cerr);
 }

@@ -1,0 +1,221 @@
+#include "app/HeadlessRunner.h"
+
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "app/ScriptPlayer.h"
+#include "app/WindowedRunner.h"
+#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
+#include "engine/scene/SceneLoader.h"
+
+namespace app {
+namespace {
+
+constexpr double kTimeSlack = 1e-9;  // [s]; frame start times are sums of --dt
+
+std::string activeName(const engine::SceneManager& scenes) {
+  return scenes.activeScene() ? scenes.activeScene()->name() : std::string();
+}
+
+nlohmann::json typedValue(const engine::PrefsStore::Value& v) {
+  if (auto* i = std::get_if<int>(&v)) return {{"int", *i}};
+  // nlohmann writes a whole double as 500.0, so the float type survives the round trip.
+  if (auto* f = std::get_if<float>(&v)) return {{"float", tidyFloat(*f)}};
+  return {{"string", std::get<std::string>(v)}};
+}
+
+}  // namespace
+
+HeadlessRunner::HeadlessRunner(Options options, std::ostream& out, std::ostream& err)
+    : options_(std::move(options)), out_(out), err_(err) {}
+
+HeadlessRunner::~HeadlessRunner() {
+  engine_.reset();
+  if (!options_.logPath.empty()) engine::Log::setFile("");
+}
+
+int HeadlessRunner::fail(const std::string& message) {
+  err_ << "nextstop: " << message << '\n' << std::flush;
+  report_.exitCode = 2;
+  report_.stopReason = "error";
+  return 2;
+}
+
+int HeadlessRunner::run() {
+  report_ = RunReport{};
+  if (!options_.logPath.empty() && !engine::Log::setFile(options_.logPath))
+    return fail("cannot open the log file " + options_.logPath);
+  if (!loadScriptFile()) return 2;
+
+  engine_ = std::make_unique<engine::Engine>();
+  if (!openPrefs() || !installScenes()) return 2;
+  if (setup_) setup_(*engine_);
+  if (!loadStartScene()) return 2;
+
+  loop();
+  const int code = report_.exitCode == 2 ? 2 : finish();
+  engine_.reset();
+  return code;
+}
+
+bool HeadlessRunner::loadScriptFile() {
+  if (options_.scriptPath.empty()) return true;
+  Script s;
+  std::string error;
+  if (!loadScript(options_.scriptPath, engine::Registry::global(), s, error)) {
+    fail("bad script: " + error);
+    return false;
+  }
+  script_ = std::move(s);
+  return true;
+}
+
+bool HeadlessRunner::openPrefs() {
+  const std::string path = options_.prefsPath.empty() ? engine::PrefsStore::defaultPath() : options_.prefsPath;
+  std::string error;
+  auto store = engine::PrefsStore::open(path, error);
+  if (!store) {
+    fail("cannot use the preferences store " + path + ": " + error);
+    return false;
+  }
+  for (const PrefSet& s : options_.sets) {
+    if (auto* i = std::get_if<int>(&s.value)) store->setInt(s.key, *i);
+    else if (auto* f = std::get_if<float>(&s.value)) store->setFloat(s.key, *f);
+    else store->setString(s.key, std::get<std::string>(s.value));
+  }
+  if (!options_.sets.empty() && !store->save()) {
+    fail("cannot save the --set-* values to the preferences store " + path);
+    return false;
+  }
+  engine_->setPrefs(std::move(store));
+  return true;
+}
+
+bool HeadlessRunner::installScenes() {
+  auto& scenes = engine_->scenes();
+  // A scene file named by its path loads even where no build is installed.
+  scenes.setFileLoader([](const engine::BuildScene& which, std::string& error) -> std::unique_ptr<engine::Scene> {
+    engine::SceneLoadResult r = engine::loadSceneFile(which.path, which.name);
+    if (!r.scene) error = r.error();
+    return std::move(r.scene);
+  });
+  const std::string buildFile = options_.assetsDir + "/build.json";
+  std::error_code ec;
+  if (!std::filesystem::exists(buildFile, ec)) {
+    if (options_.scene.empty()) {
+      fail("no " + buildFile + " (set --assets or NEXTSTOP_ASSETS), and no --scene given");
+      return false;
+    }
+    engine::Log::info("nextstop: no " + buildFile + "; scenes load only from file paths");
+    return true;
+  }
+  std::string error;
+  if (!engine::installSceneFiles(scenes, options_.assetsDir, error, nullptr)) {
+    fail(error);
+    return false;
+  }
+  return true;
+}
+
+bool HeadlessRunner::loadStartScene() {
+  auto& scenes = engine_->scenes();
+  std::string name = options_.scene;
+  if (name.empty()) {
+    if (scenes.build().empty()) {
+      fail("the build has no scenes");
+      return false;
+    }
+    name = scenes.build().front().name;
+  }
+  std::string error;
+  if (!scenes.loadSceneNow(name, error)) {
+    fail("cannot load scene '" + name + "': " + error);
+    return false;
+  }
+  report_.startScene = activeName(scenes);
+  report_.endScene = report_.startScene;
+  return true;
+}
+
+bool HeadlessRunner::stopBefore(double start) {
+  const double limit = options_.seconds.value_or(defaultSeconds_);
+  if (start < limit - kTimeSlack) return false;
+  report_.stopReason = options_.seconds ? "seconds" : "cap";
+  if (!options_.seconds)
+    engine::Log::info("nextstop: stopped at the " + engine::formatGeneral(limit) + " s limit (no --seconds given)");
+  if (!options_.untilScene.empty())
+    engine::Log::info("nextstop: scene '" + options_.untilScene + "' was not reached");
+  return true;
+}
+
+void HeadlessRunner::loop() {
+  auto& scenes = engine_->scenes();
+  std::optional<ScriptPlayer> player;
+  if (script_) player.emplace(std::move(*script_), out_);
+  double now = 0.0;  // unscaled [s] at the start of the current frame
+  engine_->setInputSource([&] {
+    if (player) player->applyDue(now, scenes, engine_->input());
+  });
+  for (long n = 0;; ++n) {
+    now = static_cast<double>(n) * options_.dt;
+    if (stopBefore(now)) break;
+    const std::string sceneOfFrame = activeName(scenes);
+    engine_->frame(options_.dt);
+    report_.frames = n + 1;
+    report_.seconds = static_cast<double>(n + 1) * options_.dt;
+    report_.endScene = activeName(scenes);
+    // Only a failed deferred load sets this: the start-up load is immediate.
+    if (!scenes.lastLoadError().empty()) {
+      fail("scene load failed: " + scenes.lastLoadError());
+      break;
+    }
+    if (!options_.untilScene.empty() && sceneOfFrame == options_.untilScene) {
+      report_.stopReason = "until-scene";
+      break;
+    }
+    if (engine_->quitRequested()) {
+      report_.stopReason = "quit";
+      break;
+    }
+  }
+  engine_->setInputSource(nullptr);
+  if (player && player->pending() > 0)
+    engine::Log::info("nextstop: " + std::to_string(player->pending()) + " script action(s) came after the end");
+}
+
+int HeadlessRunner::finish() {
+  if (options_.dumpPrefs) dumpPrefs();
+  if (!engine_->prefs().save()) {
+    err_ << "nextstop: the preferences store could not be saved at the end\n" << std::flush;
+    report_.exitCode = 1;
+    return 1;
+  }
+  report_.exitCode = 0;
+  return 0;
+}
+
+void HeadlessRunner::dumpPrefs() {
+  nlohmann::json prefs = nlohmann::json::object();
+  for (const auto& [key, value] : engine_->prefs().entries()) prefs[key] = typedValue(value);
+  out_ << nlohmann::json{{"prefs", prefs}}.dump() << '\n' << std::flush;
+}
+
+int runCommandLine(const std::vector<std::string>& args, const std::optional<std::string>& envAssets,
+                   std::ostream& out, std::ostream& err) {
+  const ParseResult r = parseCommandLine(args, envAssets);
+  if (r.options.help) {
+    out << helpText() << std::flush;
+    return 0;
+  }
+  if (!r.ok()) {
+    err << "nextstop: " << r.error << '\n' << std::flush;
+    return 2;
+  }
+  if (!r.options.headless) return runWindowed(r.options);
+  HeadlessRunner runner(r.options, out, err);
+  return runner.run();
+}
+
+}  // namespace app

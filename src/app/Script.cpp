@@ -1,0 +1,151 @@
+#include "app/Script.h"
+
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace app {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kKinds[] = {"slider", "click", "key", "call", "print"};
+
+// Throws this for a form fault of one action; the caller adds the file and the index.
+struct ActionError {
+  std::string message;
+};
+
+const json& require(const json& a, const char* key) {
+  auto it = a.find(key);
+  if (it == a.end()) throw ActionError{std::string("missing \"") + key + "\""};
+  return *it;
+}
+
+std::string requireString(const json& a, const char* key) {
+  const json& v = require(a, key);
+  if (!v.is_string() || v.get_ref<const std::string&>().empty())
+    throw ActionError{std::string("\"") + key + "\" must be a non-empty string"};
+  return v.get<std::string>();
+}
+
+void allowOnly(const json& a, std::initializer_list<const char*> keys) {
+  for (auto it = a.begin(); it != a.end(); ++it) {
+    bool known = false;
+    for (const char* k : keys) known = known || it.key() == k;
+    if (!known) throw ActionError{"unknown key \"" + it.key() + "\""};
+  }
+}
+
+ScriptArg parseArg(const json& v) {
+  if (v.is_null()) return std::monostate{};
+  if (v.is_boolean()) return v.get<bool>();
+  if (v.is_number_integer()) {
+    const auto n = v.get<std::int64_t>();
+    if (n < INT32_MIN || n > INT32_MAX) throw ActionError{"\"arg\" is out of the int range"};
+    return static_cast<int>(n);
+  }
+  if (v.is_number()) return static_cast<float>(v.get<double>());
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_object() && v.size() == 1 && v.contains("path") && v["path"].is_string())
+    return ObjectPath{v["path"].get<std::string>()};
+  throw ActionError{"\"arg\" must be a number, true/false, a string, null or {\"path\": PATH}"};
+}
+
+void parseCall(const json& a, const engine::Registry& registry, ScriptAction& out) {
+  allowOnly(a, {"at", "call", "component", "method", "arg"});
+  out.path = requireString(a, "call");
+  out.component = requireString(a, "component");
+  out.method = requireString(a, "method");
+  const engine::TypeInfo* t = registry.find(out.component);
+  if (!t) throw ActionError{"no registered component type \"" + out.component + "\""};
+  if (!t->method(out.method)) throw ActionError{out.component + " has no registered method \"" + out.method + "\""};
+  if (auto it = a.find("arg"); it != a.end()) out.arg = parseArg(*it);
+}
+
+ScriptAction parseAction(const json& a, const engine::Registry& registry) {
+  if (!a.is_object()) throw ActionError{"an action must be a JSON object"};
+  ScriptAction out;
+  const json& at = require(a, "at");
+  if (!at.is_number() || !std::isfinite(at.get<double>()) || at.get<double>() < 0)
+    throw ActionError{"\"at\" must be a number of seconds >= 0"};
+  out.at = at.get<double>();
+
+  int kinds = 0;
+  for (const char* k : kKinds) kinds += a.contains(k) ? 1 : 0;
+  if (kinds != 1) throw ActionError{"needs exactly one of \"slider\", \"click\", \"key\", \"call\", \"print\""};
+
+  if (a.contains("slider")) {
+    allowOnly(a, {"at", "slider", "value"});
+    out.kind = ScriptAction::Kind::Slider;
+    out.path = requireString(a, "slider");
+    const json& v = require(a, "value");
+    if (!v.is_number()) throw ActionError{"\"value\" must be a number"};
+    out.value = static_cast<float>(v.get<double>());
+  } else if (a.contains("click")) {
+    allowOnly(a, {"at", "click"});
+    out.kind = ScriptAction::Kind::Click;
+    out.path = requireString(a, "click");
+  } else if (a.contains("key")) {
+    allowOnly(a, {"at", "key"});
+    out.kind = ScriptAction::Kind::Key;
+    const std::string name = requireString(a, "key");
+    out.key = engine::keyFromName(name);
+    if (out.key == engine::Key::Unknown) throw ActionError{"unknown key \"" + name + "\""};
+  } else if (a.contains("call")) {
+    out.kind = ScriptAction::Kind::Call;
+    parseCall(a, registry, out);
+  } else {
+    allowOnly(a, {"at", "print"});
+    out.kind = ScriptAction::Kind::Print;
+    out.path = requireString(a, "print");
+  }
+  return out;
+}
+
+}  // namespace
+
+const char* actionKindName(ScriptAction::Kind k) { return kKinds[static_cast<int>(k)]; }
+
+bool parseScript(std::string_view text, const std::string& file, const engine::Registry& registry, Script& out,
+                 std::string& error) {
+  json doc;
+  try {
+    doc = json::parse(text);
+  } catch (const json::parse_error& e) {
+    error = file + ": not valid JSON: " + e.what();
+    return false;
+  }
+  if (!doc.is_array()) {
+    error = file + ": a script is a JSON array of actions";
+    return false;
+  }
+  out.actions.clear();
+  for (std::size_t i = 0; i < doc.size(); ++i) {
+    try {
+      ScriptAction a = parseAction(doc[i], registry);
+      a.index = i;
+      out.actions.push_back(std::move(a));
+    } catch (const ActionError& e) {
+      error = file + ": action [" + std::to_string(i) + "]: " + e.message;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool loadScript(const std::string& path, const engine::Registry& registry, Script& out, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot open the script";
+    return false;
+  }
+  std::ostringstream buf;
+  buf << in.rdbuf();
+  return parseScript(buf.str(), path, registry, out, error);
+}
+
+}  // namespace app

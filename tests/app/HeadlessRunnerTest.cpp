@@ -1,0 +1,355 @@
+#include "app/HeadlessRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iostream>
+
+#include "app/RunnerHarness.h"
+#include "app/WindowedRunner.h"
+
+namespace {
+
+using apptest::componentIn;
+using apptest::fixture;
+using apptest::runHeadless;
+using nlohmann::json;
+
+std::string writeScript(const std::string& text) {
+  const std::string path = apptest::tempPath("script.json");
+  std::ofstream(path) << text;
+  return path;
+}
+
+TEST(HeadlessRunner, ScriptDrivesTheWidgetsAndPrints) {
+  const auto r = runHeadless({"--scene", "Menu", "--dt", "0.25", "--seconds", "1", "--script",
+                              fixture("menu-script.json")});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto lines = r.json();
+  ASSERT_EQ(lines.size(), 2u) << r.out;
+
+  // Arm: a child one unit ahead of Probe, which stands at (1,2,3) turned 90 degrees about Y.
+  const json& arm = lines[0];
+  EXPECT_DOUBLE_EQ(arm["at"].get<double>(), 0.75);  // the first frame starting at or after 0.6
+  EXPECT_EQ(arm["path"], "/Probe/Arm");
+  EXPECT_EQ(arm["scene"], "Menu");
+  EXPECT_EQ(arm["activeSelf"], true);
+  EXPECT_EQ(arm["activeInHierarchy"], true);
+  ASSERT_EQ(arm["position"].size(), 3u);
+  EXPECT_NEAR(arm["position"][0].get<double>(), 2.0, 1e-5);
+  EXPECT_NEAR(arm["position"][1].get<double>(), 2.0, 1e-5);
+  EXPECT_NEAR(arm["position"][2].get<double>(), 3.0, 1e-5);
+  EXPECT_NEAR(arm["rotation"][1].get<double>(), 90.0, 1e-3);
+  EXPECT_TRUE(arm["text"].is_null());
+  EXPECT_TRUE(arm["components"].empty());
+
+  const json probe = componentIn(lines[1], "RunnerProbe");
+  ASSERT_FALSE(probe.is_null()) << lines[1].dump();
+  EXPECT_EQ(probe["enabled"], true);
+  EXPECT_EQ(probe["frames"], 3);          // printed at the start of the frame at 0.75
+  EXPECT_EQ(probe["clicks"], 1);
+  EXPECT_EQ(probe["clickFrame"], 1);      // clicked in step 1 of the frame at 0.25
+  EXPECT_FLOAT_EQ(probe["lastValue"].get<float>(), 1.5f);
+  EXPECT_EQ(probe["keyDownFrames"], 1);   // pressed at 0.5, released at 0.75
+  EXPECT_EQ(probe["keyHeldFrames"], 1);
+  EXPECT_EQ(probe["name"], "driver");
+}
+
+TEST(HeadlessRunner, PrintShowsTheTextAndTheSliderAsMoved) {
+  const auto r = runHeadless({"--scene", "Menu", "--seconds", "0.5", "--script", writeScript(R"([
+      {"at": 0, "print": "#label"},
+      {"at": 0.1, "slider": "#throttle", "value": 5},
+      {"at": 0.1, "print": "/Canvas/Throttle"}
+  ])")});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto lines = r.json();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["text"], "Ready");
+  EXPECT_EQ(lines[0]["path"], "#label");
+  EXPECT_EQ(componentIn(lines[0], "Text")["fontSize"], 30);
+  // Same frame, file order: the move comes first, and is clamped as a player's would be.
+  EXPECT_FLOAT_EQ(componentIn(lines[1], "Slider")["value"].get<float>(), 2.0f);
+}
+
+TEST(HeadlessRunner, ActionsComeDueAtTheFirstFrameStartingAtOrAfterTheirTime) {
+  struct Case {
+    double at;
+    double printedAt;  // with --dt 0.1
+  } cases[] = {{0.0, 0.0}, {0.3, 0.3}, {0.25, 0.3}, {0.3000001, 0.4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.at);
+    const auto r = runHeadless({"--scene", "Menu", "--dt", "0.1", "--seconds", "1", "--script",
+                                writeScript("[{\"at\": " + json(c.at).dump() + ", \"print\": \"/Probe\"}]")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto lines = r.json();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(lines[0]["at"].get<double>(), c.printedAt);
+    EXPECT_EQ(componentIn(lines[0], "RunnerProbe")["frames"], static_cast<int>(std::lround(c.printedAt * 10)));
+  }
+}
+
+TEST(HeadlessRunner, WidgetsThatAPlayerCouldNotUseAreLoggedAndLeftAlone) {
+  const auto r = runHeadless({"--scene", "Menu", "--seconds", "0.5", "--script", writeScript(R"([
+      {"at": 0, "click": "/Canvas/Locked"},
+      {"at": 0, "click": "/Canvas/Hidden"},
+      {"at": 0, "click": "/Canvas/Off"},
+      {"at": 0, "click": "/Canvas/Label"},
+      {"at": 0, "slider": "/Canvas/Stuck", "value": 1},
+      {"at": 0, "slider": "/Canvas/Nowhere", "value": 1},
+      {"at": 0, "call": "/Canvas", "component": "RunnerProbe", "method": "Count"},
+      {"at": 0, "call": "/Probe", "component": "RunnerProbe", "method": "SetName", "arg": 3},
+      {"at": 0, "call": "/Probe", "component": "RunnerProbe", "method": "Target", "arg": {"path": "/Gone"}},
+      {"at": 0.1, "print": "/Probe"},
+      {"at": 0.1, "print": "/Stuck"}
+  ])")});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(r.logged("script action [0] click /Canvas/Locked: it is not interactable; not clicked"));
+  EXPECT_TRUE(r.logged("script action [1] click /Canvas/Hidden: the object is not active; not clicked"));
+  EXPECT_TRUE(r.logged("script action [2] click /Canvas/Off: the component is disabled; not clicked"));
+  EXPECT_TRUE(r.logged("script action [3] click /Canvas/Label: the object has no Button; skipped"));
+  EXPECT_TRUE(r.logged("script action [4] slider /Canvas/Stuck: it is not interactable; not moved"));
+  EXPECT_TRUE(r.logged("script action [5] slider /Canvas/Nowhere: no object matches the path; skipped"));
+  EXPECT_TRUE(r.logged("script action [6] call /Canvas: the object has no RunnerProbe; skipped"));
+  EXPECT_TRUE(r.logged("script action [7] call /Probe: RunnerProbe.SetName takes string"));
+  EXPECT_TRUE(r.logged("script action [8] call /Probe: no object matches the argument's path /Gone"));
+  EXPECT_TRUE(r.logged("script action [10] print /Stuck: no object matches the path; skipped"));
+  const auto lines = r.json();
+  ASSERT_EQ(lines.size(), 1u);
+  const json probe = componentIn(lines[0], "RunnerProbe");
+  EXPECT_EQ(probe["clicks"], 0);
+  EXPECT_FLOAT_EQ(probe["lastValue"].get<float>(), -1.0f);
+  EXPECT_EQ(probe["name"], "");
+}
+
+TEST(HeadlessRunner, CallPassesObjectsAndNumbers) {
+  const auto r = runHeadless({"--scene", "Menu", "--seconds", "0.5", "--script", writeScript(R"([
+      {"at": 0, "call": "/Probe", "component": "RunnerProbe", "method": "SetValue", "arg": 2},
+      {"at": 0, "call": "#probe", "component": "RunnerProbe", "method": "Target", "arg": {"path": "/Canvas/Label"}},
+      {"at": 0, "print": "/Probe"}
+  ])")});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const json probe = componentIn(r.json().at(0), "RunnerProbe");
+  EXPECT_FLOAT_EQ(probe["lastValue"].get<float>(), 2.0f);  // an int argument fits a float parameter
+  EXPECT_EQ(probe["name"], "object Label");
+}
+
+TEST(HeadlessRunner, StopConditions) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* reason;
+    long frames;
+    const char* endScene;
+  } cases[] = {
+      {"seconds", {"--scene", "Menu", "--dt", "0.25", "--seconds", "1"}, "seconds", 4, "Menu"},
+      {"seconds not a whole number of frames", {"--scene", "Menu", "--dt", "0.25", "--seconds", "0.6"}, "seconds", 3,
+       "Menu"},
+      {"the start scene", {"--scene", "Menu", "--until-scene", "Menu"}, "until-scene", 1, "Menu"},
+      // The Next button is clicked in frame 2 (at 0.5); Next loads at its end and runs frame 3.
+      {"a deferred load",
+       {"--scene", "Menu", "--dt", "0.25", "--until-scene", "Next", "--script",
+        writeScript(R"([{"at": 0.5, "click": "/Canvas/Next"}, {"at": 5, "print": "/Marker"}])")},
+       "until-scene", 4, "Next"},
+      {"seconds before the scene",
+       {"--scene", "Menu", "--dt", "0.25", "--seconds", "0.5", "--until-scene", "Next", "--script",
+        writeScript(R"([{"at": 0.5, "click": "/Canvas/Next"}])")},
+       "seconds", 2, "Menu"},
+      {"the game quits",
+       {"--scene", "Menu", "--dt", "0.25", "--seconds", "5", "--script",
+        writeScript(R"([{"at": 0.5, "call": "/Probe", "component": "RunnerProbe", "method": "Quit"}])")},
+       "quit", 3, "Menu"},
+      {"the default cap", {"--scene", "Menu", "--dt", "0.25"}, "cap", 240, "Menu"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto r = runHeadless(c.args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.report.stopReason, c.reason);
+    EXPECT_EQ(r.report.frames, c.frames);
+    EXPECT_EQ(r.report.startScene, "Menu");
+    EXPECT_EQ(r.report.endScene, c.endScene);
+    EXPECT_EQ(r.out, "");  // nothing printed after the stop
+  }
+}
+
+TEST(HeadlessRunner, UntilSceneNotReachedIsLogged) {
+  const auto r = runHeadless({"--scene", "Menu", "--seconds", "0.1", "--until-scene", "LevelEnd"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_TRUE(r.logged("scene 'LevelEnd' was not reached"));
+}
+
+TEST(HeadlessRunner, StartsInTheFirstSceneOfTheBuild) {
+  const auto r = runHeadless({"--seconds", "0.1"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.report.startScene, "Menu");
+}
+
+TEST(HeadlessRunner, StartsInASceneFileGivenByPath) {
+  const auto r = runHeadless({"--scene", fixture("plain.json"), "--seconds", "0.1"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.report.startScene, "plain");
+}
+
+TEST(HeadlessRunner, CodeBuiltScenesRegisteredBySetupLoad) {
+  const auto r = runHeadless({"--scene", "Built", "--seconds", "0.1", "--script",
+                              writeScript(R"([{"at": 0, "print": "/Made"}])")},
+                             [](engine::Engine& e) {
+                               e.scenes().registerScene("Built", [](engine::Scene& s) { s.createObject("Made"); });
+                             });
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.json().at(0)["scene"], "Built");
+}
+
+TEST(HeadlessRunner, SceneFaultsExitTwo) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {"no such scene", {"--scene", "Nowhere"}, "nextstop: cannot load scene 'Nowhere': "},
+      {"a start scene that fails", {"--scene", "Broken"}, "nextstop: cannot load scene 'Broken': "},
+      {"a deferred load that fails",
+       {"--scene", "Menu", "--script",
+        writeScript(R"([{"at": 0.1, "call": "/Probe", "component": "RunnerProbe", "method": "Load", "arg": "Broken"}])")},
+       "nextstop: scene load failed: "},
+      {"a deferred load of an unknown scene",
+       {"--scene", "Menu", "--script",
+        writeScript(R"([{"at": 0.1, "call": "/Probe", "component": "RunnerProbe", "method": "Load", "arg": "Nowhere"}])")},
+       "nextstop: scene load failed: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto r = runHeadless(c.args);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.report.stopReason, "error");
+  }
+}
+
+TEST(HeadlessRunner, ADeferredLoadThatFailsStopsAtThatFrame) {
+  const auto r = runHeadless({"--scene", "Menu", "--dt", "0.25", "--script", writeScript(R"([
+      {"at": 0.25, "call": "/Probe", "component": "RunnerProbe", "method": "Load", "arg": "Broken"},
+      {"at": 0.5, "print": "/Probe"}
+  ])")});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("NoSuchComponentType"), std::string::npos) << r.err;
+  EXPECT_EQ(r.report.frames, 2);
+  EXPECT_EQ(r.out, "");
+}
+
+TEST(HeadlessRunner, BadScriptOrLogFileStopsBeforeAnyFrame) {
+  auto r = runHeadless({"--scene", "Menu", "--script", writeScript(R"([{"at": 0, "print": "/A"}, {"print": "/B"}])")});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("nextstop: bad script: "), std::string::npos);
+  EXPECT_NE(r.err.find("script.json: action [1]: missing \"at\""), std::string::npos) << r.err;
+  EXPECT_EQ(r.report.frames, 0);
+
+  r = runHeadless({"--scene", "Menu", "--script", "/nonexistent/s.json"});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.err, "nextstop: bad script: /nonexistent/s.json: cannot open the script\n");
+
+  const std::string underAFile = fixture("plain.json") + "/log.txt";
+  r = runHeadless({"--scene", "Menu", "--log", underAFile});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.err, "nextstop: cannot open the log file " + underAFile + "\n");
+}
+
+TEST(HeadlessRunner, MissingBuildFile) {
+  const std::string empty = apptest::tempPath("no-assets");
+  auto r = runHeadless({"--assets", empty, "--seconds", "0.1"});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("no " + empty + "/build.json"), std::string::npos) << r.err;
+  // A scene file by path still runs without a build.
+  r = runHeadless({"--assets", empty, "--scene", fixture("plain.json"), "--seconds", "0.1"});
+  EXPECT_EQ(r.code, 0) << r.err;
+}
+
+TEST(HeadlessRunner, DumpPrefsIsTypedAndLast) {
+  const auto r = runHeadless({"--scene", "Menu", "--seconds", "0.5", "--set-int", "Level=3", "--set-float",
+                              "TotalCoins=500", "--set-string", "LevelEnd=complete", "--set-float", "Volume=0.1",
+                              "--set-int", "Level=4", "--dump-prefs", "--script", writeScript(R"([
+      {"at": 0.1, "call": "/Probe", "component": "RunnerProbe", "method": "AddCoin"},
+      {"at": 0.2, "print": "/Probe"}
+  ])")});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto lines = r.outLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines.back(),
+            R"({"prefs":{"Level":{"int":4},"LevelEnd":{"string":"complete"},"TotalCoins":{"float":501.0},)"
+            R"("Volume":{"float":0.1}}})");
+  // The store held the values when the scene woke, before the first frame.
+  EXPECT_EQ(componentIn(r.json()[0], "RunnerProbe")["levelAtAwake"], 4);
+}
+
+TEST(HeadlessRunner, DumpOfAnEmptyStore) {
+  const auto r = runHeadless({"--scene", "Menu", "--seconds", "0.1", "--dump-prefs"});
+  ASSERT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, "{\"prefs\":{}}\n");
+}
+
+TEST(HeadlessRunner, LogFileGetsTheLogLines) {
+  const std::string log = apptest::tempPath("log.txt");
+  const auto r = runHeadless({"--scene", "Menu", "--seconds", "0.1", "--log", log, "--script",
+                              writeScript(R"([{"at": 0, "click": "/Canvas/Locked"}])")});
+  ASSERT_EQ(r.code, 0);
+  std::ifstream in(log);
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(all.find("click /Canvas/Locked: it is not interactable"), std::string::npos) << all;
+}
+
+TEST(HeadlessRunner, ActionsAfterTheEndAreCounted) {
+  const auto r = runHeadless({"--scene", "Menu", "--seconds", "0.1", "--script",
+                              writeScript(R"([{"at": 0, "print": "/Probe"}, {"at": 3, "print": "/Probe"}])")});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.outLines().size(), 1u);
+  EXPECT_TRUE(r.logged("1 script action(s) came after the end"));
+}
+
+// Whether this build's store keeps values in its file (the in-memory stand-in does not).
+bool storeIsPersistent() {
+  const std::string path = apptest::tempPath("probe.db");
+  std::string error;
+  {
+    auto s = engine::PrefsStore::open(path, error);
+    if (!s) return false;
+    s->setInt("k", 1);
+    s->save();
+  }
+  auto s = engine::PrefsStore::open(path, error);
+  return s && s->hasKey("k");
+}
+
+TEST(HeadlessRunner, SetValuesAndTheGamesWritesAreSavedForTheNextRun) {
+  if (!storeIsPersistent()) GTEST_SKIP() << "the preferences store keeps nothing between opens in this build";
+  const std::string prefs = apptest::tempPath("prefs.db");
+  auto r = runHeadless({"--scene", "Menu", "--seconds", "0.2", "--prefs", prefs, "--set-int", "Level=7", "--script",
+                        writeScript(R"([{"at": 0, "call": "/Probe", "component": "RunnerProbe", "method": "AddCoin"}])")});
+  ASSERT_EQ(r.code, 0) << r.err;
+  r = runHeadless({"--scene", "Menu", "--seconds", "0.1", "--prefs", prefs, "--dump-prefs"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "{\"prefs\":{\"Level\":{\"int\":7},\"TotalCoins\":{\"float\":1.0}}}\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowedPlaceholder, RunsTheSameOptionsHeadlessAndSaysSo) {
+  apptest::registerProbe();
+  app::Options o;
+  o.scene = "Menu";
+  o.assetsDir = apptest::fixtureAssets();
+  o.prefsPath = apptest::tempPath("prefs.db");
+  o.seconds = 0.5;
+  std::ostringstream captured;
+  std::streambuf* old = std::cout.rdbuf(captured.rdbuf());
+  const int code = app::runWindowed(o);
+  std::cout.rdbuf(old);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(captured.str(),
+            "nextstop: the game window is not built yet; running headless instead\n"
+            "nextstop: scene 'Menu' loaded; 30 frames run (0.5 s); ended in scene 'Menu'\n");
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// End to end: the built nextstop binary on fixture scenes, as tools and bots run it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/RunnerHarness.h"
+#include "engine/prefs/PrefsStore.h"
+
+namespace {
+
+using apptest::fixture;
+using nlohmann::json;
+
+struct Process {
+  int code = -1;
+  std::vector<std::string> out;  // stdout lines
+  std::string err;
+};
+
+std::string quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+Process runBinary(const std::vector<std::string>& args) {
+  const std::string out = apptest::tempPath("stdout"), err = apptest::tempPath("stderr");
+  std::string cmd = quote(NEXTSTOP_BINARY);
+  for (const auto& a : args) cmd += " " + quote(a);
+  cmd += " >" + quote(out) + " 2>" + quote(err) + " </dev/null";
+  const int status = std::system(cmd.c_str());
+  Process p;
+  p.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::istringstream lines(readFile(out));
+  for (std::string l; std::getline(lines, l);) p.out.push_back(l);
+  p.err = readFile(err);
+  return p;
+}
+
+json componentIn(const json& printed, const std::string& type) { return apptest::componentIn(printed, type); }
+
+TEST(NextstopBinary, PlaysAScriptOnASceneFile) {
+  const std::string log = apptest::tempPath("log.txt");
+  const auto p = runBinary({"--headless", "--assets", apptest::fixtureAssets(), "--scene", fixture("plain.json"),
+                            "--script", fixture("plain-script.json"), "--seconds", "1", "--prefs",
+                            apptest::tempPath("prefs.db"), "--set-int", "Level=3", "--set-float", "TotalCoins=500",
+                            "--dump-prefs", "--log", log});
+  ASSERT_EQ(p.code, 0) << p.err;
+  ASSERT_EQ(p.out.size(), 4u) << p.err;
+
+  const json before = json::parse(p.out[0]);
+  EXPECT_EQ(before["at"], 0.0);
+  EXPECT_EQ(before["scene"], "plain");
+  EXPECT_EQ(before["path"], "/Canvas/Throttle");
+  EXPECT_EQ(before["position"], json({10.0, 5.0, 0.0}));  // world: the canvas's offset added
+  EXPECT_FLOAT_EQ(componentIn(before, "Slider")["value"].get<float>(), 0.25f);
+
+  const json after = json::parse(p.out[1]);
+  EXPECT_DOUBLE_EQ(after["at"].get<double>(), 0.5);
+  EXPECT_FLOAT_EQ(componentIn(after, "Slider")["value"].get<float>(), 0.75f);
+
+  const json label = json::parse(p.out[2]);
+  EXPECT_EQ(label["path"], "#label");
+  EXPECT_EQ(label["text"], "Ready");
+
+  EXPECT_EQ(p.out[3], R"({"prefs":{"Level":{"int":3},"TotalCoins":{"float":500.0}}})");
+
+  // The click ran the button's binding; the locked button and the unknown path are reported.
+  for (const std::string& text : {readFile(log), p.err}) {
+    EXPECT_NE(text.find("/Canvas/Banner: Animation has no clip 'Spin'"), std::string::npos) << text;
+    EXPECT_NE(text.find("/Canvas/Banner: Animation has no clip 'Dance'"), std::string::npos) << text;
+    EXPECT_EQ(text.find("no clip 'Locked'"), std::string::npos) << text;
+    EXPECT_NE(text.find("script action [3] click /Canvas/Locked: it is not interactable; not clicked"),
+              std::string::npos);
+    EXPECT_NE(text.find("script action [8] print /Nowhere: no object matches the path; skipped"), std::string::npos);
+  }
+}
+
+TEST(NextstopBinary, FailuresExitTwoWithOneMessage) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--headless", "--dt", "0"}, "nextstop: --dt needs a number of seconds > 0, not '0'\n"},
+      {{"--headless", "--scene", "Nowhere"}, "nextstop: cannot load scene 'Nowhere': "},
+      {{"--headless", "--scene", fixture("assets/scenes/Broken.json")}, "nextstop: cannot load scene "},
+      {{"--headless", "--scene", fixture("plain.json"), "--script", fixture("plain.json")},
+       "nextstop: bad script: "},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--assets", apptest::fixtureAssets(), "--prefs", apptest::tempPath("prefs.db")});
+    const auto p = runBinary(args);
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(p.code, 2);
+    EXPECT_TRUE(p.out.empty());
+    EXPECT_EQ(p.err.rfind(c.message, 0), 0u) << p.err;
+  }
+}
+
+TEST(NextstopBinary, HelpExitsZero) {
+  const auto p = runBinary({"--help"});
+  EXPECT_EQ(p.code, 0);
+  ASSERT_FALSE(p.out.empty());
+  EXPECT_EQ(p.out[0], "nextstop: the Next Stop train game.");
+}
+
+TEST(NextstopBinary, AStoreHeldByAnotherInstanceExitsTwo) {
+  const std::string path = apptest::tempPath("held.db");
+  std::string error;
+  auto held = engine::PrefsStore::open(path, error);
+  ASSERT_TRUE(held) << error;
+  held->setInt("k", 1);
+  held->save();
+  // The in-memory stand-in store neither keeps its file nor locks it.
+  if (!std::filesystem::exists(path))
+    GTEST_SKIP() << "the preferences store has no file in this build";
+  const auto p = runBinary({"--headless", "--assets", apptest::fixtureAssets(), "--scene", fixture("plain.json"),
+                            "--seconds", "0.1", "--prefs", path});
+  EXPECT_EQ(p.code, 2);
+  EXPECT_EQ(p.err.rfind("nextstop: cannot use the preferences store " + path + ": ", 0), 0u) << p.err;
+}
+
+}  // namespace
