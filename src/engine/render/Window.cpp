@@ -13,6 +13,8 @@ std::unique_ptr<Window> Window::open(const WindowConfig& c, std::string& error) 
     error = std::string("cannot start the video system: ") + SDL_GetError();
     return nullptr;
   }
+  static const bool glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;  // held for the process
+  (void)glLoaded;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -24,7 +26,6 @@ std::unique_ptr<Window> Window::open(const WindowConfig& c, std::string& error) 
   w->window_ = SDL_CreateWindow(c.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, c.width, c.height, flags);
   if (!w->window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   w->context_ = SDL_GL_CreateContext(w->window_);
@@ -40,10 +41,9 @@ std::unique_ptr<Window> Window::open(const WindowConfig& c, std::string& error) 
 
 Window::~Window() {
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
-  if (window_) {
-    SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
+  // The video system and the GL library stay loaded for the process once started: starting
+  // EGL again for every window is slow, and an unloaded driver cannot account for its memory.
+  if (window_) SDL_DestroyWindow(window_);
 }
 
 void Window::drawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window_, &w, &h); }

@@ -16,6 +16,16 @@ struct Pixel {
   int r, g, b;
 };
 
+// No X server needed unless the caller chose a driver. Under AddressSanitizer the software
+// rasteriser runs on the calling thread: the leak checker's exit-time thread stop crashes
+// now and then on llvmpipe's worker threads.
+inline void useOffscreenDriver() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+#ifdef __SANITIZE_ADDRESS__
+  setenv("LP_NUM_THREADS", "0", 0);
+#endif
+}
+
 class GlTest : public ::testing::Test {
  protected:
   std::unique_ptr<engine::Engine> engine;
@@ -31,7 +41,7 @@ class GlTest : public ::testing::Test {
   void open(int width, int height) {
     app.reset();
     engine.reset();
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);  // no X server needed unless the caller chose one
+    useOffscreenDriver();
     engine = std::make_unique<engine::Engine>();
     engine::WindowConfig c;
     c.width = width;

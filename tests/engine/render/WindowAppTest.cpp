@@ -49,7 +49,7 @@ TEST_F(GlTest, ClickThroughTheWindowLoopCallsTheBindingOnce) {
 }
 
 TEST(WindowedRun, MissingSceneShowsTheErrorScreenAndWritesTheScreenshot) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  gltest::useOffscreenDriver();
   Engine e;
   WindowRunConfig c;
   c.window.hidden = true;
@@ -67,7 +67,7 @@ TEST(WindowedRun, MissingSceneShowsTheErrorScreenAndWritesTheScreenshot) {
 }
 
 TEST(WindowedRun, RunsTheSceneForTheGivenSecondsThenQuits) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  gltest::useOffscreenDriver();
   Engine e;
   e.scenes().registerScene("Start", [](Scene& s) {
     s.createObject("Main")->addComponent<Camera>();
