@@ -41,8 +41,6 @@ struct Options {
 
 // Headless runs with neither --seconds nor a quit from the game stop here.
 inline constexpr double kDefaultHeadlessCap = 60.0;   // unscaled [s]
-// The placeholder window runs this long without --seconds.
-inline constexpr double kDefaultWindowedSeconds = 5.0;  // unscaled [s]
 // A longer --dt would be cut by the engine's per-frame cap and the script clock would drift.
 inline constexpr double kMaxDt = 1.0 / 3.0;  // [s]
 

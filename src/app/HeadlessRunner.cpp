@@ -1,5 +1,7 @@
 #include "app/HeadlessRunner.h"
 
+#include "app/Startup.h"
+
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
@@ -73,20 +75,10 @@ bool HeadlessRunner::loadScriptFile() {
 }
 
 bool HeadlessRunner::openPrefs() {
-  const std::string path = options_.prefsPath.empty() ? engine::PrefsStore::defaultPath() : options_.prefsPath;
   std::string error;
-  auto store = engine::PrefsStore::open(path, error);
+  auto store = openStore(options_, error);
   if (!store) {
-    fail("cannot use the preferences store " + path + ": " + error);
-    return false;
-  }
-  for (const PrefSet& s : options_.sets) {
-    if (auto* i = std::get_if<int>(&s.value)) store->setInt(s.key, *i);
-    else if (auto* f = std::get_if<float>(&s.value)) store->setFloat(s.key, *f);
-    else store->setString(s.key, std::get<std::string>(s.value));
-  }
-  if (!options_.sets.empty() && !store->save()) {
-    fail("cannot save the --set-* values to the preferences store " + path);
+    fail(error);
     return false;
   }
   engine_->setPrefs(std::move(store));
@@ -94,25 +86,8 @@ bool HeadlessRunner::openPrefs() {
 }
 
 bool HeadlessRunner::installScenes() {
-  auto& scenes = engine_->scenes();
-  // A scene file named by its path loads even where no build is installed.
-  scenes.setFileLoader([](const engine::BuildScene& which, std::string& error) -> std::unique_ptr<engine::Scene> {
-    engine::SceneLoadResult r = engine::loadSceneFile(which.path, which.name);
-    if (!r.scene) error = r.error();
-    return std::move(r.scene);
-  });
-  const std::string buildFile = options_.assetsDir + "/build.json";
-  std::error_code ec;
-  if (!std::filesystem::exists(buildFile, ec)) {
-    if (options_.scene.empty()) {
-      fail("no " + buildFile + " (set --assets or NEXTSTOP_ASSETS), and no --scene given");
-      return false;
-    }
-    engine::Log::info("nextstop: no " + buildFile + "; scenes load only from file paths");
-    return true;
-  }
   std::string error;
-  if (!engine::installSceneFiles(scenes, options_.assetsDir, error, nullptr)) {
+  if (!app::installScenes(engine_->scenes(), options_, error)) {
     fail(error);
     return false;
   }

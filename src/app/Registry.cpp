@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TrackMesh.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -62,6 +63,7 @@ void registerAllTypes() {
   r.add<engine::Camera>("Camera");
   r.add<engine::MeshRenderer>("MeshRenderer");
   r.add<engine::Light>("Light");
+  r.add<engine::TrackMesh>("TrackMesh");
   r.add<engine::Animation>("Animation");
   r.add<engine::Animator>("Animator");
   // --- types: engine/audio ---

@@ -1,27 +1,40 @@
-// Placeholder until the window and renderer exist: runs the same options headless for
-// --seconds (default 5) and says what happened, so that `make run` shows the game starting.
+// The windowed game: the shared start-up, a sound device, then the window's own loop.
 #include "app/WindowedRunner.h"
 
 #include <iostream>
 
-#include "app/HeadlessRunner.h"
-#include "engine/core/Math.h"
+#include "app/Startup.h"
+#include "engine/audio/MixerOutput.h"
+#include "engine/core/Engine.h"
+#include "engine/render/WindowApp.h"
 
 namespace app {
 
-int runWindowed(const Options& options) {
-  std::cout << "nextstop: the game window is not built yet; running headless instead\n";
-  if (!options.screenshotPath.empty())
-    std::cout << "nextstop: no screenshot is written without the window\n";
-  Options o = options;
-  o.headless = true;
-  HeadlessRunner runner(o, std::cout, std::cerr);
-  runner.setDefaultSeconds(kDefaultWindowedSeconds);
-  const int code = runner.run();
-  const RunReport& r = runner.report();
-  if (!r.startScene.empty()) {
-    std::cout << "nextstop: scene '" << r.startScene << "' loaded; " << r.frames << " frames run ("
-              << engine::formatGeneral(r.seconds) << " s); ended in scene '" << r.endScene << "'\n";
+int runWindowed(const Options& o) {
+  engine::Engine e;
+  std::string error;
+  auto store = openStore(o, error);
+  if (!store) {
+    std::cerr << "nextstop: " << error << '\n';
+    return 2;
+  }
+  e.setPrefs(std::move(store));
+  if (!installScenes(e.scenes(), o, error)) {
+    std::cerr << "nextstop: " << error << '\n';
+    return 2;
+  }
+  // Before the first scene, so that sounds playing from its first frame are heard.
+  e.audio().adoptOutput(engine::openMixerOutput());
+  engine::WindowRunConfig c;
+  c.window.width = o.width;
+  c.window.height = o.height;
+  c.scene = o.scene;
+  c.seconds = o.seconds.value_or(0.0);
+  c.screenshot = o.screenshotPath;
+  const int code = engine::runWindowed(e, c);
+  if (!e.prefs().save()) {  // a clean exit saves
+    std::cerr << "nextstop: the preferences store could not be saved at the end\n";
+    return code == 0 ? 1 : code;
   }
   return code;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fstream>
 #include <iostream>
 
@@ -335,21 +337,36 @@ TEST(HeadlessRunner, SetValuesAndTheGamesWritesAreSavedForTheNextRun) {
 
 namespace {
 
-TEST(WindowedPlaceholder, RunsTheSameOptionsHeadlessAndSaysSo) {
+// The windowed run on SDL's offscreen driver: the shared start-up applies (--set-* saved),
+// --seconds ends it, and the last frame lands in the screenshot file.
+TEST(WindowedRun, StartsFromTheSameOptionsAndWritesTheLastFrame) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
   apptest::registerProbe();
   app::Options o;
   o.scene = "Menu";
   o.assetsDir = apptest::fixtureAssets();
   o.prefsPath = apptest::tempPath("prefs.db");
-  o.seconds = 0.5;
-  std::ostringstream captured;
-  std::streambuf* old = std::cout.rdbuf(captured.rdbuf());
+  o.sets.push_back({"Level", 4});
+  o.seconds = 0.3;
+  o.width = 320;
+  o.height = 240;
+  o.screenshotPath = apptest::tempPath("last.png");
   const int code = app::runWindowed(o);
-  std::cout.rdbuf(old);
+  if (code == 1) GTEST_SKIP() << "no GL context on this machine";
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(captured.str(),
-            "nextstop: the game window is not built yet; running headless instead\n"
-            "nextstop: scene 'Menu' loaded; 30 frames run (0.5 s); ended in scene 'Menu'\n");
+  EXPECT_TRUE(std::filesystem::is_regular_file(o.screenshotPath));
+  std::string error;
+  auto store = engine::PrefsStore::open(o.prefsPath, error);
+  ASSERT_NE(store, nullptr) << error;
+  EXPECT_EQ(store->getInt("Level"), 4);
+}
+
+TEST(WindowedRun, AHeldStoreOrAMissingBuildExitsTwo) {
+  app::Options o;
+  o.assetsDir = apptest::tempPath("no-assets");
+  o.prefsPath = apptest::tempPath("prefs.db");
+  EXPECT_EQ(app::runWindowed(o), 2);
 }
 
 }  // namespace

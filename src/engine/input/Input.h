@@ -35,6 +35,7 @@ class Input {
   bool padConnected() const { return padConnected_; }
   bool padDown(PadButton b) const { return pad_[static_cast<std::size_t>(b)].down; }
   bool pad(PadButton b) const { return pad_[static_cast<std::size_t>(b)].held; }
+  bool padUp(PadButton b) const { return pad_[static_cast<std::size_t>(b)].up; }
   float leftTrigger() const { return leftTrigger_; }    // [0, 1]
   float rightTrigger() const { return rightTrigger_; }  // [0, 1]
   Vec2 leftStick() const { return leftStick_; }         // [-1, 1], y up

@@ -6,6 +6,13 @@ namespace engine {
 
 bool Button::canClick() const { return attached() && isActiveAndEnabled() && interactable; }
 
+Color Button::currentTint() const {
+  if (!canClick()) return Color(0.78f, 0.78f, 0.78f, 0.5f);
+  if (pressed) return pressedColor;
+  if (hovered || focused) return highlightedColor;
+  return normalColor;
+}
+
 bool Button::click() {
   if (!canClick()) return false;
   const std::string source = gameObject().path();

@@ -17,6 +17,15 @@ class Button : public Component {
   Color highlightedColor{0.9f, 0.9f, 0.9f, 1.0f};
   Color pressedColor{0.7f, 0.7f, 0.7f, 1.0f};
 
+  // Look state, written by the window's event system (not scene data; headless stays false).
+  bool hovered = false;  // the pointer is over it
+  bool pressed = false;  // held down by the pointer, Return or the pad's A
+  bool focused = false;  // keyboard / gamepad focus
+
+  // The tint of its look now: pressed, then hovered or focused, then normal; halved opacity
+  // when it cannot be clicked.
+  Color currentTint() const;
+
   // False (nothing run) when the button cannot be clicked now.
   bool click();
   bool canClick() const;

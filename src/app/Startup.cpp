@@ -1,0 +1,54 @@
+#include "app/Startup.h"
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/SceneLoader.h"
+
+namespace app {
+
+std::unique_ptr<engine::PrefsStore> openStore(const Options& options, std::string& error) {
+  const std::string path = options.prefsPath.empty() ? engine::PrefsStore::defaultPath() : options.prefsPath;
+  std::string why;
+  auto store = engine::PrefsStore::open(path, why);
+  if (!store) {
+    error = "cannot use the preferences store " + path + ": " + why;
+    return nullptr;
+  }
+  for (const PrefSet& s : options.sets) {
+    if (auto* i = std::get_if<int>(&s.value)) store->setInt(s.key, *i);
+    else if (auto* f = std::get_if<float>(&s.value)) store->setFloat(s.key, *f);
+    else store->setString(s.key, std::get<std::string>(s.value));
+  }
+  if (!options.sets.empty() && !store->save()) {
+    error = "cannot save the --set-* values to the preferences store " + path;
+    return nullptr;
+  }
+  return store;
+}
+
+bool installScenes(engine::SceneManager& scenes, const Options& options, std::string& error) {
+  // A scene file named by its path loads even where no build is installed.
+  scenes.setFileLoader([](const engine::BuildScene& which, std::string& err) -> std::unique_ptr<engine::Scene> {
+    engine::SceneLoadResult r = engine::loadSceneFile(which.path, which.name);
+    if (!r.scene) err = r.error();
+    return std::move(r.scene);
+  });
+  const std::string buildFile = options.assetsDir + "/build.json";
+  std::error_code ec;
+  if (!std::filesystem::exists(buildFile, ec)) {
+    if (options.scene.empty()) {
+      error = "no " + buildFile + " (set --assets or NEXTSTOP_ASSETS), and no --scene given";
+      return false;
+    }
+    engine::Log::info("nextstop: no " + buildFile + "; scenes load only from file paths");
+    return true;
+  }
+  engine::BuildSettings settings;
+  if (!engine::installSceneFiles(scenes, options.assetsDir, error, &settings)) return false;
+  engine::Platform::setAllowedUrls({settings.privacyPolicyUrl, settings.storeUrl});
+  return true;
+}
+
+}  // namespace app

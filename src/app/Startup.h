@@ -1,0 +1,19 @@
+#pragma once
+// The start-up that the headless and the windowed run share: the store (with the --set-*
+// values written and saved) and the scene files of the build. Each returns false with
+// `error` set, for the caller to report and exit 2.
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "engine/core/Engine.h"
+#include "engine/prefs/PrefsStore.h"
+
+namespace app {
+
+std::unique_ptr<engine::PrefsStore> openStore(const Options& options, std::string& error);
+// Installs assets/build.json (scene order and web addresses). Without a build file a --scene
+// given as a file path still loads.
+bool installScenes(engine::SceneManager& scenes, const Options& options, std::string& error);
+
+}  // namespace app

@@ -1,0 +1,22 @@
+#pragma once
+// Textures made at start-up, named by MeshRenderer::texture: "checker", "grass", "water",
+// "gravel", "asphalt", "wood", "brick", "stripes". RGBA8, square, tiling.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct TextureImage {
+  int size = 0;                      // width = height, [px]
+  std::vector<std::uint8_t> rgba;    // size * size * 4
+};
+
+// False for an unknown name.
+bool buildProceduralTexture(const std::string& name, TextureImage& out);
+
+// Coverage masks for interface sprites (one channel, `size` x `size`): "" plain, "round"
+// (also "circle", "knob"), "rounded" (rounded rectangle), "ring". False for an unknown name.
+bool buildSpriteMask(const std::string& name, int size, std::vector<std::uint8_t>& out);
+
+}  // namespace engine

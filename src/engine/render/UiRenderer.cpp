@@ -1,0 +1,264 @@
+#include "engine/render/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/GlUtil.h"
+#include "engine/render/ProceduralTexture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+namespace {
+
+constexpr int kAtlasSize = 1024;   // [px], one channel
+constexpr int kFontRows = 896;     // rows given to the font
+constexpr int kCell = 128;         // sprite mask cells along the bottom, [px]
+
+const char* kVs = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+})";
+
+const char* kFs = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uAtlas;
+out vec4 oColor;
+void main() { oColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r); })";
+
+bool hasHandle(const GameObject& o) {
+  for (GameObject* c : o.children())
+    if (c->name() == "Handle" || hasHandle(*c)) return true;
+  return false;
+}
+
+std::uint8_t byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+UiRenderer::~UiRenderer() {
+  if (program_) glDeleteProgram(program_);
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (atlas_) glDeleteTextures(1, &atlas_);
+}
+
+bool UiRenderer::init() {
+  program_ = gl::program("interface", kVs, kFs);
+  if (!program_) return false;
+  screenLoc_ = glGetUniformLocation(program_, "uScreen");
+
+  std::vector<std::uint8_t> atlas(std::size_t(kAtlasSize) * kAtlasSize, 0);
+  const std::string path = Font::findSystemFont();
+  if (path.empty() || !font_.load(path, atlas, kAtlasSize, kAtlasSize, kFontRows))
+    Log::warn("render: no DejaVu Sans font found (install fonts-dejavu-core); text is not drawn");
+  const char* shapes[] = {"", "round", "rounded", "ring"};
+  std::vector<std::uint8_t> mask;
+  for (int i = 0; i < 4; ++i) {
+    buildSpriteMask(shapes[i], kCell, mask);
+    for (int y = 0; y < kCell; ++y)
+      std::copy_n(&mask[std::size_t(y) * kCell], kCell, &atlas[std::size_t(kFontRows + y) * kAtlasSize + i * kCell]);
+  }
+  glGenTextures(1, &atlas_);
+  glBindTexture(GL_TEXTURE_2D, atlas_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, rgba)));
+  glBindVertexArray(0);
+  return true;
+}
+
+void UiRenderer::begin() {
+  verts_.clear();
+  glyphs_ = 0;
+}
+
+void UiRenderer::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const Color& c) {
+  const Vertex a{x0, y0, u0, v1, {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}};
+  Vertex b = a, cc = a, d = a;
+  b.x = x1, b.u = u1;
+  cc.x = x1, cc.y = y1, cc.u = u1, cc.v = v0;
+  d.y = y1, d.v = v0;
+  verts_.insert(verts_.end(), {a, b, cc, a, cc, d});
+}
+
+void UiRenderer::rect(const Rect& r, const Color& c, Sprite s, float fill) {
+  if (c.a <= 0.0f) return;
+  fill = std::clamp(fill, 0.0f, 1.0f);
+  if (fill <= 0.0f) return;
+  const float inset = 0.5f;  // texels: keep linear filtering inside the cell
+  const float u0 = (s * kCell + inset) / kAtlasSize, u1 = ((s + 1) * kCell - inset) / kAtlasSize;
+  const float v0 = (kFontRows + inset) / kAtlasSize, v1 = (kFontRows + kCell - inset) / kAtlasSize;
+  const float x1 = r.min.x + (r.max.x - r.min.x) * fill;
+  // quad() puts v0 at the top edge; masks are symmetric so the flip does not matter.
+  quad(r.min.x, r.min.y, x1, r.max.y, u0, v0, u0 + (u1 - u0) * fill, v1, c);
+}
+
+void UiRenderer::text(const std::string& s, const Rect& r, float sizePx, int alignment, const Color& c) {
+  if (!font_.loaded() || s.empty() || sizePx <= 0 || c.a <= 0) return;
+  const float k = sizePx / Font::kBakedSize;
+  const float width = r.size().x;
+  // Lines: explicit breaks, then word wrap at the rectangle's width.
+  std::vector<std::vector<std::uint32_t>> lines(1);
+  std::vector<float> widths(1, 0.0f);
+  const std::vector<std::uint32_t> cps = Font::decode(s);
+  std::size_t i = 0;
+  while (i < cps.size()) {
+    if (cps[i] == '\n') {
+      lines.emplace_back();
+      widths.push_back(0);
+      ++i;
+      continue;
+    }
+    std::size_t j = i;  // one word and the spaces after it
+    while (j < cps.size() && cps[j] != '\n' && cps[j] != ' ') ++j;
+    while (j < cps.size() && cps[j] == ' ') ++j;
+    float w = 0;
+    for (std::size_t t = i; t < j; ++t) w += font_.glyph(cps[t])->advance * k;
+    if (!lines.back().empty() && widths.back() + w > width + 0.5f) {
+      while (!lines.back().empty() && lines.back().back() == ' ') {
+        widths.back() -= font_.glyph(' ')->advance * k;
+        lines.back().pop_back();
+      }
+      lines.emplace_back();
+      widths.push_back(0);
+    }
+    lines.back().insert(lines.back().end(), cps.begin() + long(i), cps.begin() + long(j));
+    widths.back() += w;
+    i = j;
+  }
+  const int row = alignment / 3, col = alignment % 3;
+  const float lh = font_.lineHeight() * k;
+  const float blockH = lh * float(lines.size());
+  float top = row == 0 ? r.max.y : row == 1 ? r.center().y + blockH * 0.5f : r.min.y + blockH;
+  for (std::size_t li = 0; li < lines.size(); ++li) {
+    float lineW = widths[li];
+    for (std::size_t t = lines[li].size(); t > 0 && lines[li][t - 1] == ' '; --t) lineW -= font_.glyph(' ')->advance * k;
+    float x = col == 0 ? r.min.x : col == 1 ? r.center().x - lineW * 0.5f : r.max.x - lineW;
+    const float base = std::round(top - font_.ascent() * k - lh * float(li));
+    x = std::round(x);
+    for (std::uint32_t cp : lines[li]) {
+      const Glyph* g = font_.glyph(cp);
+      if (cp != ' ') {
+        quad(x + g->x0 * k, base - g->y1 * k, x + g->x1 * k, base - g->y0 * k, g->u0, g->v0, g->u1, g->v1, c);
+        ++glyphs_;
+      }
+      x += g->advance * k;
+    }
+  }
+}
+
+UiRenderer::Sprite UiRenderer::spriteFor(const std::string& name) {
+  if (name.empty()) return Plain;
+  if (name == "round" || name == "circle" || name == "knob") return Round;
+  if (name == "rounded") return Rounded;
+  if (name == "ring") return Ring;
+  warnOnce("sprite:" + name, "render: unknown sprite '" + name + "', drawn as a plain rectangle");
+  return Plain;
+}
+
+void UiRenderer::warnOnce(const std::string& key, const std::string& line) {
+  if (warned_.insert(key).second) Log::warn(line);
+}
+
+void UiRenderer::defaultSlider(const UiNode& n, float scale) {
+  const Slider& s = *n.slider;
+  const bool horizontal = s.direction == Slider::LeftToRight || s.direction == Slider::RightToLeft;
+  const bool reversed = s.direction == Slider::RightToLeft || s.direction == Slider::TopToBottom;
+  const float dim = s.interactable ? 1.0f : 0.5f;
+  const Rect r = n.rect;
+  const int a = horizontal ? 0 : 1, b = 1 - a;
+  const float cross = r.size()[b];
+  const float t = std::clamp(s.normalizedValue(), 0.0f, 1.0f);
+  Rect track = r;
+  track.min[b] = r.center()[b] - cross * 0.2f;
+  track.max[b] = r.center()[b] + cross * 0.2f;
+  rect(track, Color(0.18f, 0.19f, 0.22f, 0.9f * dim), Rounded);
+  Rect fill = track;
+  const float at = r.min[a] + r.size()[a] * (reversed ? 1.0f - t : t);
+  if (reversed) fill.min[a] = at; else fill.max[a] = at;
+  rect(fill, Color(0.30f, 0.62f, 0.95f, dim), Plain);
+  const float d = std::max(cross, 8.0f * scale);
+  Rect h;
+  h.min[a] = at - d * 0.5f;
+  h.max[a] = at + d * 0.5f;
+  h.min[b] = r.center()[b] - d * 0.5f;
+  h.max[b] = r.center()[b] + d * 0.5f;
+  rect(h, Color(0.97f, 0.97f, 0.97f, dim), Round);
+}
+
+void UiRenderer::widgets(const std::vector<UiNode>& nodes, float scale) {
+  for (const UiNode& n : nodes) {
+    const GameObject& o = *n.object;
+    const Button* btn = o.getComponent<Button>();
+    const Image* img = o.getComponent<Image>();
+    if (n.slider && &n.slider->gameObject() == &o && n.slider->enabled() && !hasHandle(o)) defaultSlider(n, scale);
+    if (img && img->enabled()) {
+      Color c = img->color;
+      if (btn && btn->enabled()) c *= btn->currentTint();
+      rect(n.rect, c, spriteFor(img->sprite), img->fillAmount);
+    } else if (btn && btn->enabled()) {
+      rect(n.rect, Color(0.92f, 0.93f, 0.95f, 1.0f) * btn->currentTint(), Rounded);
+    }
+    if (const Text* t = o.getComponent<Text>(); t && t->enabled()) {
+      int align = t->alignment;
+      if (align < 0 || align > 8) {
+        const Scene* sc = o.scene();
+        warnOnce("align:" + o.path(), (sc ? sc->name() : std::string("?")) + ": " + o.path() +
+                                          ": Text.alignment: " + std::to_string(align) + " is outside 0..8, using 4");
+        align = 4;
+      }
+      text(t->text, n.rect, float(t->fontSize) * scale, align, t->color);
+    }
+  }
+}
+
+void UiRenderer::flush(int width, int height) {
+  if (verts_.empty() || !program_) return;
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(program_);
+  glUniform2f(screenLoc_, float(width), float(height));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlas_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts_.size() * sizeof(Vertex)), verts_.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, GLsizei(verts_.size()));
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+}
+
+}  // namespace engine

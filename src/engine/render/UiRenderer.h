@@ -1,0 +1,59 @@
+#pragma once
+// Draws the interface after the 3D pass: one textured triangle batch over one atlas (the
+// baked font on top, sprite masks below), in the order of layoutInterface().
+//
+// Looks: Image = its colour (times its Button's tint when it has one) over its sprite mask,
+// cropped by fillAmount from the left. A Button without an Image draws a rounded light panel
+// in its tint. A Slider with no "Handle" under it draws a default track, fill and round
+// handle along its direction. Text wraps at its rectangle's width and aligns by alignment
+// (0..8, row major from the upper left); its fontSize is in reference pixels.
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/render/Font.h"
+#include "engine/ui/UiLayout.h"
+
+namespace engine {
+
+class UiRenderer {
+ public:
+  enum Sprite { Plain = 0, Round = 1, Rounded = 2, Ring = 3 };
+
+  UiRenderer() = default;
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+  bool init();  // a GL context must be current; false when the program cannot be built
+
+  void begin();
+  void rect(const Rect& r, const Color& c, Sprite s = Plain, float fill = 1.0f);
+  void text(const std::string& s, const Rect& r, float sizePx, int alignment, const Color& c);
+  void widgets(const std::vector<UiNode>& nodes, float scale);
+  void flush(int width, int height);  // draws the batch into the bound framebuffer
+
+  int glyphsDrawn() const { return glyphs_; }
+  bool hasFont() const { return font_.loaded(); }
+
+ private:
+  struct Vertex {
+    float x, y, u, v;
+    std::uint8_t rgba[4];
+  };
+  GLuint program_ = 0, vao_ = 0, vbo_ = 0, atlas_ = 0;
+  GLint screenLoc_ = -1;
+  Font font_;
+  std::vector<Vertex> verts_;
+  int glyphs_ = 0;
+  std::set<std::string> warned_;  // one log line per unknown sprite name / bad alignment
+
+  void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const Color& c);
+  Sprite spriteFor(const std::string& name);
+  void defaultSlider(const UiNode& n, float scale);
+  void warnOnce(const std::string& key, const std::string& line);
+};
+
+}  // namespace engine

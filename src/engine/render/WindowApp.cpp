@@ -1,0 +1,146 @@
+#include "engine/render/WindowApp.h"
+
+#include <SDL.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/DebugDraw.h"
+
+namespace engine {
+
+std::unique_ptr<WindowApp> WindowApp::open(Engine& engine, const WindowConfig& config, std::string& error) {
+  std::unique_ptr<WindowApp> app(new WindowApp(engine));
+  app->window_ = Window::open(config, error);
+  if (!app->window_) return nullptr;
+  app->renderer_ = std::make_unique<GlRenderer>();
+  if (!app->renderer_->ok()) {
+    error = "the OpenGL renderer could not start (see the log)";
+    return nullptr;
+  }
+  app->input_ = std::make_unique<SdlInput>();
+  app->fitTarget();
+  WindowApp* self = app.get();
+  engine.setInputSource([self] { self->pollInput(); });
+  engine.setRenderer(self->renderer_.get());
+  Platform::Hooks hooks;
+  hooks.rumble = [self](float s, int ms) { return self->input_->rumble(s, ms); };
+  hooks.capture = [self](const std::string& f) {
+    self->renderer_->requestScreenshot(f);
+    return true;
+  };
+  hooks.openUrl = [](const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    Log::warn("openUrl: cannot open " + url + ": " + SDL_GetError());
+    return false;
+  };
+  Platform::setHooks(std::move(hooks));
+  return app;
+}
+
+WindowApp::~WindowApp() {
+  Platform::clearHooks();
+  if (Engine::exists() && &Engine::current() == &engine_) {
+    engine_.setInputSource(nullptr);
+    engine_.setRenderer(nullptr);
+  }
+  DebugDraw::setVisible(false);
+  renderer_.reset();  // GL objects go while the context still lives
+}
+
+void WindowApp::fitTarget() {
+  int w = 0, h = 0;
+  window_->drawableSize(w, h);
+  renderer_->setTargetSize(w, h);
+}
+
+void WindowApp::pollInput() {
+  Input& in = engine_.input();
+  int ww = 0, wh = 0, dw = 0, dh = 0;
+  window_->windowSize(ww, wh);
+  window_->drawableSize(dw, dh);
+  const float scale = ww > 0 ? float(dw) / float(ww) : 1.0f;
+  const SdlInput::Events ev = input_->poll(in, scale, ww, wh);
+  if (ev.quit) engine_.requestQuit();
+  if (in.keyDown(Key::F11)) window_->toggleFullscreen();
+  if (in.keyDown(Key::F3)) renderer_->setDevView(!renderer_->devView());
+  if (inputHook_) inputHook_(in);
+  fitTarget();
+  events_.process(engine_.scenes(), in, Vec2(float(renderer_->width()), float(renderer_->height())));
+}
+
+void WindowApp::frame(double dt) {
+  if (dt > 0) fps_ = fps_ <= 0 ? float(1.0 / dt) : fps_ * 0.9f + float(1.0 / dt) * 0.1f;
+  renderer_->setFrameRate(fps_);
+  engine_.frame(dt);
+  window_->swap();
+}
+
+void WindowApp::run(double seconds) {
+  const double freq = double(SDL_GetPerformanceFrequency());
+  const Uint64 start = SDL_GetPerformanceCounter();
+  Uint64 last = start;
+  double dt = 1.0 / 60.0;
+  while (!engine_.quitRequested()) {
+    frame(dt);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    dt = double(now - last) / freq;
+    last = now;
+    if (seconds > 0 && double(now - start) / freq >= seconds) break;
+  }
+}
+
+void WindowApp::runMessage(const std::string& message, double seconds) {
+  const double freq = double(SDL_GetPerformanceFrequency());
+  const Uint64 start = SDL_GetPerformanceCounter();
+  while (true) {
+    int ww = 0, wh = 0;
+    window_->windowSize(ww, wh);
+    Input scratch;
+    const SdlInput::Events ev = input_->poll(scratch, 1.0f, ww, wh);
+    if (ev.quit || scratch.keyDown(Key::Escape)) break;
+    if (scratch.keyDown(Key::F11)) window_->toggleFullscreen();
+    fitTarget();
+    renderer_->renderMessage(message);
+    window_->swap();
+    if (seconds > 0 && double(SDL_GetPerformanceCounter() - start) / freq >= seconds) break;
+    SDL_Delay(16);  // a still screen: no need to spin
+  }
+}
+
+}  // namespace engine
+
+namespace engine {
+
+int runWindowed(Engine& engine, const WindowRunConfig& c) {
+  std::string error;
+  std::unique_ptr<WindowApp> app = WindowApp::open(engine, c.window, error);
+  if (!app) {
+    Log::error("window: " + error);
+    return 1;
+  }
+  std::string scene = c.scene;
+  if (scene.empty() && !engine.scenes().build().empty()) scene = engine.scenes().build().front().name;
+  int code = 0;
+  if (scene.empty()) {
+    error = "no scene to start: the build lists none";
+  } else if (!engine.scenes().loadSceneNow(scene, error)) {
+    error = "cannot load scene '" + scene + "': " + error;
+  } else {
+    error.clear();
+  }
+  if (!error.empty()) {
+    Log::error(error);
+    app->runMessage(error, c.seconds);
+    code = 2;
+  } else {
+    app->run(c.seconds);
+  }
+  if (!c.screenshot.empty() && !app->renderer().writePng(c.screenshot)) {
+    Log::error("screenshot: cannot write " + c.screenshot);
+    if (code == 0) code = 1;
+  }
+  return code;
+}
+
+}  // namespace engine

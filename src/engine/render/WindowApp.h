@@ -1,0 +1,67 @@
+#pragma once
+// The windowed side of a run: the window, the GL renderer, SDL input and the interface's
+// event system, plugged into an Engine (input source for frame step 1, renderer for step 7)
+// and into Platform (rumble, capture, browser). F11 toggles fullscreen, F3 the development
+// view (DebugDraw lines, frame rate). Closing the window or Platform::quit() ends run().
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/input/SdlInput.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Window.h"
+#include "engine/ui/EventSystem.h"
+
+namespace engine {
+
+class Engine;
+class Input;
+
+class WindowApp {
+ public:
+  // nullptr with `error` set when no window or GL context can be made.
+  static std::unique_ptr<WindowApp> open(Engine& engine, const WindowConfig& config, std::string& error);
+  ~WindowApp();  // unplugs itself from the engine and from Platform
+  WindowApp(const WindowApp&) = delete;
+  WindowApp& operator=(const WindowApp&) = delete;
+
+  // Frames on the real clock until a quit or, when seconds > 0, until that much time passed.
+  void run(double seconds);
+  // The error screen: `message` on a plain window until closed or `seconds` (> 0) passed.
+  void runMessage(const std::string& message, double seconds);
+  // One frame of `dt` seconds: poll, step the engine, present. Tests and run() use it.
+  void frame(double dt);
+  // Called after the devices were polled and before the event system: tests feed Input here.
+  void setInputHook(std::function<void(Input&)> hook) { inputHook_ = std::move(hook); }
+
+  Window& window() { return *window_; }
+  GlRenderer& renderer() { return *renderer_; }
+  EventSystem& events() { return events_; }
+
+ private:
+  WindowApp(Engine& e) : engine_(e) {}
+  Engine& engine_;
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<GlRenderer> renderer_;
+  std::unique_ptr<SdlInput> input_;
+  EventSystem events_;
+  std::function<void(Input&)> inputHook_;
+  float fps_ = 0;
+
+  void pollInput();
+  void fitTarget();
+};
+
+// A whole windowed run on a prepared engine (build, prefs and values already set): opens the
+// window, loads `scene` (empty: the first scene of the build), runs until a quit or `seconds`
+// (> 0) and writes the last frame to `screenshot` (when not empty). A scene that cannot be
+// loaded shows the error screen instead and the run returns 2; no window at all returns 1.
+struct WindowRunConfig {
+  WindowConfig window;
+  std::string scene;
+  double seconds = 0;      // [s], 0: until the window is closed
+  std::string screenshot;  // PNG of the last frame, written on exit
+};
+int runWindowed(Engine& engine, const WindowRunConfig& config);
+
+}  // namespace engine

@@ -1,0 +1,172 @@
+#include "engine/ui/EventSystem.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+
+namespace engine {
+namespace {
+
+bool catchesPointer(const GameObject& o) {
+  return o.getComponent<Image>() || o.getComponent<Button>() || o.getComponent<Slider>();
+}
+
+// The Button or Slider that owns a node: the node itself or its nearest ancestor with one.
+struct Handler {
+  Button* button = nullptr;
+  Slider* slider = nullptr;
+  const UiNode* node = nullptr;  // the handler's own node
+};
+
+const UiNode* nodeOf(const std::vector<UiNode>& nodes, const GameObject* o) {
+  for (const UiNode& n : nodes)
+    if (n.object == o) return &n;
+  return nullptr;
+}
+
+Handler handlerAt(const std::vector<UiNode>& nodes, Vec2 p) {
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+    if (!it->rect.contains(p) || !catchesPointer(*it->object)) continue;
+    for (GameObject* o = it->object; o; o = o->parent()) {
+      Handler h;
+      h.button = o->getComponent<Button>();
+      h.slider = o->getComponent<Slider>();
+      if (h.button || h.slider) {
+        h.node = nodeOf(nodes, o);
+        return h;
+      }
+    }
+    return {};
+  }
+  return {};
+}
+
+bool canReact(const Slider& s) { return s.isActiveAndEnabled() && s.interactable; }
+
+const UiNode* findById(const std::vector<UiNode>& nodes, std::uint64_t id) {
+  if (id == 0) return nullptr;
+  for (const UiNode& n : nodes)
+    if (n.object->instanceId() == id) return &n;
+  return nullptr;
+}
+
+std::vector<const UiNode*> focusable(const std::vector<UiNode>& nodes) {
+  std::vector<const UiNode*> out;
+  for (const UiNode& n : nodes)
+    if (Button* b = n.object->getComponent<Button>(); b && b->canClick()) out.push_back(&n);
+  return out;
+}
+
+// The nearest candidate whose centre lies within 60 degrees either side of `dir`.
+const UiNode* nearestToward(const std::vector<const UiNode*>& cands, const UiNode& from, Vec2 dir) {
+  const UiNode* best = nullptr;
+  float bestScore = std::numeric_limits<float>::max();
+  const Vec2 c0 = from.rect.center();
+  for (const UiNode* n : cands) {
+    if (n == &from) continue;
+    const Vec2 d = n->rect.center() - c0;
+    const float along = glm::dot(d, dir);
+    const float len = glm::length(d);
+    if (len <= 0 || along < 0.5f * len) continue;
+    const float across = std::sqrt(std::max(0.0f, len * len - along * along));
+    const float score = along + 2.0f * across;
+    if (score < bestScore) {
+      bestScore = score;
+      best = n;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+void EventSystem::process(SceneManager& scenes, const Input& input, Vec2 screenSize) {
+  const std::vector<UiNode> nodes = layoutInterface(scenes, screenSize);
+  for (const UiNode& n : nodes)
+    if (Button* b = n.object->getComponent<Button>()) b->hovered = b->pressed = b->focused = false;
+  pointerStep(nodes, input, screenSize);
+  focusStep(nodes, input);
+}
+
+void EventSystem::pointerStep(const std::vector<UiNode>& nodes, const Input& input, Vec2 screenSize) {
+  const Vec2 p(input.pointer().x, screenSize.y - input.pointer().y);  // to origin bottom left
+  const Handler h = handlerAt(nodes, p);
+
+  if (input.pointerDown()) {
+    focusId_ = 0;
+    pressedId_ = dragId_ = 0;
+    if (h.button && h.button->canClick()) pressedId_ = h.node->object->instanceId();
+    if (!h.button && h.slider && canReact(*h.slider)) dragId_ = h.node->object->instanceId();
+  }
+
+  if (const UiNode* d = findById(nodes, dragId_)) {
+    Slider* s = d->object->getComponent<Slider>();
+    if (s && canReact(*s) && (input.pointerHeld() || input.pointerUp()))
+      s->setNormalizedValue(sliderFractionAt(*s, d->rect, p));
+  }
+
+  const UiNode* pressedNode = findById(nodes, pressedId_);
+  Button* pressed = pressedNode ? pressedNode->object->getComponent<Button>() : nullptr;
+  const bool overPressed = pressed && h.button == pressed;
+  if (input.pointerUp()) {
+    if (overPressed && pressed->canClick()) pressed->click();
+    pressedId_ = dragId_ = 0;
+    pressed = nullptr;
+  } else if (!input.pointerHeld()) {
+    pressedId_ = dragId_ = 0;
+    pressed = nullptr;
+  }
+  if (pressed && pressed->canClick()) pressed->pressed = overPressed;
+  if (h.button && h.button->canClick() && (!pressed || pressed == h.button)) h.button->hovered = true;
+}
+
+void EventSystem::focusStep(const std::vector<UiNode>& nodes, const Input& input) {
+  focused_ = nullptr;
+  const std::vector<const UiNode*> cands = focusable(nodes);
+  const UiNode* cur = findById(nodes, focusId_);
+  if (cur && !cur->object->getComponent<Button>()->canClick()) cur = nullptr;
+
+  Vec2 dir(0.0f);
+  if (input.keyDown(Key::Up) || input.padDown(PadButton::DpadUp)) dir = Vec2(0, 1);
+  if (input.keyDown(Key::Down) || input.padDown(PadButton::DpadDown)) dir = Vec2(0, -1);
+  if (input.keyDown(Key::Left) || input.padDown(PadButton::DpadLeft)) dir = Vec2(-1, 0);
+  if (input.keyDown(Key::Right) || input.padDown(PadButton::DpadRight)) dir = Vec2(1, 0);
+  const bool tab = input.keyDown(Key::Tab);
+
+  if (!cands.empty() && (tab || dir != Vec2(0.0f))) {
+    if (!cur) {
+      cur = cands.front();
+    } else if (tab) {
+      std::size_t i = 0;
+      while (i < cands.size() && cands[i] != cur) ++i;
+      cur = cands[(i + 1) % cands.size()];
+    } else if (const UiNode* next = nearestToward(cands, *cur, dir)) {
+      cur = next;
+    }
+    keyPressId_ = 0;
+  }
+  focusId_ = cur ? cur->object->instanceId() : 0;
+  if (!cur) {
+    keyPressId_ = 0;
+    return;
+  }
+  Button* b = cur->object->getComponent<Button>();
+  focused_ = b;
+  b->focused = true;
+  const bool submitDown = input.keyDown(Key::Return) || input.padDown(PadButton::A);
+  const bool submitUp = input.keyUp(Key::Return) || input.padUp(PadButton::A);
+  const bool submitHeld = input.key(Key::Return) || input.pad(PadButton::A);
+  if (submitDown) keyPressId_ = focusId_;
+  if (keyPressId_ == focusId_ && submitHeld) b->pressed = true;
+  if (submitUp && keyPressId_ == focusId_) {
+    keyPressId_ = 0;
+    b->click();
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// Where every interface widget lands on the screen this frame: shared by the renderer (draw
+// order) and the event system (hit-testing, topmost = drawn last).
+//
+// Scaling: the 1280x720 reference is scaled by min(width / 1280, height / 720), so the whole
+// reference rectangle always fits the window; the spare room on the other axis widens (or
+// heightens) the canvas, and anchored widgets follow their anchors into it. An 800x600 window
+// lays out a 1280x960 canvas at 0.625; 2560x1440 lays out 1280x720 at 2.
+//
+// Slider children named "Handle" and "Fill" (anywhere under the slider) are placed by the
+// slider's value along its axis, whatever their own anchors say on that axis.
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+class SceneManager;
+class Slider;
+
+struct UiScaling {
+  float scale = 1.0f;     // screen pixels per reference pixel
+  Vec2 canvasSize{0.0f};  // the canvas in reference pixels
+};
+UiScaling uiScaling(Vec2 screenSize);
+
+struct UiNode {
+  GameObject* object = nullptr;
+  Rect rect;              // on screen, [px], origin bottom left
+  int canvasOrder = 0;    // the sortingOrder of its canvas
+  Slider* slider = nullptr;  // the slider this node belongs to (itself or an ancestor), if any
+};
+
+// Every active object of every active root canvas, canvases by sortingOrder (stable), each
+// subtree depth first: the draw order.
+std::vector<UiNode> layoutInterface(const SceneManager& scenes, Vec2 screenSize);
+
+// Screen point (origin bottom left) to a slider's normalised value along its axis and direction.
+float sliderFractionAt(const Slider& slider, const Rect& sliderRect, Vec2 point);
+
+}  // namespace engine

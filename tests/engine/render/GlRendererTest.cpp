@@ -1,0 +1,210 @@
+#include "engine/render/GlRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DebugDraw.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TrackMesh.h"
+#include "engine/render/GlTestSupport.h"
+
+using namespace engine;
+using gltest::GlTest;
+
+namespace {
+
+Camera* camera(Scene& s, const char* name, Vec3 pos, Vec3 euler, float depth = 0) {
+  GameObject* o = s.createObject(name);
+  o->setPosition(pos);
+  o->setEulerAngles(euler);
+  auto* c = o->addComponent<Camera>();
+  c->depth = depth;
+  return c;
+}
+
+MeshRenderer* mesh(Scene& s, const char* name, const char* kind, Vec3 pos, Color color, Vec3 scale = Vec3(1)) {
+  GameObject* o = s.createObject(name);
+  o->setPosition(pos);
+  o->setLocalScale(scale);
+  auto* m = o->addComponent<MeshRenderer>();
+  m->mesh = kind;
+  m->color = color;
+  return m;
+}
+
+// Where a world point lands on screen (top-left origin) for this camera at w x h.
+Vec2 project(const Camera& c, Vec3 p, int w, int h) {
+  const Vec4 clip = c.projectionMatrix(float(w) / float(h)) * c.viewMatrix() * Vec4(p, 1);
+  const Vec3 ndc = Vec3(clip) / clip.w;
+  return Vec2((ndc.x * 0.5f + 0.5f) * w, (1.0f - (ndc.y * 0.5f + 0.5f)) * h);
+}
+
+TEST_F(GlTest, ObjectOfKnownColourAppearsWhereTheCameraSeesIt) {
+  Camera* cam = nullptr;
+  ASSERT_TRUE(load([&](Scene& s) {
+    s.skybox = "day";
+    cam = camera(s, "Main", Vec3(0, 2, -10), Vec3(0, 0, 0));
+    s.createObject("Sun")->addComponent<Light>();
+    mesh(s, "Red", "box", Vec3(3, 2, 0), Color(1, 0, 0, 1), Vec3(1.5f));
+    mesh(s, "Green", "sphere", Vec3(-3, 2, 0), Color(0, 1, 0, 1), Vec3(1.5f));
+  }));
+  frame();
+  const Vec2 red = project(*cam, Vec3(3, 2, 0), w, h);
+  const Vec2 green = project(*cam, Vec3(-3, 2, 0), w, h);
+  EXPECT_TRUE(gltest::reddish(at(int(red.x), int(red.y))));
+  EXPECT_TRUE(gltest::greenish(at(int(green.x), int(green.y))));
+  // Right-handed with forward +Z: +X shows on the left of a camera looking along +Z.
+  EXPECT_LT(red.x, green.x);
+  // The sky fills the rest: the corner is the sky's blue, not black.
+  EXPECT_TRUE(gltest::bluish(at(w / 2, 5)));
+  // Not blank: many distinct colours.
+  std::set<int> colours;
+  for (int y = 0; y < h; y += 7)
+    for (int x = 0; x < w; x += 7) {
+      const auto p = at(x, y);
+      colours.insert((p.r << 16) | (p.g << 8) | p.b);
+    }
+  EXPECT_GT(colours.size(), 20u);
+}
+
+TEST_F(GlTest, ScreenshotFileHoldsTheLastFrame) {
+  ASSERT_TRUE(load([&](Scene& s) {
+    camera(s, "Main", Vec3(0, 0, -5), Vec3(0));
+    mesh(s, "Red", "box", Vec3(0), Color(1, 0, 0, 1), Vec3(3));
+  }));
+  const std::string file = (std::filesystem::temp_directory_path() / "nextstop_render_shot.png").string();
+  std::remove(file.c_str());
+  frame();
+  ASSERT_TRUE(app->renderer().writePng(file));
+  ASSERT_TRUE(std::filesystem::exists(file));
+  EXPECT_GT(std::filesystem::file_size(file), 1000u);
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  unsigned char sig[8] = {};
+  ASSERT_EQ(std::fread(sig, 1, 8, f), 8u);
+  std::fclose(f);
+  EXPECT_EQ(sig[1], 'P');
+  EXPECT_EQ(sig[2], 'N');
+  std::remove(file.c_str());
+}
+
+TEST_F(GlTest, CamerasDrawByDepthIntoTheirViewports) {
+  ASSERT_TRUE(load([&](Scene& s) {
+    // Added first but deepest: it must draw last, in the top-right corner.
+    Camera* map = camera(s, "MapCamera", Vec3(100, 20, 0), Vec3(90, 0, 0), 5);
+    map->viewport = Vec4(0.75f, 0.75f, 0.25f, 0.25f);
+    map->clearColor = Color(0, 0, 1, 1);
+    Camera* main = camera(s, "Main", Vec3(0, 0, -5), Vec3(0), 0);
+    main->clearColor = Color(0, 0, 0, 1);
+    // An overlay that only clears depth: the main camera's picture stays around its object.
+    Camera* overlay = camera(s, "Overlay", Vec3(0, 50, -5), Vec3(0), 1);
+    overlay->clearDepthOnly = true;
+    mesh(s, "Red", "box", Vec3(0), Color(1, 0, 0, 1), Vec3(2));
+    mesh(s, "Green", "box", Vec3(100, 0, 0), Color(0, 1, 0, 1), Vec3(4, 1, 4));
+    mesh(s, "Yellow", "box", Vec3(0, 50, 0), Color(1, 1, 0, 1), Vec3(0.5f));
+  }));
+  frame();
+  EXPECT_TRUE(gltest::greenish(at(int(w * 0.875f), int(h * 0.125f)))) << "map corner";
+  EXPECT_TRUE(gltest::bluish(at(w - 3, 3))) << "map clear colour";
+  EXPECT_TRUE(gltest::reddish(at(w / 2 + int(w * 0.08f), h / 2 + int(h * 0.12f)))) << "main camera under the overlay";
+  const auto c = at(w / 2, h / 2);
+  EXPECT_TRUE(c.r > 100 && c.g > 100 && c.b < 60) << "overlay object drawn over the main picture";
+  EXPECT_EQ(app->renderer().stats().cameras, 3);
+}
+
+TEST_F(GlTest, SameMeshAndTextureIsOneInstancedDraw) {
+  ASSERT_TRUE(load([&](Scene& s) {
+    camera(s, "Main", Vec3(0, 30, -60), Vec3(20, 0, 0));
+    for (int i = 0; i < 60; ++i) mesh(s, "B", "box", Vec3(i % 10 * 3.0f, 0, i / 10 * 3.0f), Color(1, 1, 1, 1));
+    for (int i = 0; i < 20; ++i) mesh(s, "G", "box", Vec3(i * 3.0f, 0, -6), Color(0, 1, 0, 1))->texture = "grass";
+    mesh(s, "S", "sphere", Vec3(0, 5, 0), Color(1));
+    GameObject* off = s.createObject("Off");
+    off->addComponent<MeshRenderer>();
+    off->setActive(false);
+  }));
+  frame();
+  EXPECT_EQ(app->renderer().stats().drawCalls, 3);
+  EXPECT_EQ(app->renderer().stats().instances, 81);
+}
+
+TEST_F(GlTest, UnknownMeshTextureAndSkyLogOneLineEachAndTheFrameGoesOn) {
+  LogCapture cap;
+  ASSERT_TRUE(load([&](Scene& s) {
+    s.skybox = "Skybox_Mars";
+    camera(s, "Main", Vec3(0, 0, -5), Vec3(0));
+    mesh(s, "Odd", "teapot", Vec3(0), Color(1));
+    mesh(s, "Tex", "box", Vec3(0), Color(1, 0, 0, 1))->texture = "marble";
+  }));
+  for (int i = 0; i < 5; ++i) frame();
+  EXPECT_EQ(cap.count("MeshRenderer.mesh: unknown mesh 'teapot'"), 1);
+  EXPECT_EQ(cap.count("/Odd"), 1);
+  EXPECT_EQ(cap.count("unknown texture 'marble'"), 1);
+  EXPECT_EQ(cap.count("unknown sky material 'Skybox_Mars'"), 1);
+  EXPECT_TRUE(gltest::reddish(at(w / 2, h / 2))) << "the box still draws, plain";
+}
+
+TEST_F(GlTest, TrackMeshDrawsAlongItsPathAndFollowsMovedNodes) {
+  GameObject* node = nullptr;
+  Camera* c = nullptr;
+  ASSERT_TRUE(load([&](Scene& s) {
+    c = camera(s, "Top", Vec3(0, 20, 0), Vec3(90, 0, 0));
+    c->clearColor = Color(0, 0, 0, 1);
+    GameObject* path = s.createObject("Path1");
+    for (int i = 0; i < 3; ++i) s.createObject("Node", path)->setPosition(Vec3(0, 0, -10.0f + 10.0f * i));
+    node = path->child(2);
+    auto* t = s.createObject("Track")->addComponent<TrackMesh>();
+    t->path = path;
+    t->sleeperColor = Color(1, 0, 0, 1);
+  }));
+  frame();
+  EXPECT_GT(count(w / 2 - 40, h / 2 - 40, w / 2 + 40, h / 2 + 40, gltest::reddish), 100) << "sleepers under the camera";
+  const Vec2 side = project(*c, Vec3(8, 0, 0), w, h);
+  auto sideRed = [&] { return count(int(side.x) - 10, int(side.y) - 10, int(side.x) + 10, int(side.y) + 10, gltest::reddish); };
+  EXPECT_EQ(sideRed(), 0);
+  // Swing the far part of the track round: the picture follows on the next frame.
+  node->setPosition(Vec3(30, 0, 0));
+  frame();
+  EXPECT_GT(sideRed(), 20);
+  EXPECT_EQ(app->renderer().stats().instances, 2);
+}
+
+TEST_F(GlTest, TrackWithoutPathLogsOnce) {
+  LogCapture cap;
+  ASSERT_TRUE(load([&](Scene& s) {
+    camera(s, "Main", Vec3(0, 0, -5), Vec3(0));
+    s.createObject("Track")->addComponent<TrackMesh>();
+  }));
+  frame();
+  frame();
+  EXPECT_EQ(cap.count("TrackMesh.path"), 1);
+}
+
+TEST_F(GlTest, DebugLinesShowOnlyInTheDevelopmentView) {
+  ASSERT_TRUE(load([&](Scene& s) {
+    Camera* c = camera(s, "Main", Vec3(0, 0, -5), Vec3(0));
+    c->clearColor = Color(0, 0, 0, 1);
+  }));
+  auto lineFrame = [&] {
+    for (int i = -20; i <= 20; ++i) DebugDraw::line(Vec3(-3, i * 0.05f, 0), Vec3(3, i * 0.05f, 0), Color(1, 0, 1, 1));
+    frame();
+  };
+  auto magenta = [](gltest::Pixel p) { return p.r > 200 && p.b > 200 && p.g < 60; };
+  lineFrame();
+  EXPECT_TRUE(DebugDraw::lines().empty()) << "hidden: nothing kept";
+  EXPECT_EQ(count(0, 0, w, h, magenta), 0);
+  app->renderer().setDevView(true);
+  lineFrame();
+  EXPECT_GT(count(0, 0, w, h, magenta), 1000);
+  app->renderer().setDevView(false);
+  lineFrame();
+  EXPECT_EQ(count(0, 0, w, h, magenta), 0);
+}
+
+}  // namespace

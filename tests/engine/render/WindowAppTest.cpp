@@ -1,0 +1,93 @@
+#include "engine/render/WindowApp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlTestSupport.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiTestScene.h"
+
+using namespace engine;
+using gltest::GlTest;
+
+namespace {
+
+std::string tempFile(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
+
+TEST_F(GlTest, PlatformCaptureWritesTheFrameDrawnAfterTheRequest) {
+  ASSERT_TRUE(load([](Scene& s) {
+    s.createObject("Main")->addComponent<Camera>();
+  }));
+  const std::string f = tempFile("nextstop_capture_test.png");
+  std::remove(f.c_str());
+  EXPECT_TRUE(Platform::captureScreenshot(f));
+  EXPECT_FALSE(std::filesystem::exists(f)) << "written at the end of the frame";
+  frame();
+  EXPECT_TRUE(std::filesystem::exists(f));
+  std::remove(f.c_str());
+}
+
+TEST_F(GlTest, ClickThroughTheWindowLoopCallsTheBindingOnce) {
+  uitest::registerTypes();
+  uitest::ClickCounter* counter = nullptr;
+  ASSERT_TRUE(load([&](Scene& s) {
+    counter = s.createObject("Target")->addComponent<uitest::ClickCounter>();
+    uitest::button(s, uitest::canvas(s), "Play", Vec2(0.0f), counter);
+  }));
+  int step = 0;
+  app->setInputHook([&](Input& in) {
+    if (step == 0) in.pressPointer(Vec2(640, 360));
+    if (step == 1) in.releasePointer(Vec2(640, 360));
+  });
+  for (step = 0; step < 4; ++step) frame();
+  EXPECT_EQ(counter->hits, 1);
+}
+
+TEST(WindowedRun, MissingSceneShowsTheErrorScreenAndWritesTheScreenshot) {
+  gltest::useOffscreenDriver();
+  Engine e;
+  WindowRunConfig c;
+  c.window.hidden = true;
+  c.window.width = 640;
+  c.window.height = 360;
+  c.scene = "NoSuchScene";
+  c.seconds = 0.05;
+  c.screenshot = tempFile("nextstop_error_screen.png");
+  std::remove(c.screenshot.c_str());
+  const int code = runWindowed(e, c);
+  if (code == 1 && !std::filesystem::exists(c.screenshot)) GTEST_SKIP() << "no OpenGL context";
+  EXPECT_EQ(code, 2);
+  EXPECT_TRUE(std::filesystem::exists(c.screenshot));
+  std::remove(c.screenshot.c_str());
+}
+
+TEST(WindowedRun, RunsTheSceneForTheGivenSecondsThenQuits) {
+  gltest::useOffscreenDriver();
+  Engine e;
+  e.scenes().registerScene("Start", [](Scene& s) {
+    s.createObject("Main")->addComponent<Camera>();
+    s.createObject("Box")->addComponent<MeshRenderer>();
+  });
+  e.scenes().setBuild({BuildScene{"Start", ""}});
+  WindowRunConfig c;
+  c.window.hidden = true;
+  c.window.width = 320;
+  c.window.height = 240;
+  c.seconds = 0.1;
+  c.screenshot = tempFile("nextstop_run_shot.png");
+  std::remove(c.screenshot.c_str());
+  const int code = runWindowed(e, c);
+  if (code == 1) GTEST_SKIP() << "no OpenGL context";
+  EXPECT_EQ(code, 0);
+  ASSERT_NE(e.scenes().activeScene(), nullptr);
+  EXPECT_EQ(e.scenes().activeScene()->name(), "Start") << "the first scene of the build";
+  EXPECT_TRUE(std::filesystem::exists(c.screenshot));
+  std::remove(c.screenshot.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,229 @@
+#include "engine/ui/EventSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiTestScene.h"
+
+using namespace engine;
+using uitest::ClickCounter;
+
+namespace {
+
+constexpr Vec2 kScreen(1280, 720);
+
+// Screen point (origin top left, window pixels) of a reference point (origin bottom left)
+// at 1280x720, where the scale is 1.
+Vec2 screenAt(Vec2 ref) { return Vec2(ref.x, kScreen.y - ref.y); }
+
+class EventSystemTest : public ::testing::Test {
+ protected:
+  Engine e;
+  EventSystem es;
+  std::function<void(Input&)> feed;
+  ClickCounter* counter = nullptr;
+
+  void SetUp() override { uitest::registerTypes(); }
+
+  void load(const std::function<void(Scene&)>& build) {
+    e.scenes().registerScene("Ui", [&, build](Scene& s) {
+      counter = s.createObject("Target")->addComponent<ClickCounter>();
+      build(s);
+    });
+    std::string err;
+    ASSERT_TRUE(e.scenes().loadSceneNow("Ui", err)) << err;
+    e.setInputSource([this] {
+      if (feed) feed(e.input());
+      feed = nullptr;
+      es.process(e.scenes(), e.input(), kScreen);
+    });
+  }
+  void step(std::function<void(Input&)> f = nullptr) {
+    feed = std::move(f);
+    e.frame(1.0 / 60);
+  }
+  void click(Vec2 ref) {
+    step([ref](Input& in) { in.pressPointer(screenAt(ref)); });
+    step([ref](Input& in) { in.releasePointer(screenAt(ref)); });
+  }
+};
+
+TEST_F(EventSystemTest, DraggingASliderMovesItsValueAlongItsDirection) {
+  struct Case {
+    int direction;
+    Vec2 size;
+    Vec2 press, drag;  // reference offsets from the slider's centre
+    float afterPress, afterDrag;
+  };
+  const Case cases[] = {
+      {Slider::LeftToRight, {400, 40}, {-100, 0}, {100, 5}, 0.25f, 0.75f},
+      {Slider::RightToLeft, {400, 40}, {-100, 0}, {100, 5}, 0.75f, 0.25f},
+      {Slider::BottomToTop, {40, 400}, {0, -100}, {5, 200}, 0.25f, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.direction);
+    Slider* slider = nullptr;
+    load([&](Scene& s) {
+      GameObject* cv = uitest::canvas(s);
+      slider = uitest::widget(s, cv, "Throttle", Vec2(0.5f), Vec2(0.0f), c.size)->addComponent<Slider>();
+      slider->direction = c.direction;
+    });
+    const Vec2 centre(640, 360);
+    step([&](Input& in) { in.pressPointer(screenAt(centre + c.press)); });
+    EXPECT_NEAR(slider->value(), c.afterPress, 1e-3);
+    step([&](Input& in) { in.setPointer(screenAt(centre + c.drag)); });
+    EXPECT_NEAR(slider->value(), c.afterDrag, 1e-3);
+    step([&](Input& in) { in.releasePointer(screenAt(centre + c.drag)); });
+    step([&](Input& in) { in.setPointer(screenAt(centre + c.press)); });  // no longer held
+    EXPECT_NEAR(slider->value(), c.afterDrag, 1e-3);
+  }
+}
+
+TEST_F(EventSystemTest, NonInteractableSliderIgnoresDrag) {
+  Slider* slider = nullptr;
+  load([&](Scene& s) {
+    slider = uitest::widget(s, uitest::canvas(s), "S", Vec2(0.5f), Vec2(0.0f), Vec2(400, 40))->addComponent<Slider>();
+    slider->interactable = false;
+  });
+  step([](Input& in) { in.pressPointer(screenAt(Vec2(740, 360))); });
+  step([](Input& in) { in.setPointer(screenAt(Vec2(800, 360))); });
+  EXPECT_EQ(slider->value(), 0.0f);
+}
+
+TEST_F(EventSystemTest, ClickOnButtonCallsItsBindingOnceOnRelease) {
+  Button* b = nullptr;
+  load([&](Scene& s) { b = uitest::button(s, uitest::canvas(s), "Play", Vec2(0.0f), counter); });
+  step([](Input& in) { in.pressPointer(screenAt(Vec2(640, 360))); });
+  EXPECT_EQ(counter->hits, 0) << "a press alone does not click";
+  EXPECT_TRUE(b->pressed);
+  step();  // still held
+  step([](Input& in) { in.releasePointer(screenAt(Vec2(650, 370))); });
+  EXPECT_EQ(counter->hits, 1);
+  EXPECT_FALSE(b->pressed);
+  step();
+  EXPECT_EQ(counter->hits, 1);
+  EXPECT_TRUE(b->hovered);
+}
+
+TEST_F(EventSystemTest, ButtonsThatCannotReactIgnoreClicks) {
+  struct Case {
+    const char* name;
+    std::function<void(Scene&, Button&)> spoil;
+  };
+  const Case cases[] = {
+      {"inactive object", [](Scene&, Button& b) { b.gameObject().setActive(false); }},
+      {"inactive parent", [](Scene&, Button& b) { b.gameObject().parent()->setActive(false); }},
+      {"not interactable", [](Scene&, Button& b) { b.interactable = false; }},
+      {"disabled component", [](Scene&, Button& b) { b.setEnabled(false); }},
+      {"covered by an image drawn later",
+       [](Scene& s, Button& b) {
+         uitest::widget(s, b.gameObject().parent(), "Blocker", Vec2(0.5f), Vec2(0.0f), Vec2(600, 400))
+             ->addComponent<Image>();
+       }},
+      {"covered by a higher canvas",
+       [](Scene& s, Button&) {
+         GameObject* top = uitest::canvas(s, 5);
+         uitest::widget(s, top, "Panel", Vec2(0.5f), Vec2(0.0f), Vec2(600, 400))->addComponent<Image>();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    load([&](Scene& s) {
+      Button* b = uitest::button(s, uitest::canvas(s), "Play", Vec2(0.0f), counter);
+      c.spoil(s, *b);
+    });
+    click(Vec2(640, 360));
+    EXPECT_EQ(counter->hits, 0);
+  }
+}
+
+TEST_F(EventSystemTest, ReleaseAwayFromTheButtonDoesNotClick) {
+  load([&](Scene& s) { uitest::button(s, uitest::canvas(s), "Play", Vec2(0.0f), counter); });
+  step([](Input& in) { in.pressPointer(screenAt(Vec2(640, 360))); });
+  step([](Input& in) { in.releasePointer(screenAt(Vec2(100, 100))); });
+  EXPECT_EQ(counter->hits, 0);
+}
+
+TEST_F(EventSystemTest, TopmostOfOverlappingButtonsWins) {
+  ClickCounter* second = nullptr;
+  load([&](Scene& s) {
+    second = s.createObject("Target2")->addComponent<ClickCounter>();
+    GameObject* cv = uitest::canvas(s);
+    uitest::button(s, cv, "Under", Vec2(0.0f), counter);
+    uitest::button(s, cv, "Over", Vec2(50, 0), second);
+  });
+  click(Vec2(640, 360));  // inside both
+  EXPECT_EQ(counter->hits, 0);
+  EXPECT_EQ(second->hits, 1);
+}
+
+TEST_F(EventSystemTest, GamepadAndKeyboardMoveFocusAndPressTheFocusedButton) {
+  ClickCounter* right = nullptr;
+  Button *bl = nullptr, *br = nullptr;
+  load([&](Scene& s) {
+    right = s.createObject("Target2")->addComponent<ClickCounter>();
+    GameObject* cv = uitest::canvas(s);
+    bl = uitest::button(s, cv, "Left", Vec2(-300, 0), counter);
+    br = uitest::button(s, cv, "Right", Vec2(300, 0), right);
+  });
+  step([](Input& in) { in.pressPad(PadButton::DpadRight); });
+  EXPECT_EQ(es.focusedButton(), bl) << "the first move focuses the first button";
+  step([](Input& in) { in.releasePad(PadButton::DpadRight); });
+  step([](Input& in) { in.pressPad(PadButton::DpadRight); });
+  EXPECT_EQ(es.focusedButton(), br);
+  EXPECT_TRUE(br->focused);
+  step([](Input& in) { in.pressPad(PadButton::A); });
+  EXPECT_EQ(right->hits, 0);
+  EXPECT_TRUE(br->pressed);
+  step([](Input& in) { in.releasePad(PadButton::A); });
+  EXPECT_EQ(right->hits, 1);
+  EXPECT_EQ(counter->hits, 0);
+
+  step([](Input& in) { in.pressKey(Key::Tab); });  // wraps round to the first
+  EXPECT_EQ(es.focusedButton(), bl);
+  step([](Input& in) {
+    in.releaseKey(Key::Tab);
+    in.pressKey(Key::Return);
+  });
+  step([](Input& in) { in.releaseKey(Key::Return); });
+  EXPECT_EQ(counter->hits, 1);
+  EXPECT_EQ(right->hits, 1);
+}
+
+TEST_F(EventSystemTest, FocusSkipsButtonsThatCannotBeClicked) {
+  Button *bl = nullptr, *bm = nullptr, *br = nullptr;
+  load([&](Scene& s) {
+    GameObject* cv = uitest::canvas(s);
+    bl = uitest::button(s, cv, "Left", Vec2(-300, 0), counter);
+    bm = uitest::button(s, cv, "Middle", Vec2(0, 0), counter);
+    br = uitest::button(s, cv, "Right", Vec2(300, 0), counter);
+    bm->interactable = false;
+  });
+  step([](Input& in) { in.pressKey(Key::Right); });
+  ASSERT_EQ(es.focusedButton(), bl);
+  step([](Input& in) {
+    in.releaseKey(Key::Right);
+  });
+  step([](Input& in) { in.pressKey(Key::Right); });
+  EXPECT_EQ(es.focusedButton(), br);
+  // The focused button goes away: the focus drops instead of dangling.
+  br->gameObject().setActive(false);
+  step();
+  EXPECT_EQ(es.focusedButton(), nullptr);
+}
+
+TEST_F(EventSystemTest, WidgetGoneBetweenPressAndReleaseDropsTheClick) {
+  Button* b = nullptr;
+  load([&](Scene& s) { b = uitest::button(s, uitest::canvas(s), "Play", Vec2(0.0f), counter); });
+  step([](Input& in) { in.pressPointer(screenAt(Vec2(640, 360))); });
+  e.scenes().destroy(b->gameObject());
+  step();
+  step([](Input& in) { in.releasePointer(screenAt(Vec2(640, 360))); });
+  EXPECT_EQ(counter->hits, 0);
+}
+
+}  // namespace
