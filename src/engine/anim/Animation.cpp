@@ -6,6 +6,9 @@
 #include "engine/core/Log.h"
 
 namespace engine {
+namespace {
+constexpr float kEndSlack = 1e-4f;  // [s]: a sum of fixed deltas lands on the expected frame
+}
 
 void Animation::onEnable() {
   Engine::current().animation().add(this);
@@ -44,7 +47,7 @@ void Animation::stop() {
 void Animation::advance(float dt) {
   if (current_.empty()) return;
   time_ += dt;
-  if (time_ < length_) return;
+  if (time_ + kEndSlack < length_) return;
   if (loop && length_ > 0.0f) time_ = std::fmod(time_, length_);
   else stop();
 }
