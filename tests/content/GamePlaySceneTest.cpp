@@ -22,7 +22,6 @@ using namespace engine;
 namespace {
 
 const std::string kAssets = std::string(NEXTSTOP_SOURCE_DIR) + "/assets";
-const std::string kGamePlay = kAssets + "/scenes/GamePlay.json";
 constexpr double kDt = 1.0 / 30;
 constexpr double kDriveSeconds = 60.0;
 constexpr float kOnTrack = 0.5f;  // [units] from the rails' centre line
@@ -34,15 +33,6 @@ struct Layout {
 // Level L and L + 10 share layout L - 1.
 constexpr Layout kLayouts[10] = {{"Path1", 146}, {"Path2", 90},  {"Path1", 242}, {"Path2", 123}, {"Path1", 247},
                                  {"Path2", 343}, {"Path1", 247}, {"Path2", 90},  {"Path1", 247}, {"Path2", 213}};
-
-void installFiles(Engine& e) {
-  e.scenes().setBuild({{"GamePlay", kGamePlay}, {"LevelEnd", kAssets + "/scenes/LevelEnd.json"}});
-  e.scenes().setFileLoader([](const BuildScene& b, std::string& err) {
-    SceneLoadResult r = loadSceneFile(b.path, b.name);
-    if (!r.scene) err = r.error();
-    return std::move(r.scene);
-  });
-}
 
 TEST(GamePlayScene, LoadsWithoutFaults) {
   for (const char* name : {"GamePlay", "LevelEnd"}) {
@@ -105,8 +95,8 @@ TEST_P(GamePlayDrive, StartsOnItsLayoutAndDrivesAMinuteOnTheRails) {
   Prefs::setInt("SelectedCArs", c.train);
   Prefs::setInt("mode", c.level <= 10 ? 0 : 1);
   Prefs::setInt("tutorial", 1);
-  installFiles(e);
   std::string err;
+  ASSERT_TRUE(installSceneFiles(e.scenes(), kAssets, err)) << err;
   ASSERT_TRUE(e.scenes().loadSceneNow("GamePlay", err)) << err;
   e.frame(kDt);
 
@@ -136,6 +126,11 @@ TEST_P(GamePlayDrive, StartsOnItsLayoutAndDrivesAMinuteOnTheRails) {
 
   const TrackProbe probe(*path);
   float worst = 0.0f;
+  float leadAlong = 0.0f, travelled = 0.0f;  // [units] along the path
+  {
+    float d = 0.0f;
+    probe.nearest(cars[0]->gameObject().position(), d, leadAlong);
+  }
   const int frames = static_cast<int>(kDriveSeconds / kDt + 0.5);
   for (int f = 0; f < frames; ++f) {
     e.frame(kDt);
@@ -148,11 +143,18 @@ TEST_P(GamePlayDrive, StartsOnItsLayoutAndDrivesAMinuteOnTheRails) {
         const float gap = std::fmod(previous - along + probe.length, probe.length);
         ASSERT_NEAR(gap, spacing[k - 1], 0.6f) << "car " << k << " at frame " << f << ": order or spacing lost";
       }
+      if (k == 0) {
+        travelled += std::fmod(along - leadAlong + probe.length, probe.length);
+        leadAlong = along;
+      }
       previous = along;
     }
   }
   EXPECT_LE(worst, kOnTrack);
   const float trainSpeed = root->getComponent<driving::Camera_Views>()->TrainSpeed;
+  // The throttle's smoothing (0.2 per second) costs about 5 s of full speed over the minute.
+  const float expected = trainSpeed * static_cast<float>(kDriveSeconds - 5.0);
+  EXPECT_NEAR(travelled, expected, 0.03f * expected) << "the train did not run at its top speed";
   EXPECT_EQ(e.scenes().findByPath("#ui_speed")->getComponent<Text>()->text,
             std::to_string(roundHalfEven(trainSpeed * 15.0)));
 }
