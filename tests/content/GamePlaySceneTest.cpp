@@ -53,28 +53,39 @@ TEST(GamePlayScene, BuildListsTheScenes) {
 }
 
 // Distance from p to the closed polyline through the path's nodes, and the distance along the
-// path of the nearest point.
+// path of the nearest point. A car moves far less than a segment per frame, so after the first
+// look-up only the segments around its last one are searched; that can only overstate a
+// distance, never hide one.
 struct TrackProbe {
-  std::vector<Vec3> nodes;
-  std::vector<float> at;  // distance along the path of each node, [units]
+  static constexpr std::size_t kAnywhere = static_cast<std::size_t>(-1);
+  static constexpr std::size_t kWindow = 4;  // segments searched each side of the last hit
+  std::vector<Vec3> nodes, spans;  // node i and the segment from it to node i + 1
+  std::vector<float> at;           // distance along the path of each node, [units]
   float length = 0.0f;
 
   explicit TrackProbe(const GameObject& path) {
     for (const GameObject* n : path.children()) nodes.push_back(n->position());
     for (std::size_t i = 0; i < nodes.size(); ++i) {
+      spans.push_back(nodes[(i + 1) % nodes.size()] - nodes[i]);
       at.push_back(length);
-      length += glm::length(nodes[(i + 1) % nodes.size()] - nodes[i]);
+      length += glm::length(spans.back());
     }
   }
-  void nearest(const Vec3& p, float& distance, float& along) const {
+  // `hint`: the segment of the last look-up for this car, kAnywhere at first; updated.
+  void nearest(const Vec3& p, float& distance, float& along, std::size_t& hint) const {
+    const std::size_t n = nodes.size();
+    const std::size_t first = hint == kAnywhere ? 0 : hint + n - kWindow;
+    const std::size_t count = hint == kAnywhere ? n : 2 * kWindow + 1;
     distance = 1e30f;
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-      const Vec3 a = nodes[i], ab = nodes[(i + 1) % nodes.size()] - a;
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::size_t i = (first + k) % n;
+      const Vec3 a = nodes[i], ab = spans[i];
       const float f = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
       const float d = glm::length(a + ab * f - p);
       if (d < distance) {
         distance = d;
         along = at[i] + f * glm::length(ab);
+        hint = i;
       }
     }
   }
@@ -127,9 +138,10 @@ TEST_P(GamePlayDrive, StartsOnItsLayoutAndDrivesAMinuteOnTheRails) {
   const TrackProbe probe(*path);
   float worst = 0.0f;
   float leadAlong = 0.0f, travelled = 0.0f;  // [units] along the path
+  std::vector<std::size_t> hints(cars.size(), TrackProbe::kAnywhere);
   {
     float d = 0.0f;
-    probe.nearest(cars[0]->gameObject().position(), d, leadAlong);
+    probe.nearest(cars[0]->gameObject().position(), d, leadAlong, hints[0]);
   }
   const int frames = static_cast<int>(kDriveSeconds / kDt + 0.5);
   for (int f = 0; f < frames; ++f) {
@@ -137,7 +149,7 @@ TEST_P(GamePlayDrive, StartsOnItsLayoutAndDrivesAMinuteOnTheRails) {
     float previous = 0.0f;
     for (std::size_t k = 0; k < cars.size(); ++k) {
       float d = 0.0f, along = 0.0f;
-      probe.nearest(cars[k]->gameObject().position(), d, along);
+      probe.nearest(cars[k]->gameObject().position(), d, along, hints[k]);
       worst = std::max(worst, d);
       if (k > 0) {
         const float gap = std::fmod(previous - along + probe.length, probe.length);
