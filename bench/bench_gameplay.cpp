@@ -15,6 +15,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 
@@ -83,9 +84,13 @@ void BM_GamePlayHeadlessFrame(benchmark::State& state) {
   e.frame(1.0 / 60);
   startDriving(e);
   for (auto _ : state) e.frame(1.0 / 60);
+  GameObject* speed = e.scenes().findByPath("#ui_speed");
+  if (!speed) state.SkipWithError("the level ended during the run");
+  else state.SetLabel("speed " + speed->getComponent<Text>()->text);
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_GamePlayHeadlessFrame)->Unit(benchmark::kMicrosecond);
+// 100 s of play: well inside the level's countdown, after which "LevelEnd" would be measured.
+BENCHMARK(BM_GamePlayHeadlessFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 // Each iteration is one engine frame finished on the GPU (a 1-pixel read).
 void BM_GamePlayWindowedFrame(benchmark::State& state) {
@@ -115,6 +120,7 @@ void BM_GamePlayWindowedFrame(benchmark::State& state) {
     glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
     benchmark::DoNotOptimize(px[0]);
   }
+  if (!e.scenes().findByPath("#ui_speed")) state.SkipWithError("the level ended during the run");
   const auto& st = app->renderer().stats();
   state.counters["draws"] = st.drawCalls;
   state.counters["meshes"] = st.instances;

@@ -9,6 +9,7 @@
 
 #include "driving/WayPath.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlTestSupport.h"
