@@ -115,7 +115,7 @@ Obj throttleSlider(const std::string& id) {
   s["value"] = 0.0;
   s["interactable"] = true;
   s["direction"] = 2;  // bottom to top
-  Obj o = widget(id, "ThrottleSlider", {{1, 0.2}, {1, 0.78}, {1, 0.5}, {-30, 0}, {90, 0}});
+  Obj o = widget(id, "ThrottleSlider", {{1, 0.22}, {1, 0.8}, {1, 0.5}, {-30, 0}, {90, 0}});
   o.add(std::move(s));
   o.child(panel(id + "_back", "Background", stretch()));
   o.child(panel(id + "_fill", "Fill", {{0.2, 0}, {0.8, 1}, {0.5, 0.5}, {0, 0}, {0, 0}}, {0.3, 0.8, 0.3, 0.9}));
@@ -131,7 +131,7 @@ Obj drivingCanvas(const InterfaceTargets& t, const InterfaceIds& ids) {
                  binding(t.gameController, "GameController", "brakeButtonClick")));
   c.child(button(ids.hornButton, "HornButton", corner({1, 0}, {-320, 30}, {140, 110}), "HORN",
                  binding(t.gameController, "GameController", "Play_horn_sound", ref(t.hornClip))));
-  c.child(button(ids.cameraButton, "CameraButton", corner({1, 1}, {-20, -110}, {120, 80}), "CAM",
+  c.child(button(ids.cameraButton, "CameraButton", corner({1, 0}, {-480, 30}, {140, 110}), "CAM",
                  binding(t.levelManager, "LevelObjectivesManager", "switchcamra")));
   return c;
 }
@@ -142,7 +142,7 @@ Obj generalCanvas(const InterfaceTargets& t, const InterfaceIds& ids) {
                  binding(t.gameController, "GameController", "PauseBtn")));
   Obj coins = panel("ui_coin_panel", "CoinPanel", corner({1, 1}, {-20, -20}, {220, 70}));
   coins.child(widget("ui_coin_icon", "CoinIcon", {{0, 0.5}, {0, 0.5}, {0, 0.5}, {10, 0}, {50, 50}})
-                  .add(image({1.0, 0.82, 0.2, 1}, "coin")));
+                  .add(image({1.0, 0.82, 0.2, 1}, "round")));
   coins.child(label(ids.coinText, "CoinText", {{0.3, 0}, {1, 1}, {0.5, 0.5}, {0, 0}, {0, 0}}, "0", 32, 5));
   c.child(std::move(coins));
   return c;
@@ -198,7 +198,7 @@ Obj failDialog(const InterfaceIds& ids) {
   Obj d = dialog(ids.fail, "FailDialouge");
   Obj box = panel(ids.fail + "_box", "Panel", centred({0, 0}, {640, 320}), {0.35, 0.06, 0.06, 0.9});
   box.child(label(ids.fail + "_title", "Title", corner({0.5, 1}, {0, -20}, {580, 60}), "LEVEL FAILED", 44));
-  box.child(widget(ids.fail + "_icon", "Icon", centred({0, 20}, {80, 80})).add(image({1, 0.8, 0.2, 1}, "warning")));
+  box.child(widget(ids.fail + "_icon", "Icon", centred({0, 20}, {80, 80})).add(image({1, 0.8, 0.2, 1}, "ring")));
   box.child(label(ids.fail + "_cause", "Cause", corner({0.5, 0}, {0, 30}, {580, 80}), "You left the station too early.", 28));
   d.child(std::move(box));
   return d;

@@ -179,7 +179,7 @@ std::vector<std::string> addViews(Obj& lead, const std::string& prefix, double l
     glm::dvec3 at, euler;
   };
   const View views[] = {
-      {"ChaseView", "view", {0, 8, -24}, {14, 0, 0}},
+      {"ChaseView", "view", {0, 10, -22}, {16, 0, 0}},
       {"CabView", "int", {0, 3.4, leadLength / 2 - 1.2}, {6, 0, 0}},
       {"SideView", "view", {16, 4, -trainLen / 3}, {6, -105, 0}},
       {"TopView", "view", {0, 55, -trainLen / 2}, {75, 0, 0}},

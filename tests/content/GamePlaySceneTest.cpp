@@ -22,7 +22,6 @@ using namespace engine;
 namespace {
 
 const std::string kAssets = std::string(NEXTSTOP_SOURCE_DIR) + "/assets";
-const std::string kGamePlay = kAssets + "/scenes/GamePlay.json";
 constexpr double kDt = 1.0 / 30;
 constexpr double kDriveSeconds = 60.0;
 constexpr float kOnTrack = 0.5f;  // [units] from the rails' centre line
@@ -34,15 +33,6 @@ struct Layout {
 // Level L and L + 10 share layout L - 1.
 constexpr Layout kLayouts[10] = {{"Path1", 146}, {"Path2", 90},  {"Path1", 242}, {"Path2", 123}, {"Path1", 247},
                                  {"Path2", 343}, {"Path1", 247}, {"Path2", 90},  {"Path1", 247}, {"Path2", 213}};
-
-void installFiles(Engine& e) {
-  e.scenes().setBuild({{"GamePlay", kGamePlay}, {"LevelEnd", kAssets + "/scenes/LevelEnd.json"}});
-  e.scenes().setFileLoader([](const BuildScene& b, std::string& err) {
-    SceneLoadResult r = loadSceneFile(b.path, b.name);
-    if (!r.scene) err = r.error();
-    return std::move(r.scene);
-  });
-}
 
 TEST(GamePlayScene, LoadsWithoutFaults) {
   for (const char* name : {"GamePlay", "LevelEnd"}) {
@@ -63,28 +53,39 @@ TEST(GamePlayScene, BuildListsTheScenes) {
 }
 
 // Distance from p to the closed polyline through the path's nodes, and the distance along the
-// path of the nearest point.
+// path of the nearest point. A car moves far less than a segment per frame, so after the first
+// look-up only the segments around its last one are searched; that can only overstate a
+// distance, never hide one.
 struct TrackProbe {
-  std::vector<Vec3> nodes;
-  std::vector<float> at;  // distance along the path of each node, [units]
+  static constexpr std::size_t kAnywhere = static_cast<std::size_t>(-1);
+  static constexpr std::size_t kWindow = 4;  // segments searched each side of the last hit
+  std::vector<Vec3> nodes, spans;  // node i and the segment from it to node i + 1
+  std::vector<float> at;           // distance along the path of each node, [units]
   float length = 0.0f;
 
   explicit TrackProbe(const GameObject& path) {
     for (const GameObject* n : path.children()) nodes.push_back(n->position());
     for (std::size_t i = 0; i < nodes.size(); ++i) {
+      spans.push_back(nodes[(i + 1) % nodes.size()] - nodes[i]);
       at.push_back(length);
-      length += glm::length(nodes[(i + 1) % nodes.size()] - nodes[i]);
+      length += glm::length(spans.back());
     }
   }
-  void nearest(const Vec3& p, float& distance, float& along) const {
+  // `hint`: the segment of the last look-up for this car, kAnywhere at first; updated.
+  void nearest(const Vec3& p, float& distance, float& along, std::size_t& hint) const {
+    const std::size_t n = nodes.size();
+    const std::size_t first = hint == kAnywhere ? 0 : hint + n - kWindow;
+    const std::size_t count = hint == kAnywhere ? n : 2 * kWindow + 1;
     distance = 1e30f;
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-      const Vec3 a = nodes[i], ab = nodes[(i + 1) % nodes.size()] - a;
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::size_t i = (first + k) % n;
+      const Vec3 a = nodes[i], ab = spans[i];
       const float f = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
       const float d = glm::length(a + ab * f - p);
       if (d < distance) {
         distance = d;
         along = at[i] + f * glm::length(ab);
+        hint = i;
       }
     }
   }
@@ -105,8 +106,8 @@ TEST_P(GamePlayDrive, StartsOnItsLayoutAndDrivesAMinuteOnTheRails) {
   Prefs::setInt("SelectedCArs", c.train);
   Prefs::setInt("mode", c.level <= 10 ? 0 : 1);
   Prefs::setInt("tutorial", 1);
-  installFiles(e);
   std::string err;
+  ASSERT_TRUE(installSceneFiles(e.scenes(), kAssets, err)) << err;
   ASSERT_TRUE(e.scenes().loadSceneNow("GamePlay", err)) << err;
   e.frame(kDt);
 
@@ -136,23 +137,36 @@ TEST_P(GamePlayDrive, StartsOnItsLayoutAndDrivesAMinuteOnTheRails) {
 
   const TrackProbe probe(*path);
   float worst = 0.0f;
+  float leadAlong = 0.0f, travelled = 0.0f;  // [units] along the path
+  std::vector<std::size_t> hints(cars.size(), TrackProbe::kAnywhere);
+  {
+    float d = 0.0f;
+    probe.nearest(cars[0]->gameObject().position(), d, leadAlong, hints[0]);
+  }
   const int frames = static_cast<int>(kDriveSeconds / kDt + 0.5);
   for (int f = 0; f < frames; ++f) {
     e.frame(kDt);
     float previous = 0.0f;
     for (std::size_t k = 0; k < cars.size(); ++k) {
       float d = 0.0f, along = 0.0f;
-      probe.nearest(cars[k]->gameObject().position(), d, along);
+      probe.nearest(cars[k]->gameObject().position(), d, along, hints[k]);
       worst = std::max(worst, d);
       if (k > 0) {
         const float gap = std::fmod(previous - along + probe.length, probe.length);
         ASSERT_NEAR(gap, spacing[k - 1], 0.6f) << "car " << k << " at frame " << f << ": order or spacing lost";
+      }
+      if (k == 0) {
+        travelled += std::fmod(along - leadAlong + probe.length, probe.length);
+        leadAlong = along;
       }
       previous = along;
     }
   }
   EXPECT_LE(worst, kOnTrack);
   const float trainSpeed = root->getComponent<driving::Camera_Views>()->TrainSpeed;
+  // The throttle's smoothing (0.2 per second) costs about 5 s of full speed over the minute.
+  const float expected = trainSpeed * static_cast<float>(kDriveSeconds - 5.0);
+  EXPECT_NEAR(travelled, expected, 0.03f * expected) << "the train did not run at its top speed";
   EXPECT_EQ(e.scenes().findByPath("#ui_speed")->getComponent<Text>()->text,
             std::to_string(roundHalfEven(trainSpeed * 15.0)));
 }
