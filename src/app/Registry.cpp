@@ -4,13 +4,11 @@
 
 #include "engine/core/Registry.h"
 
-// --- includes: engine/physics ---
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-// --- includes: engine/ui, render, anim ---
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/Camera.h"
@@ -23,10 +21,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-// --- includes: engine/audio ---
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-// --- includes: driving, level, flow, progress ---
 #include "driving/Brake.h"
 #include "driving/Camera_Views.h"
 #include "driving/Race.h"
@@ -41,19 +37,17 @@
 #include "level/LevelObjectivesManager.h"
 #include "driving/DriverInput.h"
 #include "flow/ResultPlaceholder.h"
-// --- includes: trackside, menus, ads ---
 
 namespace app {
 
 void registerAllTypes() {
   auto& r = engine::Registry::global();
-  // --- types: engine/physics ---
+  // engine
   r.add<engine::Collider>("Collider");
   r.add<engine::BoxCollider>("BoxCollider");
   r.add<engine::SphereCollider>("SphereCollider");
   r.add<engine::CapsuleCollider>("CapsuleCollider");
   r.add<engine::Rigidbody>("Rigidbody");
-  // --- types: engine/ui, render, anim ---
   r.add<engine::Canvas>("Canvas");
   r.add<engine::RectTransform>("RectTransform");
   r.add<engine::Text>("Text");
@@ -66,10 +60,9 @@ void registerAllTypes() {
   r.add<engine::TrackMesh>("TrackMesh");
   r.add<engine::Animation>("Animation");
   r.add<engine::Animator>("Animator");
-  // --- types: engine/audio ---
   r.add<engine::AudioClip>("AudioClip");
   r.add<engine::AudioSource>("AudioSource");
-  // --- types: driving, level, flow, progress ---
+  // game
   r.add<driving::WayPoints>("WayPoints");
   r.add<driving::WayPath>("WayPath");
   r.add<driving::WayPointSetter>("WayPointSetter");
@@ -84,7 +77,6 @@ void registerAllTypes() {
   r.add<flow::BroadCasted_Messages>("BroadCasted_Messages");
   r.add<driving::DriverInput>("DriverInput");
   r.add<flow::ResultPlaceholder>("ResultPlaceholder");
-  // --- types: trackside, menus, ads ---
 }
 
 }  // namespace app
