@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
+#include "engine/render/DebugDraw.h"
 
 namespace driving {
 
@@ -62,6 +63,11 @@ void WayPath::update() {
   turn(dt);
   move(dt);
   checkNode();
+  if (engine::DebugDraw::visible() && objectToMoveTowards) {
+    const engine::Vec3 lift(0.0f, 1.0f, 0.0f);
+    engine::DebugDraw::line(gameObject().position() + lift, objectToMoveTowards->position() + lift,
+                            engine::Color(0.0f, 1.0f, 1.0f, 1.0f));
+  }
 }
 
 void WayPath::turn(float dt) {

@@ -18,6 +18,7 @@ class WayPoints : public engine::Component {
   bool isCircular = false;                 // after the node before the last, back to node 0
 
   void start() override;
+  void update() override;  // the development view's magenta lines between nodes
   void rebuildNodes();
 
   static void reflect(engine::TypeBuilder<WayPoints>& t) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "driving/WayPath.h"
 #include "driving/WayPointSetter.h"
 #include "driving/WayPoints.h"
 #include "engine/core/Log.h"
+#include "engine/render/DebugDraw.h"
 #include "fixtures/gameplay/GameplayFixtures.h"
 
 using namespace engine;
@@ -255,3 +258,26 @@ TEST(WayPointSetter, HoldsTheObjectFourAboveItsValue) {
   EXPECT_EQ(w->yValue, 5.5f);  // the offset is added once
   EXPECT_EQ(w->gameObject().position(), Vec3(7.0f, 5.5f, 1.0f));
 }
+
+namespace {
+
+// The development view's lines: a follower's cyan line to its target and the path's magenta
+// chain without its closing segment; nothing at all while the view is hidden.
+TEST(PathLines, DrawnOnlyInTheDevelopmentView) {
+  for (bool visible : {false, true}) {
+    SCOPED_TRACE(visible);
+    engine::DebugDraw::setVisible(visible);
+    Rig r;
+    r.build(5, 3.0f, /*circular=*/true, Vec3(0, 0, -3), 0, 1.0f);
+    fixtures::step(r.e, 1, kDt);
+    const auto& lines = engine::DebugDraw::lines();
+    const auto count = [&](engine::Color c) {
+      return std::count_if(lines.begin(), lines.end(), [&](const auto& l) { return l.color == c; });
+    };
+    EXPECT_EQ(count(engine::Color(1, 0, 1, 1)), visible ? 4 : 0);
+    EXPECT_EQ(count(engine::Color(0, 1, 1, 1)), visible ? 1 : 0);
+    engine::DebugDraw::setVisible(false);
+  }
+}
+
+}  // namespace
