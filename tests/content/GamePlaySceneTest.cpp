@@ -95,6 +95,7 @@ struct Drive {
   int level;
   int train;
 };
+void PrintTo(const Drive& d, std::ostream* os) { *os << "level " << d.level << ", train " << d.train; }
 
 class GamePlayDrive : public ::testing::TestWithParam<Drive> {};
 
