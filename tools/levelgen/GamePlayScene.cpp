@@ -231,9 +231,9 @@ Obj driverInput(const InterfaceIds& ui) {
   return Obj("driverinput", "DriverInput").add(std::move(d));
 }
 
-double longestTrain(const TrainsSpec& spec) {
+double longestTrain(const TrainsSpec& desc) {
   double longest = 0.0;
-  for (const TrainSpec& t : spec.trains) longest = std::max(longest, trainLength(t, spec.carGap));
+  for (const TrainSpec& t : desc.trains) longest = std::max(longest, trainLength(t, desc.carGap));
   return longest;
 }
 

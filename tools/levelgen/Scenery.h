@@ -13,7 +13,7 @@ namespace levelgen {
 
 // `pathIds` maps a path name to the id of its path object. Throws ContentError for a
 // platform on an unknown path or node.
-std::vector<Obj> buildScenery(const ScenerySpec& spec, const std::vector<Track>& tracks,
+std::vector<Obj> buildScenery(const ScenerySpec& desc, const std::vector<Track>& tracks,
                               const std::map<std::string, std::string>& pathIds);
 
 // Where platform `i` of the scenery stands (for placing passengers next to it).

@@ -36,12 +36,12 @@ TrackPoint Track::along(const Piece& p, double u) const {
   return t;
 }
 
-Track Track::build(const PathSpec& spec, double wantedSpacing) {
+Track Track::build(const PathSpec& desc, double wantedSpacing) {
   Track t;
-  t.name_ = spec.name;
-  glm::dvec3 at(spec.start[0], spec.start[1], spec.start[2]);
-  double yaw = spec.heading;
-  for (const Segment& s : spec.segments) {
+  t.name_ = desc.name;
+  glm::dvec3 at(desc.start[0], desc.start[1], desc.start[2]);
+  double yaw = desc.heading;
+  for (const Segment& s : desc.segments) {
     Piece p{s, t.length_, s.straight > 0 ? s.straight : rad(std::abs(s.turn)) * s.radius, at, yaw};
     const TrackPoint end = t.along(p, p.length);
     t.pieces_.push_back(p);
@@ -49,10 +49,10 @@ Track Track::build(const PathSpec& spec, double wantedSpacing) {
     at = end.position;
     yaw = end.yaw;
   }
-  const glm::dvec3 start(spec.start[0], spec.start[1], spec.start[2]);
-  const double turned = std::fmod(std::abs(yaw - spec.heading), 360.0);
+  const glm::dvec3 start(desc.start[0], desc.start[1], desc.start[2]);
+  const double turned = std::fmod(std::abs(yaw - desc.heading), 360.0);
   if (t.pieces_.empty() || glm::length(at - start) > kClosure || std::min(turned, 360.0 - turned) > 1e-6) {
-    throw ContentError("track.json: " + spec.name + ": the segments do not close the loop (end is " +
+    throw ContentError("track.json: " + desc.name + ": the segments do not close the loop (end is " +
                        std::to_string(glm::length(at - start)) + " units from the start)");
   }
   const int n = std::max(3, static_cast<int>(std::lround(t.length_ / wantedSpacing)));

@@ -20,7 +20,7 @@ struct TrackPoint {
 class Track {
  public:
   // Throws ContentError when the segments do not close the loop.
-  static Track build(const PathSpec& spec, double wantedSpacing);
+  static Track build(const PathSpec& desc, double wantedSpacing);
 
   const std::string& name() const { return name_; }
   double length() const { return length_; }  // along the ground, [units]

@@ -194,14 +194,14 @@ std::vector<std::string> addViews(Obj& lead, const std::string& prefix, double l
   return ids;
 }
 
-Obj buildCar(const TrainSpec& t, std::size_t k, const std::string& prefix, const TrainsSpec& spec,
+Obj buildCar(const TrainSpec& t, std::size_t k, const std::string& prefix, const TrainsSpec& desc,
              const TrainLinks& links) {
   const CarSpec& cs = t.cars[k];
   const auto shape = shapes().find(cs.kind);
   if (shape == shapes().end()) throw ContentError("trains.json: " + t.name + ": unknown car kind \"" + cs.kind + "\"");
   Obj car(prefix, k == 0 ? "Buss" : "Car" + std::to_string(k));
-  car.tag("car").pos({0, 0, -carOffset(t, spec.carGap, k)});
-  car.add(follower(links, spec.turnSpeed));
+  car.tag("car").pos({0, 0, -carOffset(t, desc.carGap, k)});
+  car.add(follower(links, desc.turnSpeed));
   car.add(carCollider(cs.length, carHeight(cs.kind)));
   car.add(kinematicBody());
   if (k == 0) {
@@ -232,18 +232,18 @@ double trainLength(const TrainSpec& train, double gap) {
   return carOffset(train, gap, train.cars.size() - 1) + train.cars.back().length / 2;
 }
 
-std::vector<BuiltTrain> buildTrains(const TrainsSpec& spec, const TrainLinks& links) {
+std::vector<BuiltTrain> buildTrains(const TrainsSpec& desc, const TrainLinks& links) {
   std::vector<BuiltTrain> out;
-  for (std::size_t i = 0; i < spec.trains.size(); ++i) {
-    const TrainSpec& t = spec.trains[i];
+  for (std::size_t i = 0; i < desc.trains.size(); ++i) {
+    const TrainSpec& t = desc.trains[i];
     const std::string id = "train" + std::to_string(i);
     Obj root(id, t.name);
     root.active(false).pos(links.position).rot({0, links.yaw, 0});
     std::vector<Obj> cars;
-    for (std::size_t k = 0; k < t.cars.size(); ++k) cars.push_back(buildCar(t, k, id + "_car" + std::to_string(k), spec, links));
+    for (std::size_t k = 0; k < t.cars.size(); ++k) cars.push_back(buildCar(t, k, id + "_car" + std::to_string(k), desc, links));
 
     Obj& lead = cars.front();
-    const std::vector<std::string> views = addViews(lead, id, t.cars[0].length, trainLength(t, spec.carGap));
+    const std::vector<std::string> views = addViews(lead, id, t.cars[0].length, trainLength(t, desc.carGap));
     const std::string positioner = id + "_positioner";
     lead.child(Obj(positioner, "Positioner").pos({0, 1, t.cars[0].length / 2}));
     const std::string destination = id + "_destination";

@@ -30,6 +30,6 @@ double carOffset(const TrainSpec& train, double gap, std::size_t k);
 double trainLength(const TrainSpec& train, double gap);
 
 // Throws ContentError for an unknown car kind.
-std::vector<BuiltTrain> buildTrains(const TrainsSpec& spec, const TrainLinks& links);
+std::vector<BuiltTrain> buildTrains(const TrainsSpec& desc, const TrainLinks& links);
 
 }  // namespace levelgen
