@@ -14,7 +14,7 @@ struct Reader {
   std::string file;
 
   [[noreturn]] void fail(const std::string& where, const std::string& what) const {
-    throw ContentError(file + ": " + where + ": " + what);
+    throw ContentError(file + ": " + (where.empty() ? "" : where + ": ") + what);
   }
 
   Json load(const std::string& dir) const {
