@@ -1,12 +1,11 @@
 // End to end: the built nextstop binary on fixture scenes, as tools and bots run it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/RunnerHarness.h"
+#include "support/ChildProcess.h"
 #include "engine/prefs/PrefsStore.h"
 
 namespace {
@@ -20,29 +19,11 @@ struct Process {
   std::string err;
 };
 
-std::string quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 Process runBinary(const std::vector<std::string>& args) {
-  const std::string out = apptest::tempPath("stdout"), err = apptest::tempPath("stderr");
-  std::string cmd = quote(NEXTSTOP_BINARY);
-  for (const auto& a : args) cmd += " " + quote(a);
-  cmd += " >" + quote(out) + " 2>" + quote(err) + " </dev/null";
-  const int status = std::system(cmd.c_str());
-  Process p;
-  p.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::istringstream lines(readFile(out));
-  for (std::string l; std::getline(lines, l);) p.out.push_back(l);
-  p.err = readFile(err);
-  return p;
+  std::vector<std::string> argv{NEXTSTOP_BINARY};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const testsupport::ProgramRun r = testsupport::runProgram(argv);
+  return {r.code, r.outLines(), r.err};
 }
 
 json componentIn(const json& printed, const std::string& type) { return apptest::componentIn(printed, type); }
@@ -74,7 +55,7 @@ TEST(NextstopBinary, PlaysAScriptOnASceneFile) {
   EXPECT_EQ(p.out[3], R"({"prefs":{"Level":{"int":3},"TotalCoins":{"float":500.0}}})");
 
   // The click ran the button's binding; the locked button and the unknown path are reported.
-  for (const std::string& text : {readFile(log), p.err}) {
+  for (const std::string& text : {testsupport::readWholeFile(log), p.err}) {
     EXPECT_NE(text.find("/Canvas/Banner: Animation has no clip 'Spin'"), std::string::npos) << text;
     EXPECT_NE(text.find("/Canvas/Banner: Animation has no clip 'Dance'"), std::string::npos) << text;
     EXPECT_EQ(text.find("no clip 'Locked'"), std::string::npos) << text;

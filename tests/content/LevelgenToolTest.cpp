@@ -2,62 +2,45 @@
 // scene the build shipped), and content that breaks a rule stops it with one line naming the
 // file and the entry, before anything is written.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
+
+#include "support/ChildProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using testsupport::readWholeFile;
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-fs::path levelgenBinary() { return fs::path(NEXTSTOP_BINARY).parent_path() / "tools" / "levelgen" / "levelgen"; }
+fs::path levelgenBinary() { return testsupport::toolBinary("levelgen"); }
 fs::path shippedContent() { return fs::path(NEXTSTOP_SOURCE_DIR) / "content" / "gameplay"; }
-
-struct ToolRun {
-  int exitCode = -1;
-  std::string stderrText;
-};
 
 class LevelgenTool : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!fs::is_regular_file(levelgenBinary())) GTEST_SKIP() << "levelgen is not built at " << levelgenBinary();
-    dir_ = fs::temp_directory_path() / ("nextstop_levelgen_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name)
+      if (c == '/') c = '_';
+    dir_ = fs::temp_directory_path() / ("nextstop_levelgen_" + std::to_string(::getpid()) + "_" + name);
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "content");
     for (const auto& e : fs::directory_iterator(shippedContent())) fs::copy_file(e.path(), dir_ / "content" / e.path().filename());
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  ToolRun generate(const fs::path& out) const {
-    const fs::path err = dir_ / "stderr.txt";
-    const std::string cmd = quote(levelgenBinary().string()) + " " + quote((dir_ / "content").string()) + " " +
-                            quote(out.string()) + " 2>" + quote(err.string()) + " </dev/null";
-    const int status = std::system(cmd.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(err)};
+  testsupport::ProgramRun generate(const fs::path& out) const {
+    return testsupport::runProgram({levelgenBinary().string(), (dir_ / "content").string(), out.string()});
   }
 
   // Replaces the first `from` in one content file; fails the test when the content moved on.
   void edit(const std::string& file, const std::string& from, const std::string& to) const {
     const fs::path p = dir_ / "content" / file;
-    std::string text = readFile(p);
+    std::string text = readWholeFile(p);
     const auto at = text.find(from);
     ASSERT_NE(at, std::string::npos) << file << " no longer contains " << from;
     text.replace(at, from.size(), to);
@@ -68,14 +51,14 @@ class LevelgenTool : public ::testing::Test {
 };
 
 TEST_F(LevelgenTool, SameContentGivesTheSameBytesAsTheShippedScene) {
-  const ToolRun a = generate(dir_ / "a.json");
-  const ToolRun b = generate(dir_ / "b.json");
-  ASSERT_EQ(a.exitCode, 0) << a.stderrText;
-  ASSERT_EQ(b.exitCode, 0) << b.stderrText;
-  const std::string first = readFile(dir_ / "a.json");
+  const testsupport::ProgramRun a = generate(dir_ / "a.json");
+  const testsupport::ProgramRun b = generate(dir_ / "b.json");
+  ASSERT_EQ(a.code, 0) << a.err;
+  ASSERT_EQ(b.code, 0) << b.err;
+  const std::string first = readWholeFile(dir_ / "a.json");
   EXPECT_FALSE(first.empty());
-  EXPECT_TRUE(first == readFile(dir_ / "b.json")) << "two runs on the same content differ";
-  EXPECT_TRUE(first == readFile(fs::path(NEXTSTOP_SOURCE_DIR) / "assets" / "scenes" / "GamePlay.json"))
+  EXPECT_TRUE(first == readWholeFile(dir_ / "b.json")) << "two runs on the same content differ";
+  EXPECT_TRUE(first == readWholeFile(fs::path(NEXTSTOP_SOURCE_DIR) / "assets" / "scenes" / "GamePlay.json"))
       << "the built GamePlay.json is not what content/ generates";
 }
 
@@ -93,9 +76,9 @@ TEST_P(LevelgenBrokenContent, StopsWithOneLineAndWritesNothing) {
   const BrokenContent& c = GetParam();
   edit(c.file, c.from, c.to);
   const fs::path out = dir_ / "out.json";
-  const ToolRun r = generate(out);
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.stderrText, std::string("levelgen: ") + c.message + "\n");
+  const testsupport::ProgramRun r = generate(out);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, std::string("levelgen: ") + c.message + "\n");
   EXPECT_FALSE(fs::exists(out));
 }
 
@@ -120,9 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LevelgenTool, UnreadableJsonNamesTheFile) {
   edit("layouts.json", R"("layouts")", R"("layouts)");
-  const ToolRun r = generate(dir_ / "out.json");
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.stderrText.rfind("levelgen: layouts.json: [json.exception.parse_error", 0), 0u) << r.stderrText;
+  const testsupport::ProgramRun r = generate(dir_ / "out.json");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err.rfind("levelgen: layouts.json: [json.exception.parse_error", 0), 0u) << r.err;
 }
 
 }  // namespace

@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <string>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 
 #include <unistd.h>
 
 #include "engine/scene/SceneTestTypes.h"
+#include "support/ChildProcess.h"
 
 using namespace engine;
 
@@ -63,22 +65,15 @@ TEST_F(SceneCheckTest, FixtureWithDataFaultsListsThemAndItsEmptySlot) {
 
 // The tool itself: its exit status and its "ok" line. Only the registered engine and game
 // types exist there, so the fixtures (test types) do not load; a plain scene does.
-std::string scenecheckBinary() {
-  return (std::filesystem::path(NEXTSTOP_BINARY).parent_path() / "tools/scenecheck/scenecheck").string();
-}
-
-int run(const std::string& args, std::string& output) {
-  FILE* p = popen((scenecheckBinary() + " " + args + " 2>&1").c_str(), "r");
-  if (!p) return -1;
-  char buf[512];
-  output.clear();
-  while (std::fgets(buf, sizeof buf, p)) output += buf;
-  const int status = pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+int run(std::vector<std::string> args, std::string& output) {
+  args.insert(args.begin(), testsupport::toolBinary("scenecheck").string());
+  const testsupport::ProgramRun r = testsupport::runProgram(args);
+  output = r.out;
+  return r.code;
 }
 
 TEST(SceneCheckTool, ExitStatusTellsCleanFaultyAndBadUsage) {
-  if (!std::filesystem::exists(scenecheckBinary())) GTEST_SKIP() << "scenecheck not built";
+  if (!std::filesystem::exists(testsupport::toolBinary("scenecheck"))) GTEST_SKIP() << "scenecheck not built";
   const auto dir = std::filesystem::temp_directory_path() / ("nextstop-scenecheck-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::string good = (dir / "good.json").string();
@@ -86,12 +81,12 @@ TEST(SceneCheckTool, ExitStatusTellsCleanFaultyAndBadUsage) {
   std::ofstream(good) << R"({"objects": [{"name": "A", "children": [{"name": "B"}]}]})";
   std::ofstream(bad) << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
   std::string out;
-  EXPECT_EQ(run(good, out), 0);
+  EXPECT_EQ(run({good}, out), 0);
   EXPECT_EQ(out, good + ": ok\n");
-  EXPECT_EQ(run(good + " " + bad, out), 1);
+  EXPECT_EQ(run({good, bad}, out), 1);
   EXPECT_EQ(out, good + ": ok\n" + bad + ": /A: components[0].type: unknown component type 'Nope'\n");
-  EXPECT_EQ(run("", out), 2);
-  EXPECT_EQ(run("--frobnicate " + good, out), 2);
+  EXPECT_EQ(run({}, out), 2);
+  EXPECT_EQ(run({"--frobnicate", good}, out), 2);
   std::filesystem::remove_all(dir);
 }
 
