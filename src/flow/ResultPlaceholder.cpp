@@ -2,18 +2,18 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
-#include "engine/prefs/Prefs.h"
+#include "progress/ProgressKeys.h"
 
 namespace flow {
 
 std::string ResultPlaceholder::outcomeLine(const std::string& levelEnd, int timeUp) {
-  if (levelEnd == "GameOver") return timeUp == 1 ? "Time Up! Level Failed" : "Level Failed";
+  if (levelEnd == progress::kLevelEndGameOver) return timeUp == 1 ? "Time Up! Level Failed" : "Level Failed";
   return "Level Complete!";
 }
 
 void ResultPlaceholder::start() {
   if (!outcomeText) return;
-  outcomeText->text = outcomeLine(engine::Prefs::getString("LevelEnd"), engine::Prefs::getInt("timeUp"));
+  outcomeText->text = outcomeLine(progress::get(progress::LevelEnd), progress::get(progress::timeUp));
 }
 
 void ResultPlaceholder::update() {

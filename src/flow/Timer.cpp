@@ -14,6 +14,9 @@ namespace {
 // Minutes by level 1..10; levels 11..20 repeat them.
 constexpr std::array<int, 10> kLimits{5, 5, 4, 8, 8, 8, 8, 8, 8, 8};
 constexpr float kHundredths = 100.0f;  // per [s]
+// Sixty frames of 1/60 s leave a float remainder just above zero; without this slack every
+// second of the count would take one frame more than a second.
+constexpr float kRoundingSlack = 0.01f;  // in hundredths of a second, i.e. 0.1 ms
 }  // namespace
 
 int Timer::limitMinutes(int level) {
@@ -29,7 +32,7 @@ void Timer::start() {
 }
 
 void Timer::update() {
-  if (miliseconds <= 0.0f) {
+  if (miliseconds <= kRoundingSlack) {
     // Whatever fell below zero is dropped: a stall takes one second off, no more.
     if (seconds <= 0.0f) {
       minutes -= 1.0f;

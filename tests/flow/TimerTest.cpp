@@ -83,6 +83,22 @@ TEST(Timer, TimesOutSixtyTimesTheLimitLessOneSecondsLater) {
   }
 }
 
+// At the frame rates a display gives, a second of the count is exactly that many frames, so
+// the time-out comes on time instead of one frame late per second.
+TEST(Timer, TimesOutOnTimeAtCommonFrameRates) {
+  for (int fps : {30, 50, 60, 75, 120, 144}) {
+    Rig r;
+    r.build(3);
+    const double dt = 1.0 / fps;
+    fixtures::step(r.e, 1 + 239 * fps - 1, dt);
+    EXPECT_EQ(r.label->text, "0 : 1") << fps << " fps";
+    EXPECT_EQ(r.scene(), "GamePlay") << fps << " fps";
+    fixtures::step(r.e, 1, dt);
+    EXPECT_EQ(r.scene(), "LevelEnd") << fps << " fps";
+    EXPECT_EQ(Prefs::getInt("timeUp"), 1) << fps << " fps";
+  }
+}
+
 TEST(Timer, CountsDownInWholeSecondsWithoutLeadingZeros) {
   Rig r;
   r.build(3);

@@ -92,10 +92,6 @@ Obj mainCanvas(const InterfaceIds& ids) {
   speed.child(label(ids.limitText, "LimitText", {{0.55, 0}, {1, 0.35}, {0.5, 0.5}, {0, 0}, {0, 0}}, "25", 30));
   c.child(std::move(speed));
 
-  Obj timer = panel("ui_countdown_panel", "CountdownPanel", corner({0.5, 1}, {0, -20}, {240, 70}));
-  timer.child(widget(ids.countdown, "Countdown", stretch()).add(text("0 : 0", 40)).add(component("Timer")));
-  c.child(std::move(timer));
-
   Obj xp = panel("ui_xp_panel", "XpPanel", corner({0, 1}, {130, -20}, {220, 70}));
   xp.child(label("ui_xp_caption", "XpCaption", {{0, 0}, {0.4, 1}, {0.5, 0.5}, {0, 0}, {0, 0}}, "XP", 26));
   xp.child(label(ids.xpText, "XpText", {{0.4, 0}, {1, 1}, {0.5, 0.5}, {0, 0}, {0, 0}}, "0", 36));
@@ -105,6 +101,16 @@ Obj mainCanvas(const InterfaceIds& ids) {
   dist.child(label(ids.distanceText, "DistanceText", {{0, 0}, {0.5, 1}, {0.5, 0.5}, {0, 0}, {0, 0}}, "0", 24));
   dist.child(label(ids.stationDistanceText, "StationDistance", {{0.5, 0}, {1, 1}, {0.5, 0.5}, {0, 0}, {0, 0}}, "", 24));
   c.child(std::move(dist));
+  return c;
+}
+
+// The countdown runs from the level's first frame, behind the level-start dialogs and through
+// the wait after an outcome, so it must not sit on a canvas that those hide.
+Obj countdownCanvas(const InterfaceIds& ids) {
+  Obj c = canvas(ids.countdownCanvas, "CountdownCanvas", 1, true);
+  Obj timer = panel("ui_countdown_panel", "CountdownPanel", corner({0.5, 1}, {0, -20}, {240, 70}));
+  timer.child(widget(ids.countdown, "Countdown", stretch()).add(text("0 : 0", 40)).add(component("Timer")));
+  c.child(std::move(timer));
   return c;
 }
 
@@ -209,6 +215,7 @@ Obj failDialog(const InterfaceIds& ids) {
 std::vector<Obj> buildInterface(const InterfaceTargets& t, const InterfaceIds& ids) {
   std::vector<Obj> out;
   out.push_back(mainCanvas(ids));
+  out.push_back(countdownCanvas(ids));
   out.push_back(drivingCanvas(t, ids));
   out.push_back(generalCanvas(t, ids));
   Obj dialogs = canvas("ui_dialogs", "DialogCanvas", 10, true);

@@ -19,7 +19,8 @@ struct InterfaceTargets {
 
 // Ids of the widgets other components point at.
 struct InterfaceIds {
-  std::string mainCanvas = "ui_main", uiCanvas = "ui_drive", generalCanvas = "ui_general";
+  std::string mainCanvas = "ui_main", uiCanvas = "ui_drive", generalCanvas = "ui_general",
+              countdownCanvas = "ui_countdown_canvas";
   std::string tutorial = "dlg_tutorial", objective = "dlg_objective", pause = "dlg_pause", fail = "dlg_fail";
   std::string throttle = "ui_throttle", brakeButton = "ui_brake", hornButton = "ui_horn",
               cameraButton = "ui_camera", pauseButton = "ui_pause", resumeButton = "dlg_pause_resume";
