@@ -15,13 +15,8 @@ namespace {
 using apptest::componentIn;
 using apptest::fixture;
 using apptest::runHeadless;
+using apptest::writeScript;
 using nlohmann::json;
-
-std::string writeScript(const std::string& text) {
-  const std::string path = apptest::tempPath("script.json");
-  std::ofstream(path) << text;
-  return path;
-}
 
 TEST(HeadlessRunner, ScriptDrivesTheWidgetsAndPrints) {
   const auto r = runHeadless({"--scene", "Menu", "--dt", "0.25", "--seconds", "1", "--script",

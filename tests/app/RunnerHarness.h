@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "app/HeadlessRunner.h"
 #include "engine/core/Log.h"
 #include "app/RunnerProbe.h"
+#include "support/ChildProcess.h"
 
 namespace apptest {
 
@@ -34,6 +36,13 @@ inline std::string tempPath(const std::string& stem) {
   return p.string();
 }
 
+// A script file for --script, under the test temp folder.
+inline std::string writeScript(const std::string& text) {
+  const std::string path = tempPath("script.json");
+  std::ofstream(path) << text;
+  return path;
+}
+
 struct RunOutput {
   int code = -1;
   std::string out;
@@ -41,12 +50,7 @@ struct RunOutput {
   std::vector<std::string> log;
   app::RunReport report;
 
-  std::vector<std::string> outLines() const {
-    std::vector<std::string> v;
-    std::istringstream in(out);
-    for (std::string l; std::getline(in, l);) v.push_back(l);
-    return v;
-  }
+  std::vector<std::string> outLines() const { return testsupport::splitLines(out); }
   std::vector<nlohmann::json> json() const {
     std::vector<nlohmann::json> v;
     for (const auto& l : outLines()) v.push_back(nlohmann::json::parse(l));

@@ -3,7 +3,6 @@
 // an outcome, which hides every driving canvas.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "app/RunnerHarness.h"
@@ -12,15 +11,9 @@ namespace {
 
 const std::string kAssets = std::string(NEXTSTOP_SOURCE_DIR) + "/assets";
 
-std::string writeScript(const std::string& json) {
-  const std::string path = apptest::tempPath("script.json");
-  std::ofstream(path) << json;
-  return path;
-}
-
 apptest::RunOutput playLevel3(const std::string& script) {
   return apptest::runHeadless({"--assets", kAssets, "--scene", "GamePlay", "--set-int", "Level=3", "--set-int",
-                               "tutorial=1", "--set-string", "LevelEnd=complete", "--script", writeScript(script),
+                               "tutorial=1", "--set-string", "LevelEnd=complete", "--script", apptest::writeScript(script),
                                "--until-scene", "LevelEnd", "--seconds", "300", "--dump-prefs"});
 }
 

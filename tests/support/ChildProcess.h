@@ -27,17 +27,19 @@ inline std::string shellQuote(const std::string& s) {
   return q + "'";
 }
 
+inline std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
 struct ProgramRun {
   int code = -1;  // exit status; -1 when killed by a signal
   std::string out;
   std::string err;
 
-  std::vector<std::string> outLines() const {
-    std::vector<std::string> lines;
-    std::istringstream in(out);
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    return lines;
-  }
+  std::vector<std::string> outLines() const { return splitLines(out); }
 };
 
 inline ProgramRun runProgram(const std::vector<std::string>& argv) {
