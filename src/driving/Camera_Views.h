@@ -4,7 +4,7 @@
 // distance from `positioner` to the current station in the level setup's distance label.
 #include <vector>
 
-#include "driving/SceneFault.h"
+#include "engine/core/SceneFault.h"
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
 
@@ -40,7 +40,7 @@ class Camera_Views : public engine::Component {
   }
 
  private:
-  FaultOnce faults_;
+  engine::FaultOnce faults_;
 };
 
 }  // namespace driving

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "driving/Camera_Views.h"
-#include "driving/SceneFault.h"
+#include "engine/core/SceneFault.h"
 #include "driving/WayPath.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
@@ -72,7 +72,7 @@ class SliderController : public engine::Component {
   }
 
  private:
-  FaultOnce faults_;
+  engine::FaultOnce faults_;
   engine::Routine distance_check(float time);
   WayPath* leadCar();
   void playBrake(WayPath& lead);

@@ -12,7 +12,7 @@
 // the node at `currentNodeIndex` when writing them.
 #include <string>
 
-#include "driving/SceneFault.h"
+#include "engine/core/SceneFault.h"
 #include "driving/WayPoints.h"
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
@@ -62,7 +62,7 @@ class WayPath : public engine::Component {
   }
 
  private:
-  FaultOnce faults_;
+  engine::FaultOnce faults_;
   engine::GameObject* nodeAt(int i) const;  // nullptr when outside the node list
   void turn(float dt);
   void move(float dt);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "driving/Camera_Views.h"
-#include "driving/SceneFault.h"
+#include "engine/core/SceneFault.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
@@ -124,7 +124,7 @@ class GameController : public engine::Component {
   }
 
  private:
-  driving::FaultOnce faults_;
+  engine::FaultOnce faults_;
   engine::Routine Delay_for_Message();
   engine::Routine Delay();
   engine::Routine LevelCompleteDelay();

@@ -7,7 +7,7 @@
 // below zero and it never times out.
 //
 // Pause disables the component (and sets the time scale to 0): the count freezes.
-#include "driving/SceneFault.h"
+#include "engine/core/SceneFault.h"
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
 
@@ -29,7 +29,7 @@ class Timer : public engine::Component {
   float minutes = 0.0f;      // whole minutes left
   float seconds = 0.0f;      // whole seconds left in the minute, 59..0
   float miliseconds = 0.0f;  // hundredths of a second left in the current second
-  driving::FaultOnce faults_;
+  engine::FaultOnce faults_;
   void show();
 };
 

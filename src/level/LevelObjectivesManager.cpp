@@ -9,7 +9,7 @@
 
 namespace level {
 
-using driving::reportSceneFault;
+using engine::reportSceneFault;
 using engine::GameObject;
 
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "driving/Camera_Views.h"
-#include "driving/SceneFault.h"
+#include "engine/core/SceneFault.h"
 #include "driving/WayPoints.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -126,7 +126,7 @@ class LevelObjectivesManager : public engine::Component {
   }
 
  private:
-  driving::FaultOnce faults_;
+  engine::FaultOnce faults_;
   std::mt19937 rng_;
   engine::GameObject* view(int i) const;  // nullptr for an empty slot
   void activateChosenTrain(int t);

@@ -15,6 +15,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -55,8 +57,26 @@ using FieldValue = std::variant<std::monostate, int, float, bool, std::string, V
                                 std::vector<Component*>, std::vector<float>,
                                 std::vector<std::string>, std::vector<Binding>, std::vector<AnimClip>>;
 
+// Rules on a field's scene data. The loader logs a broken rule once (scene, object path,
+// field) and goes on; scenecheck lists every one.
+//   t.field("views", &Camera_Views::views, {.minCount = 4})
+//   t.field("Slider_Refrence", &X::Slider_Refrence, {.required = true})
+//   t.field("firstIndex", &X::firstIndex, {.min = 0, .max = 2})
+struct FieldRules {
+  bool required = false;      // a reference (or every entry of a reference list) must be set
+  int minCount = 0;           // lists: at least this many entries
+  std::optional<double> min;  // numbers (and every entry of a float list): inclusive range
+  std::optional<double> max;
+};
+
+// A type's own check of its data as a whole, beyond single fields: a component may declare
+//   void check(const engine::FaultSink& fault) const;
+// and call fault("field", "message") for each fault it finds.
+using FaultSink = std::function<void(std::string_view field, std::string_view message)>;
+
 struct FieldInfo {
   std::string name;
+  FieldRules rules;
   FieldKind kind = FieldKind::Int;
   std::type_index refType = typeid(void);  // ComponentRef / ComponentList: the component's type
   std::function<FieldValue(const Component&)> get;
@@ -84,6 +104,7 @@ struct TypeInfo {
   std::function<bool(const Component&)> isInstance;  // true for this type or one derived from it
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
+  std::function<void(const Component&, const FaultSink&)> check;  // empty when the type has none
 
   const FieldInfo* field(std::string_view n) const;
   const MethodInfo* method(std::string_view n) const;
@@ -124,11 +145,12 @@ template <class T> class TypeBuilder {
 
   // A data member of T or of one of its bases.
   template <class M, class B>
-  TypeBuilder& field(const char* name, M B::*member) {
+  TypeBuilder& field(const char* name, M B::*member, FieldRules rules = {}) {
     static_assert(std::is_base_of_v<B, T>);
     using Tr = detail::FieldTraits<M>;
     FieldInfo f;
     f.name = name;
+    f.rules = rules;
     f.kind = Tr::kind;
     f.refType = Tr::refType();
     f.get = [member](const Component& c) -> FieldValue {
@@ -142,11 +164,12 @@ template <class T> class TypeBuilder {
   // A value read and written through member functions (a setter with side effects, such as
   // a slider's value that counts as a move).
   template <class G, class S>
-  TypeBuilder& property(const char* name, G getter, S setter) {
+  TypeBuilder& property(const char* name, G getter, S setter, FieldRules rules = {}) {
     using M = std::remove_cvref_t<std::invoke_result_t<G, const T&>>;
     using Tr = detail::FieldTraits<M>;
     FieldInfo f;
     f.name = name;
+    f.rules = rules;
     f.kind = Tr::kind;
     f.refType = Tr::refType();
     f.get = [getter](const Component& c) -> FieldValue {
@@ -247,6 +270,9 @@ template <class T> TypeInfo& Registry::add(const std::string& name) {
   if constexpr (requires(TypeBuilder<T>& b) { T::reflect(b); }) {
     TypeBuilder<T> b(ref);
     T::reflect(b);
+  }
+  if constexpr (requires(const T& c, const FaultSink& s) { c.check(s); }) {
+    ref.check = [](const Component& c, const FaultSink& s) { static_cast<const T&>(c).check(s); };
   }
   return ref;
 }

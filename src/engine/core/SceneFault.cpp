@@ -1,13 +1,13 @@
-#include "driving/SceneFault.h"
+#include "engine/core/SceneFault.h"
 
 #include <algorithm>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
-namespace driving {
+namespace engine {
 
-void reportSceneFault(const engine::Component& c, std::string_view field, std::string_view message) {
+void reportSceneFault(const Component& c, std::string_view field, std::string_view message) {
   std::string line;
   if (c.attached()) {
     const engine::Scene* s = c.gameObject().scene();
@@ -17,11 +17,11 @@ void reportSceneFault(const engine::Component& c, std::string_view field, std::s
   engine::Log::warn(line);
 }
 
-void FaultOnce::report(const engine::Component& c, std::string_view field, std::string_view message) {
+void FaultOnce::report(const Component& c, std::string_view field, std::string_view message) {
   std::string k = std::string(field) + ": " + std::string(message);
   if (std::find(reported_.begin(), reported_.end(), k) != reported_.end()) return;
   reported_.push_back(std::move(k));
   reportSceneFault(c, field, message);
 }
 
-}  // namespace driving
+}  // namespace engine

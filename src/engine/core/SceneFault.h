@@ -9,16 +9,16 @@
 
 #include "engine/core/Component.h"
 
-namespace driving {
+namespace engine {
 
-void reportSceneFault(const engine::Component& c, std::string_view field, std::string_view message);
+void reportSceneFault(const Component& c, std::string_view field, std::string_view message);
 
 class FaultOnce {
  public:
-  void report(const engine::Component& c, std::string_view field, std::string_view message);
+  void report(const Component& c, std::string_view field, std::string_view message);
 
  private:
   std::vector<std::string> reported_;  // "field: message" already logged
 };
 
-}  // namespace driving
+}  // namespace engine
