@@ -35,6 +35,19 @@
 #include "flow/GameController.h"
 #include "flow/Timer.h"
 #include "level/LevelObjectivesManager.h"
+#include "level/Map.h"
+#include "trackside/AnimateText.h"
+#include "trackside/ClipSlide.h"
+#include "trackside/Explosion.h"
+#include "trackside/PointTrigger.h"
+#include "trackside/SignalNumber.h"
+#include "trackside/SpeedLimiter.h"
+#include "trackside/Traffic2DSignal.h"
+#include "trackside/TrafficCollision.h"
+#include "trackside/TrafficControllerAI.h"
+#include "trackside/TrafficManager.h"
+#include "trackside/Traffic_RayCast.h"
+#include "trackside/TrainCrash.h"
 #include "driving/DriverInput.h"
 #include "flow/ResultPlaceholder.h"
 
@@ -72,6 +85,20 @@ void registerAllTypes() {
   r.add<driving::Race>("Race");
   r.add<driving::Camera_Views>("Camera_Views");
   r.add<level::LevelObjectivesManager>("LevelObjectivesManager");
+  r.add<level::Map>("Map");
+  // trackside
+  r.add<trackside::PointTrigger>("PointTrigger");
+  r.add<trackside::SpeedLimiter>("SpeedLimiter");
+  r.add<trackside::SignalNumber>("SignalNumber");
+  r.add<trackside::TrafficManager>("TrafficManager");
+  r.add<trackside::Traffic2DSignal>("Traffic2DSignal");
+  r.add<trackside::AnimateText>("AnimateText");
+  r.add<trackside::ClipSlide>("ClipSlide");
+  r.add<trackside::TrainCrash>("TrainCrash");
+  r.add<trackside::TrafficCollision>("TrafficCollision");
+  r.add<trackside::Traffic_RayCast>("Traffic_RayCast");
+  r.add<trackside::TrafficControllerAI>("TrafficControllerAI");
+  r.add<trackside::Explosion>("Explosion");
   r.add<flow::Timer>("Timer");
   r.add<flow::GameController>("GameController");
   r.add<flow::BroadCasted_Messages>("BroadCasted_Messages");
