@@ -2,7 +2,7 @@
 // resume; waypoint events in order; no path.
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/nav/SmoothPath.h"
 #include "engine/nav/WaypointMover.h"
