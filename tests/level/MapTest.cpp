@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "driving/WayPath.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

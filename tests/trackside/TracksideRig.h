@@ -7,7 +7,7 @@
 
 #include "driving/WayPath.h"
 #include "engine/anim/Animation.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
