@@ -40,6 +40,7 @@
 #include "level/LevelObjectives.h"
 #include "level/LevelObjectivesManager.h"
 #include "level/Map.h"
+#include "level/MapRoute.h"
 #include "trackside/AnimateText.h"
 #include "trackside/ClipSlide.h"
 #include "trackside/Explosion.h"
@@ -95,6 +96,7 @@ void registerAllTypes() {
   r.add<level::LevelObjectivesManager>("LevelObjectivesManager");
   r.add<level::LevelObjectives>("LevelObjectives");
   r.add<level::Map>("Map");
+  r.add<level::MapRoute>("MapRoute");
   // trackside
   r.add<trackside::PointTrigger>("PointTrigger");
   r.add<trackside::SpeedLimiter>("SpeedLimiter");

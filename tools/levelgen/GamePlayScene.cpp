@@ -6,6 +6,7 @@
 #include "Interface.h"
 #include "Scenery.h"
 #include "Stations.h"
+#include "Trackside.h"
 #include "Trains.h"
 
 namespace levelgen {
@@ -74,24 +75,15 @@ Obj carPositions(const std::vector<Placement>& places, std::vector<std::string>&
   return group;
 }
 
-// Route-map placeholders, one per layout, standing at the layout's start.
-Obj maps(const std::vector<Placement>& places, std::vector<std::string>& ids) {
-  Obj group("maps", "Maps");
-  for (std::size_t k = 0; k < places.size(); ++k) {
-    ids.push_back("map" + std::to_string(k));
-    group.child(Obj(ids.back(), "Map" + std::to_string(k)).active(false).pos(places[k].position));
-  }
-  return group;
-}
-
 Obj levelObjectives(std::vector<std::string>& ids, const std::vector<StationPlacement>& stations,
-                    const std::string& throttleId) {
+                    const std::string& throttleId, const TracksidePlan& trackside) {
   Obj group("levels", "Levels");
   for (int l = 1; l <= kLevels; ++l) {
     ids.push_back("level" + std::to_string(l));
     Obj level(ids.back(), "Level_" + std::to_string(l) + "_Objectives");
     level.active(false);
     for (Obj& o : levelStationObjects(stations, l, throttleId)) level.child(std::move(o));
+    for (Obj& o : levelTracksideObjects(trackside, l)) level.child(std::move(o));
     group.child(std::move(level));
   }
   return group;
@@ -274,11 +266,12 @@ Json buildGamePlayScene(const Content& c) {
 
   const std::vector<StationPlacement> stations = placeStations(c, tracks);
   std::vector<std::string> levelIds, carPosIds, mapIds;
-  Obj levels = levelObjectives(levelIds, stations, ui.throttle);
+  const TracksidePlan trackside = planTrackside(c, tracks, stations);
+  Obj levels = levelObjectives(levelIds, stations, ui.throttle, trackside);
   std::vector<Obj> roots;
   for (const Track& t : tracks) roots.push_back(pathObject(t));
   roots.push_back(carPositions(places, carPosIds));
-  roots.push_back(maps(places, mapIds));
+  roots.push_back(routeMaps(trackside, mapIds));
   roots.push_back(audioClips());
   roots.push_back(mainCamera());
   roots.push_back(Obj("gamesound", "GameSound").add(audioSource("clip_music", true, true, 0.4)));
@@ -295,6 +288,7 @@ Json buildGamePlayScene(const Content& c) {
       ? platformPosition(*firstPlatform, trackNamed(tracks, firstPlatform->path, "scenery.json")) + glm::dvec3(0, 0.9, 0)
       : places[0].position;
   roots.push_back(passengers(pickAt));
+  for (Obj& o : tracksideRoots(trackside)) roots.push_back(std::move(o));
   for (Obj& o : buildInterface({"gamecontroller", "levelmanager", "clip_horn"}, ui)) roots.push_back(std::move(o));
   for (Obj& o : buildScenery(c.scenery, tracks, pathIds)) roots.push_back(std::move(o));
 
@@ -304,6 +298,7 @@ Json buildGamePlayScene(const Content& c) {
   Json objects = Json::array();
   for (const Obj& o : roots) objects.push_back(o.json());
   scene["objects"] = std::move(objects);
+  linkTrackside(scene, {"levelmanager", ui.throttle});
   return scene;
 }
 
