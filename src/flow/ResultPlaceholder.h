@@ -24,8 +24,8 @@ class ResultPlaceholder : public engine::Component {
   static std::string outcomeLine(const std::string& levelEnd, int timeUp);
 
   static void reflect(engine::TypeBuilder<ResultPlaceholder>& t) {
-    t.field("outcomeText", &ResultPlaceholder::outcomeText)
-        .field("playAgainButton", &ResultPlaceholder::playAgainButton)
+    t.field("outcomeText", &ResultPlaceholder::outcomeText, {.required = true})
+        .field("playAgainButton", &ResultPlaceholder::playAgainButton, {.required = true})
         .method("PlayAgain", &ResultPlaceholder::PlayAgain);
   }
 };

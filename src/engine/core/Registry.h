@@ -65,8 +65,8 @@ using FieldValue = std::variant<std::monostate, int, float, bool, std::string, V
 struct FieldRules {
   bool required = false;      // a reference (or every entry of a reference list) must be set
   int minCount = 0;           // lists: at least this many entries
-  std::optional<double> min;  // numbers (and every entry of a float list): inclusive range
-  std::optional<double> max;
+  std::optional<double> min = std::nullopt;  // numbers (and every entry of a float list): inclusive range
+  std::optional<double> max = std::nullopt;
 };
 
 // A type's own check of its data as a whole, beyond single fields: a component may declare
