@@ -18,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ModalLayer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -37,6 +38,9 @@
 #include "level/LevelObjectivesManager.h"
 #include "driving/DriverInput.h"
 #include "flow/ResultPlaceholder.h"
+#include "ads/AdCacheTimer.h"
+#include "ads/AdsShow.h"
+#include "ads/InterstitialCard.h"
 
 namespace app {
 
@@ -54,6 +58,7 @@ void registerAllTypes() {
   r.add<engine::Image>("Image");
   r.add<engine::Slider>("Slider");
   r.add<engine::Button>("Button");
+  r.add<engine::ModalLayer>("ModalLayer");
   r.add<engine::Camera>("Camera");
   r.add<engine::MeshRenderer>("MeshRenderer");
   r.add<engine::Light>("Light");
@@ -77,6 +82,10 @@ void registerAllTypes() {
   r.add<flow::BroadCasted_Messages>("BroadCasted_Messages");
   r.add<driving::DriverInput>("DriverInput");
   r.add<flow::ResultPlaceholder>("ResultPlaceholder");
+  // ads
+  r.add<ads::AdCacheTimer>("AdCacheTimer");
+  r.add<ads::AdsShow>("AdsShow");
+  r.add<ads::InterstitialCard>("InterstitialCard");
 }
 
 }  // namespace app

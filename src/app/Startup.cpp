@@ -1,5 +1,7 @@
 #include "app/Startup.h"
 
+#include "app/Adverts.h"
+
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -48,6 +50,7 @@ bool installScenes(engine::SceneManager& scenes, const Options& options, std::st
   engine::BuildSettings settings;
   if (!engine::installSceneFiles(scenes, options.assetsDir, error, &settings)) return false;
   engine::Platform::setAllowedUrls({settings.privacyPolicyUrl, settings.storeUrl});
+  installAdverts(options, settings);
   return true;
 }
 
