@@ -11,6 +11,8 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -65,6 +67,8 @@ void registerAllTypes() {
   r.add<engine::TrackMesh>("TrackMesh");
   r.add<engine::Animation>("Animation");
   r.add<engine::Animator>("Animator");
+  r.add<engine::NavMeshSource>("NavMeshSource");
+  r.add<engine::NavMeshAgent>("NavMeshAgent");
   r.add<engine::AudioClip>("AudioClip");
   r.add<engine::AudioSource>("AudioSource");
   // game
