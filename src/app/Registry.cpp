@@ -37,6 +37,7 @@
 #include "flow/BroadCasted_Messages.h"
 #include "flow/GameController.h"
 #include "flow/Timer.h"
+#include "level/LevelObjectives.h"
 #include "level/LevelObjectivesManager.h"
 #include "driving/DriverInput.h"
 #include "flow/ResultPlaceholder.h"
@@ -81,6 +82,7 @@ void registerAllTypes() {
   r.add<driving::Race>("Race");
   r.add<driving::Camera_Views>("Camera_Views");
   r.add<level::LevelObjectivesManager>("LevelObjectivesManager");
+  r.add<level::LevelObjectives>("LevelObjectives");
   r.add<flow::Timer>("Timer");
   r.add<flow::GameController>("GameController");
   r.add<flow::BroadCasted_Messages>("BroadCasted_Messages");
