@@ -65,6 +65,12 @@ std::string startSceneName(const engine::SceneManager& scenes, const Options& op
   return scenes.build().empty() ? std::string() : scenes.build().front().name;
 }
 
+std::string firstPlayedScene(const engine::SceneManager& scenes, const std::string& startScene) {
+  const auto& build = scenes.build();
+  if (build.size() >= 2 && build.front().name == startScene && startScene == "Startup") return build[1].name;
+  return startScene;
+}
+
 void settleStartLevel(engine::PrefsStore& store, const std::string& startScene) {
   if (startScene != "GamePlay") return;
   const int level = store.getInt(progress::Level.name, progress::Level.fallback);

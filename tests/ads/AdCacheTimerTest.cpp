@@ -7,7 +7,7 @@
 
 #include "ads/AdBridge.h"
 #include "ads/AdsShow.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "support/FakeAdBridge.h"
 
