@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/prefs/PrefsStore.h"
 
 namespace app {
@@ -15,5 +15,17 @@ std::unique_ptr<engine::PrefsStore> openStore(const Options& options, std::strin
 // Installs assets/build.json (scene order and web addresses). Without a build file a --scene
 // given as a file path still loads.
 bool installScenes(engine::SceneManager& scenes, const Options& options, std::string& error);
+
+// The scene a run starts in: --scene, else the build's first (empty when there is none).
+std::string startSceneName(const engine::SceneManager& scenes, const Options& options);
+
+// Until the menus choose a level, a start in "GamePlay" without a level (a fresh store reads
+// "Level" 0) plays level 1, and a train index that names no train plays the first train: one
+// log line each, written to the store in memory only.
+void settleStartLevel(engine::PrefsStore& store, const std::string& startScene);
+
+// The first scene the player sees: the start-up scene (first in the build) goes straight on
+// to the build's second scene.
+std::string firstPlayedScene(const engine::SceneManager& scenes, const std::string& startScene);
 
 }  // namespace app

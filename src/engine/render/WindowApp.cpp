@@ -3,10 +3,11 @@
 #include <SDL.h>
 #include <malloc.h>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/DebugDraw.h"
+#include "engine/ui/ModalLayer.h"
 
 namespace engine {
 namespace {
@@ -85,6 +86,7 @@ void WindowApp::pollInput() {
   if (inputHook_) inputHook_(in);
   fitTarget();
   events_.process(engine_.scenes(), in, Vec2(float(renderer_->width()), float(renderer_->height())));
+  ModalLayer::swallow(engine_.scenes(), in);
 }
 
 void WindowApp::frame(double dt) {
@@ -142,7 +144,7 @@ int runWindowed(Engine& engine, const WindowRunConfig& c) {
   int code = 0;
   if (scene.empty()) {
     error = "no scene to start: the build lists none";
-  } else if (!engine.scenes().loadSceneNow(scene, error)) {
+  } else if (!engine.scenes().loadStartSceneNow(scene, error)) {
     error = "cannot load scene '" + scene + "': " + error;
   } else {
     error.clear();
