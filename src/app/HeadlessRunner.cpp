@@ -96,16 +96,14 @@ bool HeadlessRunner::installScenes() {
 
 bool HeadlessRunner::loadStartScene() {
   auto& scenes = engine_->scenes();
-  std::string name = options_.scene;
+  const std::string name = startSceneName(scenes, options_);
   if (name.empty()) {
-    if (scenes.build().empty()) {
-      fail("the build has no scenes");
-      return false;
-    }
-    name = scenes.build().front().name;
+    fail("the build has no scenes");
+    return false;
   }
+  settleStartLevel(engine_->prefs(), name);
   std::string error;
-  if (!scenes.loadSceneNow(name, error)) {
+  if (!scenes.loadStartSceneNow(name, error)) {
     fail("cannot load scene '" + name + "': " + error);
     return false;
   }

@@ -11,6 +11,8 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -34,6 +36,7 @@
 #include "flow/BroadCasted_Messages.h"
 #include "flow/GameController.h"
 #include "flow/Timer.h"
+#include "level/LevelObjectives.h"
 #include "level/LevelObjectivesManager.h"
 #include "driving/DriverInput.h"
 #include "flow/LevelCompleteScript.h"
@@ -74,6 +77,8 @@ void registerAllTypes() {
   r.add<engine::TrackMesh>("TrackMesh");
   r.add<engine::Animation>("Animation");
   r.add<engine::Animator>("Animator");
+  r.add<engine::NavMeshSource>("NavMeshSource");
+  r.add<engine::NavMeshAgent>("NavMeshAgent");
   r.add<engine::AudioClip>("AudioClip");
   r.add<engine::AudioSource>("AudioSource");
   // game
@@ -86,6 +91,7 @@ void registerAllTypes() {
   r.add<driving::Race>("Race");
   r.add<driving::Camera_Views>("Camera_Views");
   r.add<level::LevelObjectivesManager>("LevelObjectivesManager");
+  r.add<level::LevelObjectives>("LevelObjectives");
   r.add<flow::Timer>("Timer");
   r.add<flow::GameController>("GameController");
   r.add<flow::BroadCasted_Messages>("BroadCasted_Messages");

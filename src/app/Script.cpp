@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -40,15 +41,29 @@ void allowOnly(const json& a, std::initializer_list<const char*> keys) {
   }
 }
 
+// A float from a JSON number, or the action's error: a float cannot hold every double.
+float toFloat(const json& v, const char* key) {
+  const double d = v.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+    throw ActionError{std::string("\"") + key + "\" is out of the float range"};
+  return static_cast<float>(d);
+}
+
 ScriptArg parseArg(const json& v) {
   if (v.is_null()) return std::monostate{};
   if (v.is_boolean()) return v.get<bool>();
+  // Unsigned first: 18446744073709551615 read as a signed number would be -1.
+  if (v.is_number_unsigned()) {
+    if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX))
+      throw ActionError{"\"arg\" is out of the int range"};
+    return static_cast<int>(v.get<std::uint64_t>());
+  }
   if (v.is_number_integer()) {
     const auto n = v.get<std::int64_t>();
     if (n < INT32_MIN || n > INT32_MAX) throw ActionError{"\"arg\" is out of the int range"};
     return static_cast<int>(n);
   }
-  if (v.is_number()) return static_cast<float>(v.get<double>());
+  if (v.is_number()) return toFloat(v, "arg");
   if (v.is_string()) return v.get<std::string>();
   if (v.is_object() && v.size() == 1 && v.contains("path") && v["path"].is_string())
     return ObjectPath{v["path"].get<std::string>()};
@@ -84,7 +99,7 @@ ScriptAction parseAction(const json& a, const engine::Registry& registry) {
     out.path = requireString(a, "slider");
     const json& v = require(a, "value");
     if (!v.is_number()) throw ActionError{"\"value\" must be a number"};
-    out.value = static_cast<float>(v.get<double>());
+    out.value = toFloat(v, "value");
   } else if (a.contains("click")) {
     allowOnly(a, {"at", "click"});
     out.kind = ScriptAction::Kind::Click;
@@ -115,7 +130,7 @@ bool parseScript(std::string_view text, const std::string& file, const engine::R
   json doc;
   try {
     doc = json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // also a number too large for a double (1e999)
     error = file + ": not valid JSON: " + e.what();
     return false;
   }
@@ -131,6 +146,9 @@ bool parseScript(std::string_view text, const std::string& file, const engine::R
       out.actions.push_back(std::move(a));
     } catch (const ActionError& e) {
       error = file + ": action [" + std::to_string(i) + "]: " + e.message;
+      return false;
+    } catch (const json::exception& e) {
+      error = file + ": action [" + std::to_string(i) + "]: " + e.what();
       return false;
     }
   }

@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneLoader.h"
+#include "progress/GameData.h"
+#include "progress/ProgressKeys.h"
 
 namespace app {
 
@@ -49,6 +51,31 @@ bool installScenes(engine::SceneManager& scenes, const Options& options, std::st
   if (!engine::installSceneFiles(scenes, options.assetsDir, error, &settings)) return false;
   engine::Platform::setWebPages({settings.privacyPolicyUrl, settings.storeUrl});
   return true;
+}
+
+}  // namespace app
+
+namespace app {
+
+std::string startSceneName(const engine::SceneManager& scenes, const Options& options) {
+  if (!options.scene.empty()) return options.scene;
+  return scenes.build().empty() ? std::string() : scenes.build().front().name;
+}
+
+void settleStartLevel(engine::PrefsStore& store, const std::string& startScene) {
+  if (startScene != "GamePlay") return;
+  const int level = store.getInt(progress::Level.name, progress::Level.fallback);
+  if (!progress::data::layoutOfLevel(level)) {
+    engine::Log::info("nextstop: \"Level\" = " + std::to_string(level) + " is no level; GamePlay starts level 1");
+    store.setInt(progress::Level.name, 1);
+    store.setInt(progress::mode.name, 0);
+  }
+  const int train = store.getInt(progress::SelectedCArs.name, progress::SelectedCArs.fallback);
+  if (!progress::data::validTrain(train)) {
+    engine::Log::info("nextstop: \"SelectedCArs\" = " + std::to_string(train) +
+                      " names no train; GamePlay starts with train 0");
+    store.setInt(progress::SelectedCArs.name, 0);
+  }
 }
 
 }  // namespace app

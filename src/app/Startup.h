@@ -16,4 +16,12 @@ std::unique_ptr<engine::PrefsStore> openStore(const Options& options, std::strin
 // given as a file path still loads.
 bool installScenes(engine::SceneManager& scenes, const Options& options, std::string& error);
 
+// The scene a run starts in: --scene, else the build's first (empty when there is none).
+std::string startSceneName(const engine::SceneManager& scenes, const Options& options);
+
+// Until the menus choose a level, a start in "GamePlay" without a level (a fresh store reads
+// "Level" 0) plays level 1, and a train index that names no train plays the first train: one
+// log line each, written to the store in memory only.
+void settleStartLevel(engine::PrefsStore& store, const std::string& startScene);
+
 }  // namespace app

@@ -28,7 +28,8 @@ int runWindowed(const Options& o) {
   engine::WindowRunConfig c;
   c.window.width = o.width;
   c.window.height = o.height;
-  c.scene = o.scene;
+  c.scene = startSceneName(e.scenes(), o);
+  settleStartLevel(e.prefs(), c.scene);
   c.seconds = o.seconds.value_or(0.0);
   c.screenshot = o.screenshotPath;
   const int code = engine::runWindowed(e, c);

@@ -1,5 +1,6 @@
 #include "flow/GameController.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -20,6 +21,7 @@ const char* const kAccidentText = "Accident Occured...!!";
 
 void GameController::start() {
   updateCurrency();
+  progress::set(progress::LevelEnd, "");
   progress::save(progress::timeUp, 0);
   if (progress::get(progress::tutorial) == 1) {
     show(Toturial, "Toturial", false);
@@ -97,8 +99,14 @@ void GameController::ResumeBtn() {
 
 void GameController::HomeBtn() {
   click();
+  auto& scenes = engine::SceneManager::instance();
+  // Until the home screen is built the pause dialog stays, rather than a load that fails.
+  if (!scenes.resolve("Home")) {
+    engine::Log::warn("GameController: HOME: the build has no scene \"Home\"; staying in " + scenes.activeScene()->name());
+    return;
+  }
   engine::Time::setTimeScale(1.0f);
-  engine::SceneManager::instance().loadScene("Home");
+  scenes.loadScene("Home");
 }
 
 void GameController::RestartBtn() {
@@ -137,43 +145,58 @@ void GameController::hideDrivingInterface() {
 }
 
 void GameController::finish(const char* levelEnd) {
+  // The countdown records a time-out itself; an outcome after it is not a second one.
+  if (finished_ || !progress::get(progress::LevelEnd).empty()) return;
+  finished_ = true;
+  engine::Log::info(std::string("level end: ") + levelEnd);
   progress::save(progress::LevelEnd, levelEnd);
   engine::SceneManager::instance().loadScene("LevelEnd");
 }
 
+int GameController::claim(double delay) {
+  const int call = ++calls_;
+  const double due = engine::Time::time() + delay;
+  if (first_.call == 0 || due < first_.due) first_ = {due, call};
+  return call;
+}
+
+void GameController::settle(int call, const char* levelEnd) {
+  if (call == first_.call) finish(levelEnd);
+}
+
 void GameController::LevelCompleted() {
   hideDrivingInterface();
-  startRoutine(LevelCompleteDelay());
+  startRoutine(LevelCompleteDelay(claim(kCompleteDelay)));
 }
 
 void GameController::LevelCompleted_OilTrain() {
   hideDrivingInterface();
-  finish(progress::kLevelEndComplete);
+  settle(claim(0.0), progress::kLevelEndComplete);
 }
 
 void GameController::LevelFailed() {
   hideDrivingInterface();
   show(FailDialouge, "FailDialouge", true);
-  startRoutine(Delay());
+  startRoutine(Delay(claim(kFailDelay)));
 }
 
 void GameController::LevelFailed_Accident() {
   hideDrivingInterface();
   show(FailDialouge, "FailDialouge", true);
   if (engine::Text* label = labelAt(FailDialouge, "FailDialouge", 2)) label->text = kAccidentText;
-  startRoutine(Delay());
+  startRoutine(Delay(claim(kFailDelay)));
 }
 
-engine::Routine GameController::LevelCompleteDelay() {
+engine::Routine GameController::LevelCompleteDelay(int call) {
   auto w = wait(kCompleteDelay);
   co_await w;
-  finish(progress::kLevelEndComplete);
+  settle(call, progress::kLevelEndComplete);
 }
 
-engine::Routine GameController::Delay() {
+engine::Routine GameController::Delay(int call) {
   auto w = wait(kFailDelay);
   co_await w;
-  finish(progress::kLevelEndGameOver);
+  settle(call, progress::kLevelEndGameOver);
 }
 
 void GameController::PlayMusic() {

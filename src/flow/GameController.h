@@ -2,8 +2,10 @@
 // The gameplay controller, on the object named "GameController": level-start dialogs, pause
 // and resume, leaving or restarting, the coin display, the next-station message, the horn,
 // and both ends of a level. An outcome hides the driving interface, waits, writes "LevelEnd"
-// and loads "LevelEnd". Outcomes do not guard against a second call: each call starts one
-// more routine and the first one due decides (a failure and a completion race this way).
+// and loads "LevelEnd". Every call starts its own wait, but only one outcome is recorded: the
+// one due first on the game clock (of two due at the same moment, the earlier call), also when
+// both come due in the same frame or were called while paused, and never one after the
+// countdown recorded a time-out.
 //
 // Other components call it directly or send it the named messages "LevelCompleted",
 // "LevelFailed" and "NextObjective_Message_Display".
@@ -125,9 +127,20 @@ class GameController : public engine::Component {
 
  private:
   engine::FaultOnce faults_;
+  // The outcome due first so far: its due time on the scaled clock and its call number.
+  struct Claim {
+    double due = 0;  // [s]
+    int call = 0;
+  };
+  Claim first_{};
+  int calls_ = 0;       // outcome calls so far, numbering them from 1
+  bool finished_ = false;
+  int claim(double delay);  // the call's number
+  void settle(int call, const char* levelEnd);
+
   engine::Routine Delay_for_Message();
-  engine::Routine Delay();
-  engine::Routine LevelCompleteDelay();
+  engine::Routine Delay(int call);
+  engine::Routine LevelCompleteDelay(int call);
   engine::Routine delay_for_hor_sound(float time);
   void click();
   void show(engine::GameObject* o, const char* field, bool on);  // a missing object is logged once

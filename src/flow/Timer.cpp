@@ -44,7 +44,8 @@ void Timer::update() {
   }
   miliseconds -= kHundredths * engine::Time::deltaTime();
   show();
-  if (minutes == 0.0f && seconds == 0.0f) {
+  // An outcome recorded earlier in this frame stands: a level ends once.
+  if (minutes == 0.0f && seconds == 0.0f && progress::get(progress::LevelEnd).empty()) {
     progress::set(progress::LevelEnd, progress::kLevelEndGameOver);
     progress::save(progress::timeUp, 1);
     engine::SceneManager::instance().loadScene("LevelEnd");

@@ -124,13 +124,15 @@ void LevelObjectivesManager::showOnlyObjectives() {
   bool reported = false;
   for (GameObject* o : Level_Objectives) {
     if (o) o->setActive(false);
-    const int i = progress::get(progress::Level) - 1;
-    if (inRange(Level_Objectives, i) && Level_Objectives[i]) {
-      Level_Objectives[i]->setActive(true);
+    const int level = progress::get(progress::Level);
+    // Checked before the subtraction: any stored int, INT_MIN included, is safe here.
+    const bool known = level >= 1 && level <= static_cast<int>(Level_Objectives.size());
+    if (known && Level_Objectives[static_cast<std::size_t>(level - 1)]) {
+      Level_Objectives[static_cast<std::size_t>(level - 1)]->setActive(true);
     } else if (!reported) {
       reported = true;
       reportSceneFault(*this, "Level_Objectives",
-                       "\"Level\" = " + std::to_string(i + 1) + " has no objective group (" +
+                       "\"Level\" = " + std::to_string(level) + " has no objective group (" +
                            std::to_string(Level_Objectives.size()) + " entries); none shown");
     }
   }

@@ -84,7 +84,7 @@ class LevelObjectivesManager : public engine::Component {
   };
   static Layout layoutFor(int k);
 
-  // Tests and replays set the rng start value for the passenger choice.
+  // Each level start draws its own passengers; tests and replays fix the start value.
   void setRngStart(std::uint32_t v) { rng_ = std::mt19937(v); }
   int currentCameraIndex() const { return currentindexcamra; }
   driving::Camera_Views* currentBus() const { return Current_Bus; }
@@ -127,7 +127,7 @@ class LevelObjectivesManager : public engine::Component {
 
  private:
   engine::FaultOnce faults_;
-  std::mt19937 rng_;
+  std::mt19937 rng_{std::random_device{}()};
   engine::GameObject* view(int i) const;  // nullptr for an empty slot
   void activateChosenTrain(int t);
   void placeCars(driving::WayPoints* p, const char* pathField, int node);

@@ -75,6 +75,13 @@ TEST(NextstopBinary, FailuresExitTwoWithOneMessage) {
       {{"--headless", "--scene", fixture("assets/scenes/Broken.json")}, "nextstop: cannot load scene "},
       {{"--headless", "--scene", fixture("plain.json"), "--script", fixture("plain.json")},
        "nextstop: bad script: "},
+      {{"--headless", "--scene", fixture("plain.json"), "--script",
+        apptest::writeScript(R"([{"at": 0, "slider": "/A", "value": 1e999}])")},
+       "nextstop: bad script: "},
+      {{"--headless", "--scene", fixture("plain.json"), "--script",
+        apptest::writeScript(
+            R"([{"at": 0, "call": "/P", "component": "Button", "method": "click", "arg": 18446744073709551615}])")},
+       "nextstop: bad script: "},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.args;
@@ -84,6 +91,7 @@ TEST(NextstopBinary, FailuresExitTwoWithOneMessage) {
     EXPECT_EQ(p.code, 2);
     EXPECT_TRUE(p.out.empty());
     EXPECT_EQ(p.err.rfind(c.message, 0), 0u) << p.err;
+    EXPECT_EQ(testsupport::splitLines(p.err).size(), 1u) << p.err;
   }
 }
 

@@ -85,6 +85,13 @@ const BadScript kBadScripts[] = {
      "action [0]: \"arg\" must be a number"},
     {R"([{"at": 0, "call": "/P", "component": "RunnerProbe", "method": "SetValue", "arg": 99999999999}])",
      "action [0]: \"arg\" is out of the int range"},
+    {R"([{"at": 0, "call": "/P", "component": "RunnerProbe", "method": "SetValue", "arg": 18446744073709551615}])",
+     "action [0]: \"arg\" is out of the int range"},
+    {R"([{"at": 0, "call": "/P", "component": "RunnerProbe", "method": "SetValue", "arg": 1e300}])",
+     "action [0]: \"arg\" is out of the float range"},
+    {R"([{"at": 0, "slider": "/A", "value": 1e39}])", "action [0]: \"value\" is out of the float range"},
+    {R"([{"at": 0, "slider": "/A", "value": 1e999}])", "not valid JSON"},
+    {R"([{"at": 1e999, "print": "/A"}])", "not valid JSON"},
 };
 
 TEST(Script, FormFaultsNameTheFileAndTheAction) {

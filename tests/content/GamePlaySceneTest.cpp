@@ -112,6 +112,9 @@ TEST_P(GamePlayDrive, StartsOnItsLayoutAndDrivesAMinuteOnTheRails) {
   ASSERT_TRUE(installSceneFiles(e.scenes(), kAssets, err)) << err;
   ASSERT_TRUE(e.scenes().loadSceneNow("GamePlay", err)) << err;
   e.frame(kDt);
+  // Full throttle through the stations would miss them and end the level; this run is about
+  // the rails, so the level's stations are switched off.
+  e.scenes().findByPath("#levels")->setActive(false);
 
   GameObject* root = e.scenes().findByPath("#train" + std::to_string(c.train));
   GameObject* place = e.scenes().findByPath("#carpos" + std::to_string((c.level - 1) % 10));

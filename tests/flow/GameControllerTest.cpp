@@ -21,8 +21,9 @@ struct Rig {
   flow::BroadCasted_Messages* messages = nullptr;
   AudioClip* horn = nullptr;
 
-  explicit Rig(int tutorialSeen = 1, bool selfSource = true) {
-    fixtures::registerEndScenes(e);
+  explicit Rig(int tutorialSeen = 1, bool selfSource = true, bool withHome = true) {
+    if (withHome) fixtures::registerEndScenes(e);
+    else e.scenes().registerScene("LevelEnd", [](Scene& s) { s.createObject("Marker"); });
     Prefs::setInt("Level", 3);
     if (tutorialSeen >= 0) Prefs::setInt("tutorial", tutorialSeen);
     fixtures::load(e, "GamePlay", [&, selfSource](Scene& s) {
@@ -242,6 +243,67 @@ TEST(GameController, HomeAndRestartResetTheTimeScale) {
     r.frames(1);
     EXPECT_EQ(r.scene(), c.scene);
     EXPECT_EQ(Prefs::getInt("Level"), 7);
+  }
+}
+
+TEST(GameController, HomeWithoutAHomeSceneInTheBuildStaysPaused) {
+  Rig r(1, true, false);
+  r.frames(1);
+  r.gc().PauseBtn();
+  LogCapture cap;
+  r.gc().HomeBtn();
+  r.frames(1);
+  EXPECT_EQ(r.scene(), "GamePlay");
+  EXPECT_TRUE(r.e.scenes().lastLoadError().empty());
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  EXPECT_TRUE(r.w.pause->activeSelf());
+  EXPECT_EQ(cap.count("the build has no scene \"Home\""), 1);
+}
+
+// Two or more outcomes: only the one due first on the game clock is recorded, whether they
+// come due in different frames, in one frame, or were all called while paused.
+TEST(GameController, TheOutcomeDueFirstDecides) {
+  using G = flow::GameController;
+  struct Call {
+    int frames;  // frames run before the call
+    void (G::*op)();
+  };
+  struct Case {
+    const char* name;
+    double dt;    // [s] per frame
+    bool paused;  // the calls are made while paused, then the game resumes
+    std::vector<Call> calls;
+    const char* levelEnd;
+  };
+  const Case cases[] = {
+      {"completion, then a failure due at the same moment", kDt, false,
+       {{0, &G::LevelCompleted}, {2 * kPerSecond, &G::LevelFailed}}, "complete"},
+      // Completion due at 4.32 s, failure at 4.24 s: both in the frame that ends at 4.48 s.
+      {"completion, then a failure due a little earlier in the same frame", 0.32, false,
+       {{0, &G::LevelCompleted}, {6, &G::LevelFailed}}, "GameOver"},
+      {"failure and completion called in the same frame", kDt, false,
+       {{0, &G::LevelFailed}, {0, &G::LevelCompleted}}, "GameOver"},
+      {"while paused: completions and failures", kDt, true,
+       {{0, &G::LevelCompleted}, {0, &G::LevelFailed}, {0, &G::LevelCompleted}, {0, &G::LevelFailed_Accident}},
+       "GameOver"},
+      {"while paused: a failure, then the oil train's completion at once", kDt, true,
+       {{0, &G::LevelFailed}, {0, &G::LevelCompleted_OilTrain}}, "complete"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig r;
+    fixtures::step(r.e, 1, c.dt);
+    LogCapture cap;
+    if (c.paused) r.gc().PauseBtn();
+    for (const Call& call : c.calls) {
+      fixtures::step(r.e, call.frames, c.dt);
+      (r.gc().*call.op)();
+    }
+    if (c.paused) r.gc().ResumeBtn();
+    fixtures::step(r.e, static_cast<int>(6.0 / c.dt), c.dt);
+    EXPECT_EQ(r.scene(), "LevelEnd");
+    EXPECT_EQ(Prefs::getString("LevelEnd"), c.levelEnd);
+    EXPECT_EQ(cap.count("level end: "), 1);
   }
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <optional>
 #include <set>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -74,7 +77,7 @@ TEST(LevelSetup, PlacesTheTrainByLayout) {
 }
 
 TEST(LevelSetup, LevelOutsideOneToTwentyPlacesNothing) {
-  for (int level : {0, 21, -3}) {
+  for (int level : {0, 21, -3, INT_MIN, INT_MAX}) {
     Rig r;
     r.build(level);
     const fixtures::Train& t = r.w.trains[1];
@@ -148,6 +151,21 @@ TEST(LevelSetup, PassengerChoiceStaysInItsRanges) {
   }
   EXPECT_EQ(firsts, (std::set<int>{0, 1, 2}));
   EXPECT_EQ(seconds, (std::set<int>{3, 4}));
+}
+
+TEST(LevelSetup, EachLevelStartDrawsItsOwnPassengersUnlessTheStartValueIsFixed) {
+  const auto pairOf = [](std::optional<std::uint32_t> start) {
+    Rig r;
+    r.build(1);
+    if (start) r.lom().setRngStart(*start);
+    fixtures::step(r.e, 1);
+    return std::pair(r.lom().firstIndex, r.lom().secondIndex);
+  };
+  std::set<std::pair<int, int>> drawn;
+  for (int i = 0; i < 20; ++i) drawn.insert(pairOf(std::nullopt));
+  EXPECT_GT(drawn.size(), 1u) << "20 level starts all chose the same two passengers";
+  const auto fixed = pairOf(7u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(pairOf(7u), fixed);
 }
 
 TEST(LevelSetup, ModeOneLeavesThePassengersAlone) {

@@ -15,11 +15,13 @@ Engine::Engine() : previous_(g_engine) {
   physics_ = std::make_unique<PhysicsWorld>();
   animation_ = std::make_unique<AnimationSystem>();
   audio_ = std::make_unique<AudioSystem>();
+  nav_ = std::make_unique<NavSystem>();
 }
 
 Engine::~Engine() {
   // Scenes go first: their components still reach physics and audio while they are torn down.
   scenes_.reset();
+  nav_.reset();
   audio_.reset();
   animation_.reset();
   physics_.reset();
@@ -41,6 +43,7 @@ bool Engine::exists() { return g_engine != nullptr; }
 //     trigger enter/stay/exit and collision enter. At time scale 0 no step runs.
 //  4. start for every enabled component of an active object not started yet, then update.
 //  5. Routines: resume those whose wait is due on the scaled clock or that wait for a frame.
+//     Then the nav step: nav agents walk (scaled time).
 //  6. lateUpdate (camera followers), then animation and the IK pass, then audio.
 //  7. Render: cameras by depth, then canvases (windowed only).
 //  8. End of frame: destroy what was marked, then perform a requested scene load.
@@ -64,6 +67,7 @@ void Engine::frame(double unscaledDt) {
   scenes_->runStartAndUpdate();
 
   scenes_->routines().resumeDue();
+  nav_->step(Time::deltaTime());
 
   scenes_->runLateUpdate();
   animation_->update(Time::deltaTime());

@@ -1,6 +1,7 @@
 #pragma once
 // The engine instance: owns the scene manager, the physics world, the animation and audio
-// systems, input and the preferences store, and runs one frame in a fixed order (frame()).
+// systems, the nav mesh, input and the preferences store, and runs one frame in a fixed
+// order (frame()).
 // One Engine exists at a time; it is what the documented singletons (SceneManager::instance,
 // Input::instance, Prefs) answer with. Tests make their own and step it with a fixed delta.
 #include <functional>
@@ -12,6 +13,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/FrameRenderer.h"
@@ -32,6 +34,7 @@ class Engine {
   PhysicsWorld& physics() { return *physics_; }
   AnimationSystem& animation() { return *animation_; }
   AudioSystem& audio() { return *audio_; }
+  NavSystem& nav() { return *nav_; }
   Input& input() { return input_; }
   PrefsStore& prefs() { return *prefs_; }
   void setPrefs(std::unique_ptr<PrefsStore> store) { prefs_ = std::move(store); }
@@ -51,6 +54,7 @@ class Engine {
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<AnimationSystem> animation_;
   std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<NavSystem> nav_;
   std::unique_ptr<PrefsStore> prefs_;
   Input input_;
   std::function<void()> inputSource_;

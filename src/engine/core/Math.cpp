@@ -3,6 +3,7 @@
 #include <glm/gtx/euler_angles.hpp>
 
 #include <cmath>
+#include <charconv>
 #include <cstdio>
 
 namespace engine {
@@ -46,10 +47,24 @@ Quat slerp(const Quat& a, const Quat& b, float t) {
 
 int roundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
-std::string formatGeneral(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.7g", v);
-  return buf;
+namespace {
+// The shortest text that reads back as the same number: plain digits for the sizes a player
+// meets (12345678 coins, not 1.234568e+07), an exponent only far outside them.
+template <class F>
+std::string shortestText(F v) {
+  if (v == 0) return "0";  // no "-0"
+  if (std::isnan(v)) return "nan";
+  if (std::isinf(v)) return v < 0 ? "-inf" : "inf";
+  const F a = std::fabs(v);
+  const bool plain = a >= F(1e-6) && a < F(1e21);
+  char buf[512];
+  const auto r = plain ? std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed)
+                       : std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
 }
+}  // namespace
+
+std::string formatGeneral(double v) { return shortestText(v); }
+std::string formatGeneral(float v) { return shortestText(v); }
 
 }  // namespace engine

@@ -28,7 +28,11 @@ Quat lookRotation(const Vec3& forward, const Vec3& up = Vec3(0, 1, 0));
 Quat slerp(const Quat& a, const Quat& b, float t);
 // Nearest integer, halves to the even neighbour (the way the game rounds every readout).
 int roundHalfEven(double v);
-// Shortest general text form of a float: 500 -> "500", 12.5 -> "12.5".
+// A number as a player reads it: the shortest text that reads back as the same value, without
+// an exponent between 1e-6 and 1e21: 500 -> "500", 12.5 -> "12.5", 12345678 -> "12345678".
+// The float form is shortest for the float (0.1f -> "0.1").
 std::string formatGeneral(double v);
+std::string formatGeneral(float v);
+inline std::string formatGeneral(int v) { return std::to_string(v); }
 
 }  // namespace engine

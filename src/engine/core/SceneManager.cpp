@@ -47,15 +47,11 @@ void SceneManager::registerScene(const std::string& name, std::function<void(Sce
   builders_.emplace_back(name, std::move(builder));
 }
 
-std::optional<BuildScene> SceneManager::resolve(std::string_view nameOrPath) const {
+std::optional<BuildScene> SceneManager::resolve(std::string_view name) const {
   for (const auto& b : builders_)
-    if (b.first == nameOrPath) return BuildScene{b.first, ""};
+    if (b.first == name) return BuildScene{b.first, ""};
   for (const auto& b : build_)
-    if (b.name == nameOrPath) return b;
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(std::filesystem::path(nameOrPath), ec)) {
-    return BuildScene{std::filesystem::path(nameOrPath).stem().string(), std::string(nameOrPath)};
-  }
+    if (b.name == name) return b;
   return std::nullopt;
 }
 
@@ -87,16 +83,31 @@ std::unique_ptr<Scene> SceneManager::build(const BuildScene& which, std::string&
   return fileLoader_(which, error);
 }
 
-bool SceneManager::loadSceneNow(std::string_view nameOrPath, std::string& error) {
-  auto which = resolve(nameOrPath);
-  if (!which) {
-    error = "no scene named '" + std::string(nameOrPath) + "' in the build, and no such file";
-    return false;
-  }
-  auto s = build(*which, error);
+bool SceneManager::loadNow(const BuildScene& which, std::string& error) {
+  auto s = build(which, error);
   if (!s) return false;
   swapIn(std::move(s));
   return true;
+}
+
+bool SceneManager::loadSceneNow(std::string_view name, std::string& error) {
+  auto which = resolve(name);
+  if (!which) {
+    error = "no scene named '" + std::string(name) + "' in the build";
+    return false;
+  }
+  return loadNow(*which, error);
+}
+
+bool SceneManager::loadStartSceneNow(std::string_view nameOrPath, std::string& error) {
+  if (auto which = resolve(nameOrPath)) return loadNow(*which, error);
+  std::error_code ec;
+  const std::filesystem::path p(nameOrPath);
+  if (!std::filesystem::is_regular_file(p, ec)) {
+    error = "no scene named '" + std::string(nameOrPath) + "' in the build, and no such file";
+    return false;
+  }
+  return loadNow(BuildScene{p.stem().string(), std::string(nameOrPath)}, error);
 }
 
 void SceneManager::swapIn(std::unique_ptr<Scene> scene) {

@@ -39,12 +39,16 @@ class SceneManager {
   const std::vector<BuildScene>& build() const { return build_; }
   void setFileLoader(SceneFileLoader loader) { fileLoader_ = std::move(loader); }
   void registerScene(const std::string& name, std::function<void(Scene&)> builder);
-  std::optional<BuildScene> resolve(std::string_view nameOrPath) const;  // by build name, then as a file path
+  // A scene of the build (or a code-built one) by name. A game's load by name never reads a
+  // file that is not in the build, whatever is in the current folder.
+  std::optional<BuildScene> resolve(std::string_view name) const;
 
   void loadScene(std::string_view name);  // deferred
   void loadScene(int buildIndex);         // deferred; an index outside the build is logged and ignored
-  // Immediate load, for start-up and tests: false and `error` set when it failed.
-  bool loadSceneNow(std::string_view nameOrPath, std::string& error);
+  // Immediate load by name, for start-up and tests: false and `error` set when it failed.
+  bool loadSceneNow(std::string_view name, std::string& error);
+  // The command line's --scene: a name of the build, else the path of a scene file.
+  bool loadStartSceneNow(std::string_view nameOrPath, std::string& error);
   bool loadPending() const { return pending_.has_value(); }
   const std::string& lastLoadError() const { return lastError_; }  // set when a deferred load failed
 
@@ -101,6 +105,7 @@ class SceneManager {
   RoutineScheduler routines_;
 
   std::unique_ptr<Scene> build(const BuildScene& which, std::string& error);
+  bool loadNow(const BuildScene& which, std::string& error);
   void swapIn(std::unique_ptr<Scene> scene);
   void destroyNow(GameObject& o);
   void destroyNow(Component& c);

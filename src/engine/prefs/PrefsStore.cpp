@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 namespace {
@@ -223,7 +224,13 @@ Outcome checkHeader(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return {};  // a new file
   if (!S_ISREG(st.st_mode)) return {Outcome::Unusable, "it is not a regular file"};
-  if (st.st_size == 0) return {};  // an empty database
+  if (st.st_size == 0) {
+    // A store whose saves still sit in its write-ahead journal is kept; an empty file without
+    // one holds nothing and is replaced like any other unusable store, with its line in the log.
+    struct stat wal;
+    if (::stat((path + "-wal").c_str(), &wal) == 0 && wal.st_size > 0) return {};
+    return {Outcome::Unusable, "it is empty (0 bytes)"};
+  }
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return {Outcome::Unusable, std::string("it cannot be read: ") + std::strerror(errno)};
   static const char kMagic[16] = "SQLite format 3";  // with its closing zero
@@ -317,23 +324,44 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const std::string& path, std::strin
   return store;
 }
 
-int PrefsStore::getInt(const std::string& key, int fallback) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return fallback;
-  auto* v = std::get_if<int>(&it->second);
-  return v ? *v : fallback;
+namespace {
+
+const char* typeName(const PrefsStore::Value& v) {
+  if (std::holds_alternative<int>(v)) return "int";
+  if (std::holds_alternative<float>(v)) return "float";
+  return "string";
 }
-float PrefsStore::getFloat(const std::string& key, float fallback) const {
+
+std::string shown(const PrefsStore::Value& v) {
+  if (const int* i = std::get_if<int>(&v)) return std::to_string(*i);
+  if (const float* f = std::get_if<float>(&v)) return formatGeneral(*f);
+  std::string s = std::get<std::string>(v);
+  if (s.size() > 40) s = s.substr(0, 40) + "...";
+  return "\"" + s + "\"";
+}
+
+}  // namespace
+
+template <class T>
+T PrefsStore::read(const std::string& key, const T& fallback, const char* wanted) const {
   auto it = values_.find(key);
   if (it == values_.end()) return fallback;
-  auto* v = std::get_if<float>(&it->second);
-  return v ? *v : fallback;
+  if (auto* v = std::get_if<T>(&it->second)) return *v;
+  // Once per key and type asked for: a reader may ask every frame.
+  if (misread_.insert(key + '\n' + wanted).second) {
+    Value f = fallback;
+    Log::warn("prefs: \"" + key + "\" holds the " + typeName(it->second) + " " + shown(it->second) + ", not " +
+              (wanted[0] == 'i' ? "an " : "a ") + wanted + "; read as " + shown(f));
+  }
+  return fallback;
+}
+
+int PrefsStore::getInt(const std::string& key, int fallback) const { return read<int>(key, fallback, "int"); }
+float PrefsStore::getFloat(const std::string& key, float fallback) const {
+  return read<float>(key, fallback, "float");
 }
 std::string PrefsStore::getString(const std::string& key, const std::string& fallback) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return fallback;
-  auto* v = std::get_if<std::string>(&it->second);
-  return v ? *v : fallback;
+  return read<std::string>(key, fallback, "string");
 }
 bool PrefsStore::hasKey(const std::string& key) const { return values_.count(key) > 0; }
 std::optional<PrefsStore::Value> PrefsStore::get(const std::string& key) const {
@@ -369,12 +397,6 @@ bool PrefsStore::writeClearAll() {
 }
 
 namespace {
-
-const char* typeName(const PrefsStore::Value& v) {
-  if (std::holds_alternative<int>(v)) return "int";
-  if (std::holds_alternative<float>(v)) return "float";
-  return "string";
-}
 
 int bindValue(sqlite3_stmt* st, const PrefsStore::Value& v) {
   if (const int* i = std::get_if<int>(&v)) return sqlite3_bind_int(st, 3, *i);

@@ -1,7 +1,8 @@
 #pragma once
 // The preferences store: a flat set of keys, each holding one int, float or string.
 //
-// Reads take a default for a missing key (or a key of another type). Writes go to memory;
+// Reads take a default for a missing key, or a key of another type (logged once per key and
+// type asked for, saying what the store holds). Writes go to memory;
 // save() makes every changed key (and every deleted one) permanent in one SQLite transaction.
 // Writing a key with another type replaces its type. Keys and values are bound parameters,
 // never pasted into SQL.
@@ -22,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -75,7 +77,10 @@ class PrefsStore {
   std::map<std::string, Value> values_;
   std::map<std::string, bool> dirty_;  // key -> still present (false: deleted)
   bool clearAll_ = false;              // a deleteAll() not yet on disk
+  mutable std::set<std::string> misread_;  // "key\ntype" of reads of the wrong type, logged once
   void set(const std::string& key, Value v);
+  template <class T>
+  T read(const std::string& key, const T& fallback, const char* wanted) const;
   bool writeClearAll();
 };
 

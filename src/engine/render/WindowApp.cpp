@@ -124,7 +124,7 @@ int runWindowed(Engine& engine, const WindowRunConfig& c) {
   int code = 0;
   if (scene.empty()) {
     error = "no scene to start: the build lists none";
-  } else if (!engine.scenes().loadSceneNow(scene, error)) {
+  } else if (!engine.scenes().loadStartSceneNow(scene, error)) {
     error = "cannot load scene '" + scene + "': " + error;
   } else {
     error.clear();

@@ -1,6 +1,9 @@
 // Deferred scene loads, persistent objects, lookups, named messages and instantiate.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -97,6 +100,32 @@ TEST_F(SceneManagerTest, FailedAndOutOfRangeLoadsKeepTheScene) {
   sm().loadScene(7);
   EXPECT_TRUE(cap.contains("build index 7"));
   EXPECT_FALSE(sm().loadPending());
+}
+
+TEST_F(SceneManagerTest, AGameLoadByNameNeverReadsAFileOutsideTheBuild) {
+  // A scene file that exists, named the way a game's load would name a scene.
+  const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "NotInTheBuild.json";
+  std::ofstream(file) << "{}";
+  int fileLoads = 0;
+  sm().setFileLoader([&](const BuildScene& b, std::string&) {
+    ++fileLoads;
+    return std::make_unique<Scene>(b.name);
+  });
+  sm().registerScene("A", [](Scene&) {});
+  std::string err;
+  ASSERT_TRUE(sm().loadSceneNow("A", err));
+  LogCapture cap;
+  sm().loadScene(file.string());
+  frame();
+  EXPECT_EQ(sm().activeScene()->name(), "A");
+  EXPECT_EQ(fileLoads, 0);
+  EXPECT_TRUE(cap.contains("no scene named"));
+  EXPECT_FALSE(sm().loadSceneNow(file.string(), err));
+  EXPECT_EQ(fileLoads, 0);
+  // Only the command line's --scene takes a path.
+  ASSERT_TRUE(sm().loadStartSceneNow(file.string(), err)) << err;
+  EXPECT_EQ(sm().activeScene()->name(), "NotInTheBuild");
+  EXPECT_EQ(fileLoads, 1);
 }
 
 TEST_F(SceneManagerTest, FirstLoadRequestOfAFrameWins) {

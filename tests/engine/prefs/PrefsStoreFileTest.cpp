@@ -93,8 +93,8 @@ const DamagedCase kDamagedCases[] = {
        ::chmod(p.c_str(), 0);
      },
      true, ""},
-    // Not damaged: an empty file is an empty database.
-    {"empty file", [](const std::string& p) { writeFile(p, ""); }, false, ""},
+    // Holds nothing, but is replaced with its line like the others, not used silently.
+    {"empty file", [](const std::string& p) { writeFile(p, ""); }, true, "empty (0 bytes)"},
 };
 
 TEST(PrefsStoreDamagedFile, IsMovedAsideAndAFreshStoreStarts) {

@@ -100,6 +100,21 @@ TEST(PrefsStoreTyped, AKeyOfAnotherTypeReadsAsTheDefault) {
   }
 }
 
+TEST(PrefsStoreTyped, AReadOfTheWrongTypeSaysOnceWhatTheStoreHolds) {
+  PrefsStore s;
+  s.setString("Level", "three");
+  s.setFloat("coins", 12.5f);
+  LogCapture cap;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(s.getInt("Level"), 0);
+    EXPECT_EQ(s.getInt("coins", 1), 1);
+  }
+  EXPECT_EQ(s.getString("Level"), "three");
+  ASSERT_EQ(cap.lines().size(), 2u);
+  EXPECT_TRUE(cap.contains("prefs: \"Level\" holds the string \"three\", not an int; read as 0"));
+  EXPECT_TRUE(cap.contains("prefs: \"coins\" holds the float 12.5, not an int; read as 1"));
+}
+
 TEST_F(PrefsStoreFile, TypesSurviveSaveAndReopen) {
   for (const TypedCase& c : kTypedCases) {
     auto s = openOk(path);
