@@ -1,6 +1,6 @@
 #include "menus/MainMenu.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
