@@ -21,6 +21,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ModalLayer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -39,6 +40,19 @@
 #include "flow/Timer.h"
 #include "level/LevelObjectives.h"
 #include "level/LevelObjectivesManager.h"
+#include "level/Map.h"
+#include "trackside/AnimateText.h"
+#include "trackside/ClipSlide.h"
+#include "trackside/Explosion.h"
+#include "trackside/PointTrigger.h"
+#include "trackside/SignalNumber.h"
+#include "trackside/SpeedLimiter.h"
+#include "trackside/Traffic2DSignal.h"
+#include "trackside/TrafficCollision.h"
+#include "trackside/TrafficControllerAI.h"
+#include "trackside/TrafficManager.h"
+#include "trackside/Traffic_RayCast.h"
+#include "trackside/TrainCrash.h"
 #include "driving/DriverInput.h"
 #include "flow/LevelCompleteScript.h"
 #include "flow/PopIn.h"
@@ -48,13 +62,15 @@
 #include "menus/CarSelectionScript.h"
 #include "menus/CashManager.h"
 #include "menus/CurrentCash.h"
-#include "menus/FirstMenu.h"
 #include "menus/Items_.h"
 #include "menus/MainMenu.h"
 #include "menus/MissionSelection.h"
 #include "menus/ModeSelection.h"
 #include "menus/PanelSwitch.h"
 #include "menus/SmoothFollow.h"
+#include "ads/AdCacheTimer.h"
+#include "ads/AdsShow.h"
+#include "ads/InterstitialCard.h"
 
 namespace app {
 
@@ -72,6 +88,7 @@ void registerAllTypes() {
   r.add<engine::Image>("Image");
   r.add<engine::Slider>("Slider");
   r.add<engine::Button>("Button");
+  r.add<engine::ModalLayer>("ModalLayer");
   r.add<engine::Camera>("Camera");
   r.add<engine::MeshRenderer>("MeshRenderer");
   r.add<engine::Light>("Light");
@@ -95,6 +112,20 @@ void registerAllTypes() {
   r.add<driving::Camera_Views>("Camera_Views");
   r.add<level::LevelObjectivesManager>("LevelObjectivesManager");
   r.add<level::LevelObjectives>("LevelObjectives");
+  r.add<level::Map>("Map");
+  // trackside
+  r.add<trackside::PointTrigger>("PointTrigger");
+  r.add<trackside::SpeedLimiter>("SpeedLimiter");
+  r.add<trackside::SignalNumber>("SignalNumber");
+  r.add<trackside::TrafficManager>("TrafficManager");
+  r.add<trackside::Traffic2DSignal>("Traffic2DSignal");
+  r.add<trackside::AnimateText>("AnimateText");
+  r.add<trackside::ClipSlide>("ClipSlide");
+  r.add<trackside::TrainCrash>("TrainCrash");
+  r.add<trackside::TrafficCollision>("TrafficCollision");
+  r.add<trackside::Traffic_RayCast>("Traffic_RayCast");
+  r.add<trackside::TrafficControllerAI>("TrafficControllerAI");
+  r.add<trackside::Explosion>("Explosion");
   r.add<flow::Timer>("Timer");
   r.add<flow::GameController>("GameController");
   r.add<flow::BroadCasted_Messages>("BroadCasted_Messages");
@@ -103,7 +134,6 @@ void registerAllTypes() {
   r.add<flow::PopIn>("PopIn");
   r.add<flow::LevelCompleteScript>("LevelCompleteScript");
   // menus
-  r.add<menus::FirstMenu>("FirstMenu");
   r.add<menus::PanelSwitch>("PanelSwitch");
   r.add<menus::BackKey>("BackKey");
   r.add<menus::MainMenu>("MainMenu");
@@ -115,6 +145,10 @@ void registerAllTypes() {
   r.add<menus::Auto_Unlock>("Auto_Unlock");
   r.add<menus::CashManager>("CashManager");
   r.add<menus::CarSelectionScript>("CarSelectionScript");
+  // ads
+  r.add<ads::AdCacheTimer>("AdCacheTimer");
+  r.add<ads::AdsShow>("AdsShow");
+  r.add<ads::InterstitialCard>("InterstitialCard");
 }
 
 }  // namespace app

@@ -73,20 +73,6 @@ std::vector<Obj> backdrop(const MenusContent& c, const std::string& sceneName, s
 
 namespace {
 
-Json startup() {
-  std::vector<Obj> roots;
-  Json cam = cameraComponent();
-  cam["clearColor"] = rgba(0.05, 0.07, 0.11);
-  roots.push_back(Obj(kCamera, "Main Camera").tag("MainCamera").add(std::move(cam)));
-  roots.push_back(Obj("firstmenu", "Startup").add(component("FirstMenu")));
-  Obj canvasObj = canvas("canvas", "Canvas", 0);
-  canvasObj.child(label("splash", "Splash", centred({0, 0}, {900, 120}), "NEXT STOP", 72));
-  roots.push_back(std::move(canvasObj));
-  Json s = scene("Startup", std::move(roots));
-  s.erase("skybox");
-  return s;
-}
-
 Obj dialogBox(const std::string& id, const Box& b, const std::string& heading, const std::string& body) {
   Obj box = panel(id, "Box", b);
   box.child(label(id + "_heading", "Heading", corner({0.5, 1}, {0, -24}, {b.size.x - 40, 56}), heading, 36));
@@ -261,7 +247,6 @@ Json levelSelection(const MenusContent& c) {
 
 std::vector<std::pair<std::string, Json>> buildMenuScenes(const MenusContent& c) {
   return {
-      {"Startup", menu::startup()},
       {"Home", menu::home(c)},
       {"ModeSelection", menu::modeSelection(c)},
       {"TrainSelection", menu::buildTrainSelection(c)},

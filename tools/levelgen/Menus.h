@@ -1,6 +1,6 @@
 #pragma once
-// The menu scenes generated from content/menus: "Startup", "Home", "ModeSelection",
-// "TrainSelection", "LevelSelection" and "LevelEnd". Each screen is a 3D backdrop, one canvas
+// The menu scenes generated from content/menus: "Home", "ModeSelection", "TrainSelection",
+// "LevelSelection" and "LevelEnd". Each screen is a 3D backdrop, one canvas
 // of its own widgets, the screen's component and a loading overlay.
 #include <map>
 #include <string>
