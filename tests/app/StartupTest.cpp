@@ -13,7 +13,7 @@ TEST(Startup, ABareStartOpensTheHomeScreenThroughTheStartUpScene) {
   const auto r = apptest::runHeadless({"--assets", kAssets, "--seconds", "0.1"});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.report.startScene, "Startup");
-  EXPECT_EQ(r.report.endScene, "Home");
+  EXPECT_EQ(r.report.endScene, "Home") << "the start-up scene goes on to the build's second";
 }
 
 TEST(Startup, GamePlayStartedWithAFreshStorePlaysLevelOne) {
@@ -34,8 +34,7 @@ TEST(Startup, GamePlayStartedWithAFreshStorePlaysLevelOne) {
     args.insert(args.end(), c.sets.begin(), c.sets.end());
     const auto r = apptest::runHeadless(args);
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.report.startScene, "Startup");
-    EXPECT_EQ(r.report.endScene, "GamePlay") << "the start-up scene goes on to the build's second";
+    EXPECT_EQ(r.report.startScene, "GamePlay");
     EXPECT_TRUE(r.logged(c.logged));
     EXPECT_FALSE(r.logged("has no objective group"));
     const auto lines = r.json();
