@@ -365,8 +365,12 @@ std::vector<Obj> obstacleObjects(const Level& l, const std::string& prefix) {
                     .rot({20, first.yaw + 180.0, 0}).add(cameraAt(5, {0.66, 0.62, 0.32, 0.34})));
   StandingTrain st{prefix + "_standing", camId, aboveId, "ts_explosion", "ts_clip_crash", {}};
   for (int k = 0; k < kWagons; ++k) {
-    const TrackPoint p = pointAt(l, l.obstacleAhead + kWagonPitch * (k + 0.5));
-    st.wagons.push_back({p.position, p.yaw});
+    const double along = wrap(l.start + l.obstacleAhead + kWagonPitch * (k + 0.5), l.track->length());
+    const TrackPoint p = l.track->at(along);
+    const int node = static_cast<int>(std::lround(along / l.track->step())) % l.track->nodeCount();
+    std::string path;
+    for (char ch : l.track->name()) path += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    st.wagons.push_back({p.position, p.yaw, path, path + "_n" + std::to_string(node), node});
   }
   out.push_back(buildStandingTrain(st));
   return out;

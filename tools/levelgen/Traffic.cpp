@@ -215,7 +215,11 @@ Obj buildStandingTrain(const StandingTrain& t) {
   for (std::size_t i = 0; i < t.wagons.size(); ++i) {
     const std::string id = t.id + "_w" + std::to_string(i);
     Json f = component("WayPath");
+    f["objectToMoveTowards"] = levelgen::ref(t.wagons[i].node);
+    f["path"] = levelgen::ref(t.wagons[i].path, "WayPoints");
     f["speed"] = 0.0;
+    f["currentNodeIndex"] = t.wagons[i].nodeIndex;
+    f["isCustomStart"] = false;  // it stands until something moves it
     Json crash = component("TrainCrash");
     crash["Camera"] = levelgen::ref(t.camera);
     crash["CamVCarCrash"] = levelgen::ref(t.cameraAbove);

@@ -38,6 +38,8 @@ struct StandingTrain {
   struct Wagon {
     glm::dvec3 position;
     double yaw;
+    std::string path, node;  // ids of the track path and of the node the wagon stands at
+    int nodeIndex;
   };
   std::vector<Wagon> wagons;  // the one nearest the oncoming train first
 };
