@@ -18,6 +18,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TrackMesh.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CancelHandler.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -56,6 +57,7 @@ void registerAllTypes() {
   r.add<engine::Image>("Image");
   r.add<engine::Slider>("Slider");
   r.add<engine::Button>("Button");
+  r.add<engine::CancelHandler>("CancelHandler");
   r.add<engine::Camera>("Camera");
   r.add<engine::MeshRenderer>("MeshRenderer");
   r.add<engine::Light>("Light");

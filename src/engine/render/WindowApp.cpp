@@ -48,6 +48,8 @@ WindowApp::~WindowApp() {
   renderer_.reset();  // GL objects go while the context still lives
 }
 
+EventSystem& WindowApp::events() { return engine_.events(); }
+
 void WindowApp::fitTarget() {
   int w = 0, h = 0;
   window_->drawableSize(w, h);
@@ -66,7 +68,8 @@ void WindowApp::pollInput() {
   if (in.keyDown(Key::F3)) renderer_->setDevView(!renderer_->devView());
   if (inputHook_) inputHook_(in);
   fitTarget();
-  events_.process(engine_.scenes(), in, Vec2(float(renderer_->width()), float(renderer_->height())));
+  // The engine's event system lays the interface out for the drawable size, right after this.
+  engine_.setScreenSize(Vec2(float(renderer_->width()), float(renderer_->height())));
 }
 
 void WindowApp::frame(double dt) {
@@ -119,6 +122,7 @@ int runWindowed(Engine& engine, const WindowRunConfig& c) {
     Log::error("window: " + error);
     return 1;
   }
+  if (c.inputHook) app->setInputHook(c.inputHook);
   std::string scene = c.scene;
   if (scene.empty() && !engine.scenes().build().empty()) scene = engine.scenes().build().front().name;
   int code = 0;
