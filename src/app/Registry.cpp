@@ -13,6 +13,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSource.h"
+#include "engine/nav/WaypointMover.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/CancelHandler.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ModalLayer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -37,9 +39,26 @@
 #include "flow/BroadCasted_Messages.h"
 #include "flow/GameController.h"
 #include "flow/Timer.h"
+#include "level/LevelObjectives.h"
 #include "level/LevelObjectivesManager.h"
+#include "level/Map.h"
+#include "trackside/AnimateText.h"
+#include "trackside/ClipSlide.h"
+#include "trackside/Explosion.h"
+#include "trackside/PointTrigger.h"
+#include "trackside/SignalNumber.h"
+#include "trackside/SpeedLimiter.h"
+#include "trackside/Traffic2DSignal.h"
+#include "trackside/TrafficCollision.h"
+#include "trackside/TrafficControllerAI.h"
+#include "trackside/TrafficManager.h"
+#include "trackside/Traffic_RayCast.h"
+#include "trackside/TrainCrash.h"
 #include "driving/DriverInput.h"
 #include "flow/ResultPlaceholder.h"
+#include "ads/AdCacheTimer.h"
+#include "ads/AdsShow.h"
+#include "ads/InterstitialCard.h"
 
 namespace app {
 
@@ -58,6 +77,7 @@ void registerAllTypes() {
   r.add<engine::Slider>("Slider");
   r.add<engine::Button>("Button");
   r.add<engine::CancelHandler>("CancelHandler");
+  r.add<engine::ModalLayer>("ModalLayer");
   r.add<engine::Camera>("Camera");
   r.add<engine::MeshRenderer>("MeshRenderer");
   r.add<engine::Light>("Light");
@@ -66,6 +86,8 @@ void registerAllTypes() {
   r.add<engine::Animator>("Animator");
   r.add<engine::NavMeshSource>("NavMeshSource");
   r.add<engine::NavMeshAgent>("NavMeshAgent");
+  r.add<engine::WaypointMover>("WaypointMover");
+  r.add<engine::WaypointEvents>("WaypointEvents");
   r.add<engine::AudioClip>("AudioClip");
   r.add<engine::AudioSource>("AudioSource");
   // game
@@ -78,11 +100,30 @@ void registerAllTypes() {
   r.add<driving::Race>("Race");
   r.add<driving::Camera_Views>("Camera_Views");
   r.add<level::LevelObjectivesManager>("LevelObjectivesManager");
+  r.add<level::LevelObjectives>("LevelObjectives");
+  r.add<level::Map>("Map");
+  // trackside
+  r.add<trackside::PointTrigger>("PointTrigger");
+  r.add<trackside::SpeedLimiter>("SpeedLimiter");
+  r.add<trackside::SignalNumber>("SignalNumber");
+  r.add<trackside::TrafficManager>("TrafficManager");
+  r.add<trackside::Traffic2DSignal>("Traffic2DSignal");
+  r.add<trackside::AnimateText>("AnimateText");
+  r.add<trackside::ClipSlide>("ClipSlide");
+  r.add<trackside::TrainCrash>("TrainCrash");
+  r.add<trackside::TrafficCollision>("TrafficCollision");
+  r.add<trackside::Traffic_RayCast>("Traffic_RayCast");
+  r.add<trackside::TrafficControllerAI>("TrafficControllerAI");
+  r.add<trackside::Explosion>("Explosion");
   r.add<flow::Timer>("Timer");
   r.add<flow::GameController>("GameController");
   r.add<flow::BroadCasted_Messages>("BroadCasted_Messages");
   r.add<driving::DriverInput>("DriverInput");
   r.add<flow::ResultPlaceholder>("ResultPlaceholder");
+  // ads
+  r.add<ads::AdCacheTimer>("AdCacheTimer");
+  r.add<ads::AdsShow>("AdsShow");
+  r.add<ads::InterstitialCard>("InterstitialCard");
 }
 
 }  // namespace app

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/prefs/PrefsStore.h"
 
 namespace app {
@@ -23,5 +23,9 @@ std::string startSceneName(const engine::SceneManager& scenes, const Options& op
 // "Level" 0) plays level 1, and a train index that names no train plays the first train: one
 // log line each, written to the store in memory only.
 void settleStartLevel(engine::PrefsStore& store, const std::string& startScene);
+
+// The first scene the player sees: the start-up scene (first in the build) goes straight on
+// to the build's second scene.
+std::string firstPlayedScene(const engine::SceneManager& scenes, const std::string& startScene);
 
 }  // namespace app

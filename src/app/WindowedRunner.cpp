@@ -9,8 +9,8 @@
 #include "app/ScriptPlayer.h"
 #include "app/Startup.h"
 #include "engine/audio/MixerOutput.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 #include "engine/render/WindowApp.h"
 
 namespace app {
@@ -48,7 +48,7 @@ int runWindowed(const Options& o) {
   c.window.width = o.width;
   c.window.height = o.height;
   c.scene = startSceneName(e.scenes(), o);
-  settleStartLevel(e.prefs(), c.scene);
+  settleStartLevel(e.prefs(), firstPlayedScene(e.scenes(), c.scene));
   c.seconds = o.seconds.value_or(0.0);
   c.screenshot = o.screenshotPath;
   if (player) {

@@ -10,7 +10,7 @@
 #include "driving/Camera_Views.h"
 #include "driving/WayPath.h"
 #include "driving/WayPoints.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Button.h"
@@ -35,7 +35,7 @@ constexpr Layout kLayouts[10] = {{"Path1", 146}, {"Path2", 90},  {"Path1", 242},
                                  {"Path2", 343}, {"Path1", 247}, {"Path2", 90},  {"Path1", 247}, {"Path2", 213}};
 
 TEST(GamePlayScene, LoadsWithoutFaults) {
-  for (const char* name : {"GamePlay", "LevelEnd"}) {
+  for (const char* name : {"Startup", "GamePlay", "LevelEnd"}) {
     SceneLoadResult r = loadSceneFile(kAssets + "/scenes/" + name + ".json", name, false);
     ASSERT_NE(r.scene, nullptr) << r.error();
     std::string all;
@@ -48,7 +48,7 @@ TEST(GamePlayScene, BuildListsTheScenes) {
   BuildSettings b;
   std::string err;
   ASSERT_TRUE(loadBuildSettings(kAssets + "/build.json", b, err)) << err;
-  EXPECT_EQ(b.scenes, (std::vector<std::string>{"GamePlay", "LevelEnd"}));
+  EXPECT_EQ(b.scenes, (std::vector<std::string>{"Startup", "GamePlay", "LevelEnd"}));
   EXPECT_EQ(b.advertManagerTag, "AdManager");
 }
 
@@ -111,6 +111,9 @@ TEST_P(GamePlayDrive, StartsOnItsLayoutAndDrivesAMinuteOnTheRails) {
   ASSERT_TRUE(installSceneFiles(e.scenes(), kAssets, err)) << err;
   ASSERT_TRUE(e.scenes().loadSceneNow("GamePlay", err)) << err;
   e.frame(kDt);
+  // Full throttle through the stations would miss them and end the level; this run is about
+  // the rails, so the level's stations are switched off.
+  e.scenes().findByPath("#levels")->setActive(false);
 
   GameObject* root = e.scenes().findByPath("#train" + std::to_string(c.train));
   GameObject* place = e.scenes().findByPath("#carpos" + std::to_string((c.level - 1) % 10));

@@ -95,8 +95,12 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenContent{"NoRoomBehindTheStart", "layouts.json", R"("startNode": 146)", R"("startNode": 1)",
                       "layouts.json: layouts[0]: the track behind node 1 of Path1 is not a level straight as long "
                       "as the longest train"},
-        BrokenContent{"PlatformOffTheTrack", "scenery.json", R"("node": 160)", R"("node": 5000)",
-                      "scenery.json: platforms[0]: no node 5000 on Path1"},
+        BrokenContent{"StationOffTheStraight", "stations.json", R"("ahead": 250)", R"("ahead": 150)",
+                      R"(stations.json: levels[0].stops[0]: "Maple Cross" is not on a straight of Path1)"},
+        BrokenContent{"StationsOverlap", "stations.json", R"("ahead": 560)", R"("ahead": 300)",
+                      "stations.json: levels[0].stops[1]: is too near the stop before it"},
+        BrokenContent{"UnknownStopKind", "stations.json", R"("kind": "pickup")", R"("kind": "express")",
+                      "stations.json: levels[0].stops[0].kind: is not pickup, drop or none"},
         BrokenContent{"UnknownCarKind", "trains.json", R"("electric 13")", R"("monorail 13")",
                       R"(trains.json: Red Commuter: unknown car kind "monorail")"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -1,4 +1,5 @@
 #include "Content.h"
+#include "Stations.h"
 
 #include <fstream>
 #include <sstream>
@@ -194,6 +195,7 @@ Content loadContent(const std::string& dir) {
   c.layouts = readLayouts(dir);
   c.trains = readTrains(dir);
   c.scenery = readScenery(dir);
+  c.stations = loadStations(dir);
   return c;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "StationsSpec.h"
+
 namespace levelgen {
 
 using V2 = std::array<double, 2>;
@@ -89,9 +91,10 @@ struct Content {
   std::vector<LayoutSpec> layouts;
   TrainsSpec trains;
   ScenerySpec scenery;
+  StationsSpec stations;
 };
 
-// Reads track.json, layouts.json, trains.json and scenery.json from `dir`.
+// Reads track.json, layouts.json, trains.json, scenery.json and stations.json from `dir`.
 Content loadContent(const std::string& dir);
 
 }  // namespace levelgen

@@ -5,6 +5,7 @@
 
 #include "Interface.h"
 #include "Scenery.h"
+#include "Stations.h"
 #include "Trains.h"
 
 namespace levelgen {
@@ -83,11 +84,15 @@ Obj maps(const std::vector<Placement>& places, std::vector<std::string>& ids) {
   return group;
 }
 
-Obj levelObjectives(std::vector<std::string>& ids) {
+Obj levelObjectives(std::vector<std::string>& ids, const std::vector<StationPlacement>& stations,
+                    const std::string& throttleId) {
   Obj group("levels", "Levels");
   for (int l = 1; l <= kLevels; ++l) {
     ids.push_back("level" + std::to_string(l));
-    group.child(Obj(ids.back(), "Level_" + std::to_string(l) + "_Objectives").active(false));
+    Obj level(ids.back(), "Level_" + std::to_string(l) + "_Objectives");
+    level.active(false);
+    for (Obj& o : levelStationObjects(stations, l, throttleId)) level.child(std::move(o));
+    group.child(std::move(level));
   }
   return group;
 }
@@ -267,10 +272,11 @@ Json buildGamePlayScene(const Content& c) {
     trainIds.destinations.push_back(t.destinationId);
   }
 
+  const std::vector<StationPlacement> stations = placeStations(c, tracks);
   std::vector<std::string> levelIds, carPosIds, mapIds;
+  Obj levels = levelObjectives(levelIds, stations, ui.throttle);
   std::vector<Obj> roots;
   for (const Track& t : tracks) roots.push_back(pathObject(t));
-  roots.push_back(levelObjectives(levelIds));
   roots.push_back(carPositions(places, carPosIds));
   roots.push_back(maps(places, mapIds));
   roots.push_back(audioClips());
@@ -279,6 +285,9 @@ Json buildGamePlayScene(const Content& c) {
   roots.push_back(gameController(ui));
   roots.push_back(levelManager(levelIds, carPosIds, mapIds, trainIds, ui));
   roots.push_back(sliderController(trainIds, ui));
+  // After the throttle, before the trains: a station holding the train stops it again after
+  // the throttle has written the cars' speed, and before the cars move.
+  roots.push_back(std::move(levels));
   roots.push_back(driverInput(ui));
   for (BuiltTrain& t : trains) roots.push_back(std::move(t.root));
   const PlatformSpec* firstPlatform = c.scenery.platforms.empty() ? nullptr : &c.scenery.platforms.front();

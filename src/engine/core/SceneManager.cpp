@@ -5,7 +5,7 @@
 #include <map>
 #include <unordered_set>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 
 namespace engine {

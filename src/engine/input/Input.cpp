@@ -1,6 +1,6 @@
 #include "engine/input/Input.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace engine {
 namespace {
@@ -38,6 +38,7 @@ void Input::beginFrame() {
   for (auto& s : keys_) s.down = s.up = false;
   for (auto& s : pad_) s.down = s.up = false;
   pointerDown_ = pointerUp_ = false;
+  blocked_ = false;
 }
 
 void Input::pressKey(Key k) {

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/DebugDraw.h"
@@ -81,15 +81,17 @@ void WindowApp::frame(double dt) {
 
 void WindowApp::run(double seconds) {
   const double freq = double(SDL_GetPerformanceFrequency());
-  const Uint64 start = SDL_GetPerformanceCounter();
-  Uint64 last = start;
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double begin = engine_.time().unscaledTime;
   double dt = 1.0 / 60.0;
   while (!engine_.quitRequested()) {
     frame(dt);
     const Uint64 now = SDL_GetPerformanceCounter();
     dt = double(now - last) / freq;
     last = now;
-    if (seconds > 0 && double(now - start) / freq >= seconds) break;
+    // The game's unscaled clock, as a script counts it: a machine too slow for the frame cap
+    // runs longer on the wall clock but ends at the same moment of the game.
+    if (seconds > 0 && engine_.time().unscaledTime - begin >= seconds - 1e-9) break;
   }
 }
 

@@ -26,7 +26,8 @@ class WindowApp {
   WindowApp(const WindowApp&) = delete;
   WindowApp& operator=(const WindowApp&) = delete;
 
-  // Frames on the real clock until a quit or, when seconds > 0, until that much time passed.
+  // Frames on the real clock until a quit or, when seconds > 0, until that many unscaled
+  // seconds of the game passed (the real time, unless frames hit the engine's 1/3 s cap).
   void run(double seconds);
   // The error screen: `message` on a plain window until closed or `seconds` (> 0) passed.
   void runMessage(const std::string& message, double seconds);

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CancelHandler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ModalLayer.h"
 #include "engine/ui/Slider.h"
 
 namespace engine {
@@ -47,7 +48,9 @@ Handler handlerAt(const std::vector<UiNode>& nodes, Vec2 p) {
   return {};
 }
 
-bool canReact(const Slider& s) { return s.isActiveAndEnabled() && s.interactable; }
+bool canReact(const Slider& s) {
+  return s.isActiveAndEnabled() && s.interactable && !ModalLayer::blocks(s.gameObject());
+}
 
 const UiNode* findById(const std::vector<UiNode>& nodes, std::uint64_t id) {
   if (id == 0) return nullptr;
@@ -212,12 +215,13 @@ void EventSystem::cancelStep(SceneManager& scenes, const std::vector<UiNode>& no
   if (!cancelled_) return;
   for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
     CancelHandler* c = it->object->getComponent<CancelHandler>();
-    if (c && c->isActiveAndEnabled()) {
+    if (c && c->isActiveAndEnabled() && !ModalLayer::blocks(c->gameObject())) {
       c->cancel();
       return;
     }
   }
-  if (CancelHandler* c = scenes.findObjectOfType<CancelHandler>(); c && c->isActiveAndEnabled()) c->cancel();
+  CancelHandler* c = scenes.findObjectOfType<CancelHandler>();
+  if (c && c->isActiveAndEnabled() && !ModalLayer::blocks(c->gameObject())) c->cancel();
 }
 
 }  // namespace engine

@@ -1,4 +1,6 @@
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
+
+#include "engine/ui/ModalLayer.h"
 
 #include <cassert>
 
@@ -38,7 +40,8 @@ bool Engine::exists() { return g_engine != nullptr; }
 // One frame. This is the only place the order is written; keep it true.
 //  1. Input: poll devices, or apply the script's actions for this frame; then the event
 //     system: pointer, keyboard and gamepad on the interface's buttons and sliders (focus,
-//     navigation, submit, cancel), in both runners.
+//     navigation, submit, cancel), in both runners; while a modal layer is up, the game
+//     then reads no input for the rest of the frame.
 //  2. Time: unscaled delta capped at 1/3 s; scaled delta = unscaled x time scale.
 //  3. Fixed steps: while the scaled accumulator holds 0.02 s: fixedUpdate, physics step, then
 //     trigger enter/stay/exit and collision enter. At time scale 0 no step runs.
@@ -52,6 +55,7 @@ void Engine::frame(double unscaledDt) {
   input_.beginFrame();
   if (inputSource_) inputSource_();
   events_.process(*scenes_, input_, screenSize_);
+  ModalLayer::swallow(*scenes_, input_);  // a modal layer up: the game below reads no input
 
   Time::beginFrame(time_, unscaledDt);
 

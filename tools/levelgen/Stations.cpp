@@ -1,0 +1,371 @@
+#include "Stations.h"
+
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "Content.h"
+
+namespace levelgen {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kLevels = 20;
+constexpr int kLayouts = 10;
+constexpr double kStartClearance = 30;  // first zone's near end from the lead car's start [units]
+constexpr double kZoneGap = 40;         // between one zone's far end and the next's near end [units]
+constexpr double kZoneLift = 0.13;      // the marker band just above the sleepers [units]
+constexpr double kZoneWidth = 3.4;      // marker band across the track [units]
+constexpr double kTriggerWidth = 5.0;   // [units]
+constexpr double kTriggerHeight = 5.0;  // [units]
+
+const Rgba kConcrete{0.72, 0.71, 0.68, 1};
+const Rgba kSafetyLine{0.95, 0.80, 0.15, 1};
+const Rgba kRoofGrey{0.30, 0.32, 0.36, 1};
+const Rgba kPostGrey{0.42, 0.44, 0.47, 1};
+const Rgba kWood{0.55, 0.36, 0.20, 1};
+const Rgba kBoardBlue{0.10, 0.20, 0.45, 1};
+const Rgba kLampLight{1.0, 0.92, 0.62, 1};
+const Rgba kZoneGreen{0.30, 0.85, 0.35, 0.45};
+
+using JsonIn = nlohmann::json;
+
+[[noreturn]] void fail(const std::string& where, const std::string& what) {
+  throw ContentError("stations.json: " + (where.empty() ? "" : where + ": ") + what);
+}
+
+const JsonIn& need(const JsonIn& j, const std::string& key, const std::string& where) {
+  if (!j.is_object() || !j.contains(key)) fail(where, "missing \"" + key + "\"");
+  return j.at(key);
+}
+
+double number(const JsonIn& j, const std::string& key, const std::string& where) {
+  const JsonIn& v = need(j, key, where);
+  if (!v.is_number()) fail(where + "." + key, "not a number");
+  return v.get<double>();
+}
+
+std::string text(const JsonIn& j, const std::string& key, const std::string& where) {
+  const JsonIn& v = need(j, key, where);
+  if (!v.is_string()) fail(where + "." + key, "not a string");
+  return v.get<std::string>();
+}
+
+template <std::size_t N> std::array<double, N> numbers(const JsonIn& j, const std::string& key, const std::string& where,
+                                                       std::size_t minSize) {
+  const JsonIn& v = need(j, key, where);
+  if (!v.is_array() || v.size() < minSize || v.size() > N) fail(where + "." + key, "wrong number of values");
+  std::array<double, N> out{};
+  out.fill(1.0);
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (!v[i].is_number()) fail(where + "." + key, "not a number");
+    out[i] = v[i].get<double>();
+  }
+  return out;
+}
+
+std::string at(const std::string& list, std::size_t i) { return list + "[" + std::to_string(i) + "]"; }
+
+StopSpec readStop(const JsonIn& j, const std::string& where) {
+  StopSpec s;
+  s.name = text(j, "name", where);
+  s.kind = text(j, "kind", where);
+  if (s.kind != "pickup" && s.kind != "drop" && s.kind != "none") fail(where + ".kind", "is not pickup, drop or none");
+  s.ahead = number(j, "ahead", where);
+  s.side = j.contains("side") && number(j, "side", where) < 0 ? -1 : 1;
+  if (s.name.empty()) fail(where + ".name", "is empty");
+  return s;
+}
+
+double wrap(double s, double length) {
+  s = std::fmod(s, length);
+  return s < 0 ? s + length : s;
+}
+
+double headingGap(double a, double b) {
+  const double d = std::fmod(std::abs(a - b), 360.0);
+  return std::min(d, 360.0 - d);
+}
+
+// The platform needs one heading along its whole length (a straight, level or graded).
+bool onStraight(const Track& t, double from, double to) {
+  const double yaw = t.at(from).yaw;
+  for (double s = from; s <= to + 1e-9; s += 0.5) {
+    if (headingGap(t.at(s).yaw, yaw) > 1e-6) return false;
+  }
+  return true;
+}
+
+const Track& trackNamed(const std::vector<Track>& tracks, const std::string& name) {
+  for (const Track& t : tracks)
+    if (t.name() == name) return t;
+  fail("", "no path named \"" + name + "\"");
+}
+
+Json mesh(const std::string& shape, const Rgba& color, const std::string& texture = "") {
+  Json m = component("MeshRenderer");
+  m["mesh"] = shape;
+  m["color"] = rgba(color);
+  if (!texture.empty()) m["texture"] = texture;
+  return m;
+}
+
+Obj part(const std::string& id, const std::string& name, const glm::dvec3& at, const glm::dvec3& size, Json m) {
+  return Obj(id, name).pos(at).scale(size).add(std::move(m));
+}
+
+std::string idOf(const StationPlacement& p) {
+  return "st" + std::to_string(p.level) + "_" + std::to_string(p.stop);
+}
+
+// In the station's own frame the track runs along Z at x = -kPlatformOffset and the deck's
+// top is at y = kDeckHeight.
+void addPlatform(Obj& s, const std::string& id, double length) {
+  const double edge = -(kPlatformWidth / 2 - 0.2);
+  s.child(part(id + "_deck", "Deck", {0, kDeckHeight / 2, 0}, {kPlatformWidth, kDeckHeight, length}, mesh("box", kConcrete)));
+  s.child(part(id + "_edge", "SafetyLine", {edge, kDeckHeight + 0.01, 0}, {0.3, 0.03, length}, mesh("box", kSafetyLine)));
+}
+
+void addCanopy(Obj& s, const std::string& id, double length, const Rgba& accent) {
+  const double roofLength = length * 0.55;
+  const int posts = std::max(2, static_cast<int>(roofLength / 8) + 1);
+  for (int i = 0; i < posts; ++i) {
+    const double z = -roofLength / 2 + 1 + (roofLength - 2) * i / (posts - 1);
+    s.child(part(id + "_post" + std::to_string(i), "Post", {0.9, kDeckHeight + 1.6, z}, {0.18, 3.2, 0.18},
+                 mesh("cylinder", kPostGrey)));
+  }
+  s.child(part(id + "_roof", "Canopy", {0.3, kDeckHeight + 3.3, 0}, {3.6, 0.18, roofLength}, mesh("box", kRoofGrey)));
+  s.child(part(id + "_fascia", "Fascia", {-1.45, kDeckHeight + 3.15, 0}, {0.1, 0.36, roofLength}, mesh("box", accent)));
+}
+
+void addNameBoard(Obj& s, const std::string& id, const std::string& name, double z) {
+  Obj board(id + "_board", "NameBoard");
+  board.pos({1.5, kDeckHeight, z});
+  for (int k = -1; k <= 1; k += 2) {
+    board.child(part(id + "_boardpost" + std::to_string(k + 1), "Post", {0, 1.4, k * 2.1}, {0.12, 2.8, 0.12},
+                     mesh("cylinder", kPostGrey)));
+  }
+  board.child(part(id + "_boardface", name, {0, 2.5, 0}, {0.12, 0.9, 4.8}, mesh("box", kBoardBlue, "sign:" + name)));
+  s.child(std::move(board));
+}
+
+void addLamps(Obj& s, const std::string& id, double length) {
+  const double zs[] = {-length / 2 + 3, length / 2 - 3};
+  for (int i = 0; i < 2; ++i) {
+    const std::string lid = id + "_lamp" + std::to_string(i);
+    Obj lamp(lid, "Lamp");
+    lamp.pos({1.6, kDeckHeight, zs[i]});
+    lamp.child(part(lid + "_pole", "Pole", {0, 1.7, 0}, {0.12, 3.4, 0.12}, mesh("cylinder", kPostGrey)));
+    lamp.child(part(lid + "_arm", "Arm", {-0.3, 3.35, 0}, {0.6, 0.08, 0.08}, mesh("box", kPostGrey)));
+    lamp.child(part(lid + "_light", "Light", {-0.55, 3.2, 0}, {0.35, 0.3, 0.35}, mesh("sphere", kLampLight)));
+    s.child(std::move(lamp));
+  }
+}
+
+void addBench(Obj& s, const std::string& id, double z) {
+  Obj bench(id, "Bench");
+  bench.pos({1.25, kDeckHeight, z});
+  bench.child(part(id + "_seat", "Seat", {0, 0.45, 0}, {0.5, 0.08, 1.8}, mesh("box", kWood)));
+  bench.child(part(id + "_back", "Back", {0.25, 0.75, 0}, {0.08, 0.5, 1.8}, mesh("box", kWood)));
+  for (int k = -1; k <= 1; k += 2)
+    bench.child(part(id + "_leg" + std::to_string(k + 1), "Leg", {0, 0.22, k * 0.75}, {0.4, 0.44, 0.08}, mesh("box", kPostGrey)));
+  s.child(std::move(bench));
+}
+
+void addKiosk(Obj& s, const std::string& id, double z, const Rgba& accent) {
+  Obj k(id, "TicketKiosk");
+  k.pos({1.0, kDeckHeight, z});
+  k.child(part(id + "_walls", "Walls", {0, 1.2, 0}, {1.6, 2.4, 2.6}, mesh("box", accent)));
+  k.child(part(id + "_window", "Window", {-0.81, 1.4, 0}, {0.04, 0.8, 1.6}, mesh("box", {0.15, 0.2, 0.28, 1})));
+  k.child(part(id + "_roof", "Roof", {0, 2.5, 0}, {2.0, 0.2, 3.0}, mesh("box", kRoofGrey)));
+  s.child(std::move(k));
+}
+
+// A halt for a plain checkpoint: a short platform with a shelter and the name board.
+void addShelter(Obj& s, const std::string& id, double z, const Rgba& accent) {
+  Obj sh(id, "Shelter");
+  sh.pos({1.1, kDeckHeight, z});
+  sh.child(part(id + "_back", "Back", {0.6, 1.2, 0}, {0.1, 2.4, 4.0}, mesh("box", {0.55, 0.70, 0.78, 1})));
+  sh.child(part(id + "_roof", "Roof", {0, 2.45, 0}, {1.6, 0.12, 4.4}, mesh("box", accent)));
+  for (int k = -1; k <= 1; k += 2)
+    sh.child(part(id + "_side" + std::to_string(k + 1), "Side", {0, 1.2, k * 2.0}, {1.2, 2.4, 0.08},
+                  mesh("box", {0.55, 0.70, 0.78, 1})));
+  s.child(std::move(sh));
+}
+
+Obj stationBuilding(const StationPlacement& p) {
+  const std::string id = p.stationId;
+  Obj s(id, p.name + " Station");
+  s.pos(p.platform).rot({0, p.yaw + (p.side < 0 ? 180.0 : 0.0), 0});
+  addPlatform(s, id, p.platformLength);
+  if (p.kind == "none") {
+    addShelter(s, id + "_shelter", 0, p.accent);
+    addNameBoard(s, id, p.name, p.platformLength * 0.25);
+    addLamps(s, id, p.platformLength);
+    addBench(s, id + "_bench0", -p.platformLength * 0.2);
+    return s;
+  }
+  addCanopy(s, id, p.platformLength, p.accent);
+  addNameBoard(s, id, p.name, p.platformLength * 0.33);
+  addLamps(s, id, p.platformLength);
+  addBench(s, id + "_bench0", -p.platformLength * 0.12);
+  addBench(s, id + "_bench1", p.platformLength * 0.12);
+  addKiosk(s, id + "_kiosk", -p.platformLength * 0.36, p.accent);
+  return s;
+}
+
+int kindValue(const std::string& kind) {
+  if (kind == "pickup") return 0;
+  if (kind == "drop") return 1;
+  return 2;
+}
+
+// The marker band lies flat across the track just above the sleepers; the trigger volume is
+// the collider, scaled with it, standing kTriggerHeight tall over the band.
+Obj zone(const StationPlacement& p, const std::string& nextGroup, const std::string& throttleId) {
+  Json z = component("LevelObjectives");
+  z["NextTarget"] = nextGroup.empty() ? Json(nullptr) : ref(nextGroup);
+  z["PickUpAnim"] = nullptr;
+  z["isLatTraget"] = p.last;
+  z["Slider_Refrence"] = ref(throttleId, "Slider");
+  z["Enum_Vlaue"] = kindValue(p.kind);
+  Json box = component("BoxCollider");
+  box["isTrigger"] = true;
+  const double h = 0.02;
+  box["center"] = vec(glm::dvec3(0, kTriggerHeight / 2 / h, 0));
+  box["size"] = vec(glm::dvec3(kTriggerWidth / kZoneWidth, kTriggerHeight / h, 1));
+  // Turned to face the platform, so the zone's +X points at it whichever side it stands.
+  return Obj(p.zoneId, p.name).pos(p.trackPoint + glm::dvec3(0, kZoneLift, 0))
+      .rot({0, p.yaw + (p.side < 0 ? 180.0 : 0.0), 0}).scale({kZoneWidth, h, p.zoneLength})
+      .add(std::move(z)).add(std::move(box)).add(mesh("box", kZoneGreen));
+}
+
+void checkRoute(const LevelStationsSpec& l, double zoneLength, const std::string& where) {
+  if (l.stops.size() < 2) fail(where, "a level needs at least two stops");
+  double end = 0;
+  for (std::size_t i = 0; i < l.stops.size(); ++i) {
+    const StopSpec& s = l.stops[i];
+    const double nearEnd = s.ahead - zoneLength / 2;
+    if (i == 0 && nearEnd < kStartClearance) fail(at(where + ".stops", i), "is too near the start");
+    if (i > 0 && nearEnd < end + kZoneGap) fail(at(where + ".stops", i), "is too near the stop before it");
+    end = s.ahead + zoneLength / 2;
+  }
+}
+
+std::set<std::string> names(const LevelStationsSpec& l) {
+  std::set<std::string> out;
+  for (const StopSpec& s : l.stops) out.insert(s.name);
+  return out;
+}
+
+}  // namespace
+
+StationsSpec loadStations(const std::string& dir) {
+  std::ifstream in(dir + "/stations.json");
+  if (!in) fail("", "cannot be read");
+  std::stringstream buf;
+  buf << in.rdbuf();
+  JsonIn j;
+  try {
+    j = JsonIn::parse(buf.str(), nullptr, true, /*ignore_comments=*/true);
+  } catch (const JsonIn::exception& e) {
+    fail("", e.what());
+  }
+  StationsSpec s;
+  s.zoneLength = numbers<2>(j, "zoneLength", "", 2);
+  s.platformExtra = number(j, "platformExtra", "");
+  for (double z : s.zoneLength)
+    if (z < 20) fail("zoneLength", "a zone must be at least 20 long");
+  const JsonIn& levels = need(j, "levels", "");
+  if (!levels.is_array()) fail("levels", "not a list");
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    const std::string where = at("levels", i);
+    LevelStationsSpec l;
+    l.level = static_cast<int>(number(levels[i], "level", where));
+    if (l.level != static_cast<int>(i) + 1) fail(where + ".level", "levels must run 1 to 20 in order");
+    l.accent = numbers<4>(levels[i], "accent", where, 3);
+    const JsonIn& stops = need(levels[i], "stops", where);
+    if (!stops.is_array()) fail(where + ".stops", "not a list");
+    for (std::size_t k = 0; k < stops.size(); ++k) l.stops.push_back(readStop(stops[k], at(where + ".stops", k)));
+    checkRoute(l, s.zoneLength[l.level > kLevels / 2 ? 1 : 0], where);
+    s.levels.push_back(std::move(l));
+  }
+  if (s.levels.size() != kLevels) fail("levels", "there must be exactly twenty levels");
+  for (int l = 0; l < kLayouts; ++l) {
+    const LevelStationsSpec& easy = s.levels[l];
+    const LevelStationsSpec& hard = s.levels[l + kLayouts];
+    if (names(easy) == names(hard)) fail(at("levels", l + kLayouts), "has the same stations as level " + std::to_string(l + 1));
+    if (hard.stops.size() < easy.stops.size() ||
+        (hard.stops.size() == easy.stops.size() && hard.stops.back().ahead <= easy.stops.back().ahead * 0.75)) {
+      fail(at("levels", l + kLayouts), "must be longer or have more stops than level " + std::to_string(l + 1));
+    }
+  }
+  return s;
+}
+
+std::vector<StationPlacement> placeStations(const Content& c, const std::vector<Track>& tracks) {
+  std::vector<StationPlacement> out;
+  for (const LevelStationsSpec& l : c.stations.levels) {
+    const int mode = l.level > kLevels / 2 ? 1 : 0;
+    const LayoutSpec& layout = c.layouts[static_cast<std::size_t>((l.level - 1) % kLayouts)];
+    const Track& t = trackNamed(tracks, layout.path);
+    const double start = t.nodeDistance(layout.startNode - 1);
+    for (std::size_t i = 0; i < l.stops.size(); ++i) {
+      const StopSpec& s = l.stops[i];
+      StationPlacement p;
+      p.level = l.level;
+      p.stop = static_cast<int>(i);
+      p.last = i + 1 == l.stops.size();
+      p.name = s.name;
+      p.kind = s.kind;
+      p.path = layout.path;
+      p.ahead = s.ahead;
+      p.along = wrap(start + s.ahead, t.length());
+      p.zoneLength = c.stations.zoneLength[static_cast<std::size_t>(mode)];
+      p.platformLength = p.zoneLength + c.stations.platformExtra;
+      if (s.kind == "none") p.platformLength = std::max(24.0, p.zoneLength * 0.6);
+      if (!onStraight(t, p.along - p.platformLength / 2, p.along + p.platformLength / 2)) {
+        fail(at(at("levels", static_cast<std::size_t>(l.level - 1)) + ".stops", i),
+             "\"" + s.name + "\" is not on a straight of " + layout.path);
+      }
+      const TrackPoint tp = t.at(p.along);
+      p.trackPoint = tp.position;
+      p.yaw = tp.yaw;
+      p.side = s.side;
+      const double yaw = tp.yaw * kPi / 180.0;
+      const glm::dvec3 plusX(std::cos(yaw), 0, -std::sin(yaw));
+      p.platform = tp.position + plusX * (s.side * kPlatformOffset) - glm::dvec3(0, 0.1, 0);
+      p.accent = l.accent;
+      const std::string id = idOf(p);
+      p.zoneId = id + "_zone";
+      p.stopGroupId = id + "_stop";
+      p.stationId = id + "_station";
+      out.push_back(std::move(p));
+    }
+  }
+  return out;
+}
+
+std::vector<Obj> levelStationObjects(const std::vector<StationPlacement>& all, int level, const std::string& throttleId) {
+  std::vector<const StationPlacement*> mine;
+  for (const StationPlacement& p : all)
+    if (p.level == level) mine.push_back(&p);
+  std::vector<Obj> out;
+  Obj buildings("level" + std::to_string(level) + "_stations", "Stations");
+  for (const StationPlacement* p : mine) buildings.child(stationBuilding(*p));
+  out.push_back(std::move(buildings));
+  for (std::size_t i = 0; i < mine.size(); ++i) {
+    const StationPlacement& p = *mine[i];
+    const std::string next = i + 1 < mine.size() ? mine[i + 1]->stopGroupId : "";
+    Obj group(p.stopGroupId, "Stop_" + std::to_string(i + 1));
+    group.active(i == 0);
+    group.child(zone(p, next, throttleId));
+    out.push_back(std::move(group));
+  }
+  return out;
+}
+
+}  // namespace levelgen
