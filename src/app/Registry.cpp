@@ -11,6 +11,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/HumanoidRig.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/nav/WaypointMover.h"
@@ -39,6 +40,11 @@
 #include "flow/Timer.h"
 #include "level/LevelObjectives.h"
 #include "level/LevelObjectivesManager.h"
+#include "level/Agentcontroller.h"
+#include "level/Anim_Handler.h"
+#include "level/IKControl.h"
+#include "level/SplineWalker.h"
+#include "level/passengerController.h"
 #include "driving/DriverInput.h"
 #include "flow/ResultPlaceholder.h"
 
@@ -64,6 +70,7 @@ void registerAllTypes() {
   r.add<engine::TrackMesh>("TrackMesh");
   r.add<engine::Animation>("Animation");
   r.add<engine::Animator>("Animator");
+  r.add<engine::HumanoidRig>("HumanoidRig");
   r.add<engine::NavMeshSource>("NavMeshSource");
   r.add<engine::NavMeshAgent>("NavMeshAgent");
   r.add<engine::WaypointMover>("WaypointMover");
@@ -80,6 +87,12 @@ void registerAllTypes() {
   r.add<driving::Race>("Race");
   r.add<driving::Camera_Views>("Camera_Views");
   r.add<level::LevelObjectivesManager>("LevelObjectivesManager");
+  r.add<level::SplineWalker>("SplineWalker");
+  r.add<level::Agentcontroller>("Agentcontroller");
+  r.add<level::Agentcontroller_Drop>("Agentcontroller_Drop");
+  r.add<level::Anim_Handler>("Anim_Handler");
+  r.add<level::passengerController>("passengerController");
+  r.add<level::IKControl>("IKControl");
   r.add<level::LevelObjectives>("LevelObjectives");
   r.add<flow::Timer>("Timer");
   r.add<flow::GameController>("GameController");
