@@ -22,6 +22,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ModalLayer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -45,8 +46,24 @@
 #include "level/IKControl.h"
 #include "level/SplineWalker.h"
 #include "level/passengerController.h"
+#include "level/Map.h"
+#include "trackside/AnimateText.h"
+#include "trackside/ClipSlide.h"
+#include "trackside/Explosion.h"
+#include "trackside/PointTrigger.h"
+#include "trackside/SignalNumber.h"
+#include "trackside/SpeedLimiter.h"
+#include "trackside/Traffic2DSignal.h"
+#include "trackside/TrafficCollision.h"
+#include "trackside/TrafficControllerAI.h"
+#include "trackside/TrafficManager.h"
+#include "trackside/Traffic_RayCast.h"
+#include "trackside/TrainCrash.h"
 #include "driving/DriverInput.h"
 #include "flow/ResultPlaceholder.h"
+#include "ads/AdCacheTimer.h"
+#include "ads/AdsShow.h"
+#include "ads/InterstitialCard.h"
 
 namespace app {
 
@@ -64,6 +81,7 @@ void registerAllTypes() {
   r.add<engine::Image>("Image");
   r.add<engine::Slider>("Slider");
   r.add<engine::Button>("Button");
+  r.add<engine::ModalLayer>("ModalLayer");
   r.add<engine::Camera>("Camera");
   r.add<engine::MeshRenderer>("MeshRenderer");
   r.add<engine::Light>("Light");
@@ -94,11 +112,29 @@ void registerAllTypes() {
   r.add<level::passengerController>("passengerController");
   r.add<level::IKControl>("IKControl");
   r.add<level::LevelObjectives>("LevelObjectives");
+  r.add<level::Map>("Map");
+  // trackside
+  r.add<trackside::PointTrigger>("PointTrigger");
+  r.add<trackside::SpeedLimiter>("SpeedLimiter");
+  r.add<trackside::SignalNumber>("SignalNumber");
+  r.add<trackside::TrafficManager>("TrafficManager");
+  r.add<trackside::Traffic2DSignal>("Traffic2DSignal");
+  r.add<trackside::AnimateText>("AnimateText");
+  r.add<trackside::ClipSlide>("ClipSlide");
+  r.add<trackside::TrainCrash>("TrainCrash");
+  r.add<trackside::TrafficCollision>("TrafficCollision");
+  r.add<trackside::Traffic_RayCast>("Traffic_RayCast");
+  r.add<trackside::TrafficControllerAI>("TrafficControllerAI");
+  r.add<trackside::Explosion>("Explosion");
   r.add<flow::Timer>("Timer");
   r.add<flow::GameController>("GameController");
   r.add<flow::BroadCasted_Messages>("BroadCasted_Messages");
   r.add<driving::DriverInput>("DriverInput");
   r.add<flow::ResultPlaceholder>("ResultPlaceholder");
+  // ads
+  r.add<ads::AdCacheTimer>("AdCacheTimer");
+  r.add<ads::AdsShow>("AdsShow");
+  r.add<ads::InterstitialCard>("InterstitialCard");
 }
 
 }  // namespace app

@@ -27,7 +27,8 @@ TEST(Startup, ABareStartWithAFreshStorePlaysLevelOneOfTheFirstScene) {
     args.insert(args.end(), c.sets.begin(), c.sets.end());
     const auto r = apptest::runHeadless(args);
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.report.startScene, "GamePlay");
+    EXPECT_EQ(r.report.startScene, "Startup");
+    EXPECT_EQ(r.report.endScene, "GamePlay") << "the start-up scene goes on to the build's second";
     EXPECT_TRUE(r.logged(c.logged));
     EXPECT_FALSE(r.logged("has no objective group"));
     const auto lines = r.json();

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/DebugDraw.h"
+#include "engine/ui/ModalLayer.h"
 
 namespace engine {
 
@@ -67,6 +68,7 @@ void WindowApp::pollInput() {
   if (inputHook_) inputHook_(in);
   fitTarget();
   events_.process(engine_.scenes(), in, Vec2(float(renderer_->width()), float(renderer_->height())));
+  ModalLayer::swallow(engine_.scenes(), in);
 }
 
 void WindowApp::frame(double dt) {
