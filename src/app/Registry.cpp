@@ -60,7 +60,20 @@
 #include "trackside/Traffic_RayCast.h"
 #include "trackside/TrainCrash.h"
 #include "driving/DriverInput.h"
-#include "flow/ResultPlaceholder.h"
+#include "flow/LevelCompleteScript.h"
+#include "flow/PopIn.h"
+#include "flow/RisingText.h"
+#include "menus/Auto_Unlock.h"
+#include "menus/BackKey.h"
+#include "menus/CarSelectionScript.h"
+#include "menus/CashManager.h"
+#include "menus/CurrentCash.h"
+#include "menus/Items_.h"
+#include "menus/MainMenu.h"
+#include "menus/MissionSelection.h"
+#include "menus/ModeSelection.h"
+#include "menus/PanelSwitch.h"
+#include "menus/SmoothFollow.h"
 #include "ads/AdCacheTimer.h"
 #include "ads/AdsShow.h"
 #include "ads/InterstitialCard.h"
@@ -130,7 +143,21 @@ void registerAllTypes() {
   r.add<flow::GameController>("GameController");
   r.add<flow::BroadCasted_Messages>("BroadCasted_Messages");
   r.add<driving::DriverInput>("DriverInput");
-  r.add<flow::ResultPlaceholder>("ResultPlaceholder");
+  r.add<flow::RisingText>("RisingText");
+  r.add<flow::PopIn>("PopIn");
+  r.add<flow::LevelCompleteScript>("LevelCompleteScript");
+  // menus
+  r.add<menus::PanelSwitch>("PanelSwitch");
+  r.add<menus::BackKey>("BackKey");
+  r.add<menus::MainMenu>("MainMenu");
+  r.add<menus::ModeSelection>("ModeSelection");
+  r.add<menus::MissionSelection>("MissionSelection");
+  r.add<menus::SmoothFollow>("SmoothFollow");
+  r.add<menus::Items_>("Items_");
+  r.add<menus::CurrentCash>("CurrentCash");
+  r.add<menus::Auto_Unlock>("Auto_Unlock");
+  r.add<menus::CashManager>("CashManager");
+  r.add<menus::CarSelectionScript>("CarSelectionScript");
   // ads
   r.add<ads::AdCacheTimer>("AdCacheTimer");
   r.add<ads::AdsShow>("AdsShow");

@@ -51,7 +51,7 @@ bool installScenes(engine::SceneManager& scenes, const Options& options, std::st
   }
   engine::BuildSettings settings;
   if (!engine::installSceneFiles(scenes, options.assetsDir, error, &settings)) return false;
-  engine::Platform::setAllowedUrls({settings.privacyPolicyUrl, settings.storeUrl});
+  engine::Platform::setWebPages({settings.privacyPolicyUrl, settings.storeUrl});
   installAdverts(options, settings);
   return true;
 }

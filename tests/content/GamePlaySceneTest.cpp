@@ -48,7 +48,8 @@ TEST(GamePlayScene, BuildListsTheScenes) {
   BuildSettings b;
   std::string err;
   ASSERT_TRUE(loadBuildSettings(kAssets + "/build.json", b, err)) << err;
-  EXPECT_EQ(b.scenes, (std::vector<std::string>{"Startup", "GamePlay", "LevelEnd"}));
+  EXPECT_EQ(b.scenes, (std::vector<std::string>{"Startup", "Home", "ModeSelection", "TrainSelection", "LevelSelection",
+                                                "GamePlay", "LevelEnd"}));
   EXPECT_EQ(b.advertManagerTag, "AdManager");
 }
 
