@@ -36,6 +36,9 @@
 #include "driving/WayPath.h"
 #include "driving/WayPointSetter.h"
 #include "driving/WayPoints.h"
+#include "driving/RotationForWheel.h"
+#include "driving/VehicleSound.h"
+#include "driving/WheelSpin.h"
 #include "flow/BroadCasted_Messages.h"
 #include "flow/GameController.h"
 #include "flow/Timer.h"
@@ -117,6 +120,9 @@ void registerAllTypes() {
   r.add<driving::Brake>("Brake");
   r.add<driving::Race>("Race");
   r.add<driving::Camera_Views>("Camera_Views");
+  r.add<driving::RotationForWheel>("RotationForWheel");
+  r.add<driving::VehicleSound>("VehicleSound");
+  r.add<driving::WheelSpin>("WheelSpin");
   r.add<level::LevelObjectivesManager>("LevelObjectivesManager");
   r.add<level::SplineWalker>("SplineWalker");
   r.add<level::Agentcontroller>("Agentcontroller");
