@@ -36,7 +36,15 @@
 #include "flow/BroadCasted_Messages.h"
 #include "flow/GameController.h"
 #include "flow/Timer.h"
+#include "level/AnimationController.h"
+#include "level/ClipMotion.h"
+#include "level/DropObjective.h"
+#include "level/FollowCurrentStation.h"
+#include "level/IsLastDrop.h"
 #include "level/LevelObjectives.h"
+#include "level/StationStage.h"
+#include "level/TrainAnimManager.h"
+#include "level/TrainStandIn.h"
 #include "level/LevelObjectivesManager.h"
 #include "driving/DriverInput.h"
 #include "flow/ResultPlaceholder.h"
@@ -78,6 +86,14 @@ void registerAllTypes() {
   r.add<driving::Camera_Views>("Camera_Views");
   r.add<level::LevelObjectivesManager>("LevelObjectivesManager");
   r.add<level::LevelObjectives>("LevelObjectives");
+  r.add<level::TrainAnimManager>("TrainAnimManager");
+  r.add<level::DropObjective>("DropObjective");
+  r.add<level::IsLastDrop>("IsLastDrop");
+  r.add<level::AnimationController>("AnimationController");
+  r.add<level::ClipMotion>("ClipMotion");
+  r.add<level::StationStage>("StationStage");
+  r.add<level::FollowCurrentStation>("FollowCurrentStation");
+  r.add<level::TrainStandIn>("TrainStandIn");
   r.add<flow::Timer>("Timer");
   r.add<flow::GameController>("GameController");
   r.add<flow::BroadCasted_Messages>("BroadCasted_Messages");
