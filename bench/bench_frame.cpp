@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/Registry.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 
 using namespace engine;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/Registry.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/WindowApp.h"

@@ -14,7 +14,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Script.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace app {
 

@@ -13,6 +13,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSource.h"
+#include "engine/nav/WaypointMover.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -73,6 +74,8 @@ void registerAllTypes() {
   r.add<engine::Animator>("Animator");
   r.add<engine::NavMeshSource>("NavMeshSource");
   r.add<engine::NavMeshAgent>("NavMeshAgent");
+  r.add<engine::WaypointMover>("WaypointMover");
+  r.add<engine::WaypointEvents>("WaypointEvents");
   r.add<engine::AudioClip>("AudioClip");
   r.add<engine::AudioSource>("AudioSource");
   // game

@@ -5,7 +5,7 @@
 
 #include "app/Startup.h"
 #include "engine/audio/MixerOutput.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/render/WindowApp.h"
 
 namespace app {

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "app/Registry.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneLoader.h"

@@ -4,7 +4,7 @@
 
 #include "driving/DriverInput.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 using namespace engine;
 

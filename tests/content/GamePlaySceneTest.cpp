@@ -10,7 +10,7 @@
 #include "driving/Camera_Views.h"
 #include "driving/WayPath.h"
 #include "driving/WayPoints.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Button.h"

@@ -1,6 +1,6 @@
 #include "engine/anim/Animator.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace engine {
 

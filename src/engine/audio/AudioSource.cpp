@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Time.h"
 
 namespace engine {

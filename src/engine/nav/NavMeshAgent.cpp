@@ -1,6 +1,6 @@
 #include "engine/nav/NavMeshAgent.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/nav/NavMeshSource.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/nav/NavBuild.h"
 #include "engine/render/MeshRenderer.h"
 

@@ -1,6 +1,6 @@
 #include "engine/prefs/Prefs.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace engine {
 PrefsStore& Prefs::store() { return Engine::current().prefs(); }

@@ -6,7 +6,7 @@
 #include <set>
 #include <variant>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "app/Registry.h"
 

@@ -1,7 +1,7 @@
 // Routine timing on the scaled clock and the rules that end routines.
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 using namespace engine;
 

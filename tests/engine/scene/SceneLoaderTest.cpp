@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneTestTypes.h"
 

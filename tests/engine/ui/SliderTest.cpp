@@ -1,7 +1,7 @@
 // A slider's value: clamped, and every change from outside counts as a move.
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Slider.h"
 
 using namespace engine;
