@@ -92,6 +92,11 @@ class Parser {
       headlessOnly_.insert(a);
       return {};
     }
+    if (a == "--autopilot") {
+      o.autopilot = true;
+      headlessOnly_.insert(a);
+      return {};
+    }
     if (a == "--scene" || a == "--prefs" || a == "--log" || a == "--assets" || a == "--script" ||
         a == "--until-scene" || a == "--screenshot") {
       if (!once(a, err) || !value(a, v, err)) return err;
@@ -180,6 +185,7 @@ std::string helpText() {
            [--screenshot FILE] [--size WxH] [--log FILE] [--assets DIR]
   nextstop --headless [--scene NAME] [--prefs FILE] [--set-* KEY=V]... [--dt S]
            [--seconds S] [--until-scene NAME] [--script FILE] [--dump-prefs]
+           [--autopilot]
            [--log FILE] [--assets DIR]
 
 Common options
@@ -212,6 +218,8 @@ Headless only
                       {"prefs": {"KEY": {"int": 3}, "KEY2": {"float": 500.0},
                                  "KEY3": {"string": "text"}}}
                       (keys sorted; a float always has a decimal point or an exponent)
+  --autopilot         the autopilot drives every gameplay scene through the throttle and
+                      the buttons (in the window, P switches it on and off)
 
 Script actions
   Each action has "at": unscaled seconds since the start. It is applied at the start of the
@@ -222,7 +230,7 @@ Script actions
     {"at": T, "click": PATH}                click the Button on PATH
     {"at": T, "key": "F9"}                  press a key for one frame (released on the next)
                                             keys: Up Down Left Right W A S D Space H C
-                                            Escape Return Tab F3 F9 F11
+                                            Escape Return Tab F3 F9 F11 P
     {"at": T, "call": PATH, "component": "Type", "method": "Name", "arg": V}
                                             call a registered method; "arg" is optional and
                                             is a number, true/false, a string or

@@ -34,6 +34,7 @@
 #include "driving/WayPath.h"
 #include "driving/WayPointSetter.h"
 #include "driving/WayPoints.h"
+#include "flow/Autopilot.h"
 #include "flow/BroadCasted_Messages.h"
 #include "flow/GameController.h"
 #include "flow/Timer.h"
@@ -100,6 +101,7 @@ void registerAllTypes() {
   r.add<flow::Timer>("Timer");
   r.add<flow::GameController>("GameController");
   r.add<flow::BroadCasted_Messages>("BroadCasted_Messages");
+  r.add<flow::Autopilot>("Autopilot");
   r.add<driving::DriverInput>("DriverInput");
   r.add<flow::ResultPlaceholder>("ResultPlaceholder");
 }

@@ -292,11 +292,13 @@ Json buildGamePlayScene(const Content& c) {
   roots.push_back(mainCamera());
   roots.push_back(Obj("gamesound", "GameSound").add(audioSource("clip_music", true, true, 0.4)));
   roots.push_back(gameController(ui));
-  roots.push_back(levelManager(levelIds, carPosIds, mapIds, trainIds, ui, staging));
   roots.push_back(sliderController(trainIds, ui));
-  // After the throttle, before the trains: a station holding the train stops it again after
-  // the throttle has written the cars' speed, and before the cars move.
-  roots.push_back(std::move(levels));
+  // The stations find the level setup on the root of their hierarchy. After the throttle,
+  // before the trains: a station holding the train stops it again after the throttle has
+  // written the cars' speed, and before the cars move.
+  Obj manager = levelManager(levelIds, carPosIds, mapIds, trainIds, ui, staging);
+  manager.child(std::move(levels));
+  roots.push_back(std::move(manager));
   roots.push_back(driverInput(ui));
   for (BuiltTrain& t : trains) roots.push_back(std::move(t.root));
   const PlatformSpec* firstPlatform = c.scenery.platforms.empty() ? nullptr : &c.scenery.platforms.front();

@@ -203,6 +203,10 @@ std::vector<Obj> stationStagingObjects(const StagingIds& ids) {
   strip.child(Obj("ui_objective_strip_text", "Text").add(stretchRect()).add(label("", 52, {1.0, 0.82, 0.20, 1})));
   c.child(std::move(strip));
   out.push_back(std::move(c));
+
+  Json pilot = component("Autopilot");
+  pilot["engaged"] = false;
+  out.push_back(Obj("autopilot", "Autopilot").add(std::move(pilot)));
   return out;
 }
 
