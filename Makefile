@@ -14,9 +14,9 @@ asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 
-# Until the menus exist the game starts at level 1 with the first train.
+# The game starts at the first scene of the build.
 run: dev
-	./build/dev/nextstop --set-int Level=1 --set-int SelectedCArs=0 --set-int mode=0
+	./build/dev/nextstop
 
 test: dev asan
 	ctest --test-dir build/dev --output-on-failure -j $(JOBS)

@@ -87,6 +87,10 @@ class Parser {
       o.headless = true;
       return {};
     }
+    if (a == "--no-ads") {
+      o.noAds = true;
+      return {};
+    }
     if (a == "--dump-prefs") {
       o.dumpPrefs = true;
       headlessOnly_.insert(a);
@@ -182,7 +186,7 @@ std::string helpText() {
   return R"(nextstop: the Next Stop train game.
 
   nextstop [--scene NAME] [--prefs FILE] [--set-* KEY=V]... [--seconds S]
-           [--screenshot FILE] [--size WxH] [--log FILE] [--assets DIR]
+           [--screenshot FILE] [--size WxH] [--log FILE] [--assets DIR] [--no-ads]
   nextstop --headless [--scene NAME] [--prefs FILE] [--set-* KEY=V]... [--dt S]
            [--seconds S] [--until-scene NAME] [--script FILE] [--dump-prefs]
            [--autopilot]
@@ -201,6 +205,7 @@ Common options
   --log FILE          also write every log line to FILE (appends)
   --assets DIR        the assets folder holding build.json and scenes/ (default:
                       $NEXTSTOP_ASSETS, else the source tree's assets/)
+  --no-ads            no adverts in this run (headless runs never show any)
   --help, -h          this text
 
 Window only

@@ -23,6 +23,7 @@ struct Options {
   std::vector<PrefSet> sets;  // in command-line order
   std::string logPath;       // empty: stderr only
   std::string assetsDir;     // resolved: --assets, else $NEXTSTOP_ASSETS, else the source tree's assets/
+  bool noAds = false;        // --no-ads: the advertising SDK never gets ready
 
   // Both modes.
   std::optional<double> seconds;  // stop after this many unscaled [s]; unset: the mode's default

@@ -102,7 +102,7 @@ bool HeadlessRunner::loadStartScene() {
     fail("the build has no scenes");
     return false;
   }
-  settleStartLevel(engine_->prefs(), name);
+  settleStartLevel(engine_->prefs(), firstPlayedScene(scenes, name));
   std::string error;
   if (!scenes.loadStartSceneNow(name, error)) {
     fail("cannot load scene '" + name + "': " + error);

@@ -21,6 +21,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ModalLayer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -48,8 +49,37 @@
 #include "level/TrainAnimManager.h"
 #include "level/TrainStandIn.h"
 #include "level/LevelObjectivesManager.h"
+#include "level/Map.h"
+#include "trackside/AnimateText.h"
+#include "trackside/ClipSlide.h"
+#include "trackside/Explosion.h"
+#include "trackside/PointTrigger.h"
+#include "trackside/SignalNumber.h"
+#include "trackside/SpeedLimiter.h"
+#include "trackside/Traffic2DSignal.h"
+#include "trackside/TrafficCollision.h"
+#include "trackside/TrafficControllerAI.h"
+#include "trackside/TrafficManager.h"
+#include "trackside/Traffic_RayCast.h"
+#include "trackside/TrainCrash.h"
 #include "driving/DriverInput.h"
-#include "flow/ResultPlaceholder.h"
+#include "flow/LevelCompleteScript.h"
+#include "flow/PopIn.h"
+#include "flow/RisingText.h"
+#include "menus/Auto_Unlock.h"
+#include "menus/BackKey.h"
+#include "menus/CarSelectionScript.h"
+#include "menus/CashManager.h"
+#include "menus/CurrentCash.h"
+#include "menus/Items_.h"
+#include "menus/MainMenu.h"
+#include "menus/MissionSelection.h"
+#include "menus/ModeSelection.h"
+#include "menus/PanelSwitch.h"
+#include "menus/SmoothFollow.h"
+#include "ads/AdCacheTimer.h"
+#include "ads/AdsShow.h"
+#include "ads/InterstitialCard.h"
 
 namespace app {
 
@@ -67,6 +97,7 @@ void registerAllTypes() {
   r.add<engine::Image>("Image");
   r.add<engine::Slider>("Slider");
   r.add<engine::Button>("Button");
+  r.add<engine::ModalLayer>("ModalLayer");
   r.add<engine::Camera>("Camera");
   r.add<engine::MeshRenderer>("MeshRenderer");
   r.add<engine::Light>("Light");
@@ -98,12 +129,44 @@ void registerAllTypes() {
   r.add<level::StationStage>("StationStage");
   r.add<level::FollowCurrentStation>("FollowCurrentStation");
   r.add<level::TrainStandIn>("TrainStandIn");
+  r.add<level::Map>("Map");
+  // trackside
+  r.add<trackside::PointTrigger>("PointTrigger");
+  r.add<trackside::SpeedLimiter>("SpeedLimiter");
+  r.add<trackside::SignalNumber>("SignalNumber");
+  r.add<trackside::TrafficManager>("TrafficManager");
+  r.add<trackside::Traffic2DSignal>("Traffic2DSignal");
+  r.add<trackside::AnimateText>("AnimateText");
+  r.add<trackside::ClipSlide>("ClipSlide");
+  r.add<trackside::TrainCrash>("TrainCrash");
+  r.add<trackside::TrafficCollision>("TrafficCollision");
+  r.add<trackside::Traffic_RayCast>("Traffic_RayCast");
+  r.add<trackside::TrafficControllerAI>("TrafficControllerAI");
+  r.add<trackside::Explosion>("Explosion");
   r.add<flow::Timer>("Timer");
   r.add<flow::GameController>("GameController");
   r.add<flow::BroadCasted_Messages>("BroadCasted_Messages");
   r.add<flow::Autopilot>("Autopilot");
   r.add<driving::DriverInput>("DriverInput");
-  r.add<flow::ResultPlaceholder>("ResultPlaceholder");
+  r.add<flow::RisingText>("RisingText");
+  r.add<flow::PopIn>("PopIn");
+  r.add<flow::LevelCompleteScript>("LevelCompleteScript");
+  // menus
+  r.add<menus::PanelSwitch>("PanelSwitch");
+  r.add<menus::BackKey>("BackKey");
+  r.add<menus::MainMenu>("MainMenu");
+  r.add<menus::ModeSelection>("ModeSelection");
+  r.add<menus::MissionSelection>("MissionSelection");
+  r.add<menus::SmoothFollow>("SmoothFollow");
+  r.add<menus::Items_>("Items_");
+  r.add<menus::CurrentCash>("CurrentCash");
+  r.add<menus::Auto_Unlock>("Auto_Unlock");
+  r.add<menus::CashManager>("CashManager");
+  r.add<menus::CarSelectionScript>("CarSelectionScript");
+  // ads
+  r.add<ads::AdCacheTimer>("AdCacheTimer");
+  r.add<ads::AdsShow>("AdsShow");
+  r.add<ads::InterstitialCard>("InterstitialCard");
 }
 
 }  // namespace app

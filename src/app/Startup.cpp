@@ -1,5 +1,7 @@
 #include "app/Startup.h"
 
+#include "app/Adverts.h"
+
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -49,7 +51,8 @@ bool installScenes(engine::SceneManager& scenes, const Options& options, std::st
   }
   engine::BuildSettings settings;
   if (!engine::installSceneFiles(scenes, options.assetsDir, error, &settings)) return false;
-  engine::Platform::setAllowedUrls({settings.privacyPolicyUrl, settings.storeUrl});
+  engine::Platform::setWebPages({settings.privacyPolicyUrl, settings.storeUrl});
+  installAdverts(options, settings);
   return true;
 }
 
@@ -60,6 +63,12 @@ namespace app {
 std::string startSceneName(const engine::SceneManager& scenes, const Options& options) {
   if (!options.scene.empty()) return options.scene;
   return scenes.build().empty() ? std::string() : scenes.build().front().name;
+}
+
+std::string firstPlayedScene(const engine::SceneManager& scenes, const std::string& startScene) {
+  const auto& build = scenes.build();
+  if (build.size() >= 2 && build.front().name == startScene && startScene == "Startup") return build[1].name;
+  return startScene;
 }
 
 void settleStartLevel(engine::PrefsStore& store, const std::string& startScene) {

@@ -24,4 +24,8 @@ std::string startSceneName(const engine::SceneManager& scenes, const Options& op
 // log line each, written to the store in memory only.
 void settleStartLevel(engine::PrefsStore& store, const std::string& startScene);
 
+// The first scene the player sees: the start-up scene (first in the build) goes straight on
+// to the build's second scene.
+std::string firstPlayedScene(const engine::SceneManager& scenes, const std::string& startScene);
+
 }  // namespace app

@@ -29,7 +29,7 @@ int runWindowed(const Options& o) {
   c.window.width = o.width;
   c.window.height = o.height;
   c.scene = startSceneName(e.scenes(), o);
-  settleStartLevel(e.prefs(), c.scene);
+  settleStartLevel(e.prefs(), firstPlayedScene(e.scenes(), c.scene));
   c.seconds = o.seconds.value_or(0.0);
   c.screenshot = o.screenshotPath;
   const int code = engine::runWindowed(e, c);

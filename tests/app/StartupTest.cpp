@@ -9,7 +9,14 @@ namespace {
 
 const std::string kAssets = std::string(NEXTSTOP_SOURCE_DIR) + "/assets";
 
-TEST(Startup, ABareStartWithAFreshStorePlaysLevelOneOfTheFirstScene) {
+TEST(Startup, ABareStartOpensTheHomeScreenThroughTheStartUpScene) {
+  const auto r = apptest::runHeadless({"--assets", kAssets, "--seconds", "0.1"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.report.startScene, "Startup");
+  EXPECT_EQ(r.report.endScene, "Home") << "the start-up scene goes on to the build's second";
+}
+
+TEST(Startup, GamePlayStartedWithAFreshStorePlaysLevelOne) {
   struct Case {
     std::vector<std::string> sets;
     const char* logged;  // empty: nothing to settle
@@ -22,7 +29,7 @@ TEST(Startup, ABareStartWithAFreshStorePlaysLevelOneOfTheFirstScene) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.logged);
-    std::vector<std::string> args{"--assets", kAssets, "--seconds", "1.5", "--dump-prefs", "--script",
+    std::vector<std::string> args{"--assets", kAssets, "--scene", "GamePlay", "--seconds", "1.5", "--dump-prefs", "--script",
                                   apptest::writeScript(R"([{"at": 1.4, "print": "#ui_countdown"}])")};
     args.insert(args.end(), c.sets.begin(), c.sets.end());
     const auto r = apptest::runHeadless(args);

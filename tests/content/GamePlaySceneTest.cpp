@@ -35,7 +35,7 @@ constexpr Layout kLayouts[10] = {{"Path1", 146}, {"Path2", 90},  {"Path1", 242},
                                  {"Path2", 343}, {"Path1", 247}, {"Path2", 90},  {"Path1", 247}, {"Path2", 213}};
 
 TEST(GamePlayScene, LoadsWithoutFaults) {
-  for (const char* name : {"GamePlay", "LevelEnd"}) {
+  for (const char* name : {"Startup", "GamePlay", "LevelEnd"}) {
     SceneLoadResult r = loadSceneFile(kAssets + "/scenes/" + name + ".json", name, false);
     ASSERT_NE(r.scene, nullptr) << r.error();
     std::string all;
@@ -48,7 +48,8 @@ TEST(GamePlayScene, BuildListsTheScenes) {
   BuildSettings b;
   std::string err;
   ASSERT_TRUE(loadBuildSettings(kAssets + "/build.json", b, err)) << err;
-  EXPECT_EQ(b.scenes, (std::vector<std::string>{"GamePlay", "LevelEnd"}));
+  EXPECT_EQ(b.scenes, (std::vector<std::string>{"Startup", "Home", "ModeSelection", "TrainSelection", "LevelSelection",
+                                                "GamePlay", "LevelEnd"}));
   EXPECT_EQ(b.advertManagerTag, "AdManager");
 }
 

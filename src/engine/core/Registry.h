@@ -69,6 +69,24 @@ struct FieldRules {
   std::optional<double> max;
 };
 
+// The common rules in a form that names only what it sets (-Wextra warns about designated
+// initializers that leave members out).
+namespace rules {
+inline FieldRules required() { FieldRules r; r.required = true; return r; }
+inline FieldRules atLeast(int count, bool required = true) {
+  FieldRules r;
+  r.required = required;
+  r.minCount = count;
+  return r;
+}
+inline FieldRules range(std::optional<double> min, std::optional<double> max = std::nullopt) {
+  FieldRules r;
+  r.min = min;
+  r.max = max;
+  return r;
+}
+}  // namespace rules
+
 // A type's own check of its data as a whole, beyond single fields: a component may declare
 //   void check(const engine::FaultSink& fault) const;
 // and call fault("field", "message") for each fault it finds.

@@ -23,6 +23,7 @@ void Input::beginFrame() {
   for (auto& s : keys_) s.down = s.up = false;
   for (auto& s : pad_) s.down = s.up = false;
   pointerDown_ = pointerUp_ = false;
+  blocked_ = false;
 }
 
 void Input::pressKey(Key k) {

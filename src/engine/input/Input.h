@@ -22,23 +22,23 @@ class Input {
  public:
   static Input& instance();
 
-  bool keyDown(Key k) const { return keys_[idx(k)].down; }
-  bool key(Key k) const { return keys_[idx(k)].held; }
-  bool keyUp(Key k) const { return keys_[idx(k)].up; }
+  bool keyDown(Key k) const { return !blocked_ && keys_[idx(k)].down; }
+  bool key(Key k) const { return !blocked_ && keys_[idx(k)].held; }
+  bool keyUp(Key k) const { return !blocked_ && keys_[idx(k)].up; }
 
   // Pointer (mouse or the first finger), in window pixels, origin top left.
   Vec2 pointer() const { return pointer_; }
-  bool pointerHeld() const { return pointerHeld_; }
-  bool pointerDown() const { return pointerDown_; }
-  bool pointerUp() const { return pointerUp_; }
+  bool pointerHeld() const { return !blocked_ && pointerHeld_; }
+  bool pointerDown() const { return !blocked_ && pointerDown_; }
+  bool pointerUp() const { return !blocked_ && pointerUp_; }
 
   bool padConnected() const { return padConnected_; }
-  bool padDown(PadButton b) const { return pad_[static_cast<std::size_t>(b)].down; }
-  bool pad(PadButton b) const { return pad_[static_cast<std::size_t>(b)].held; }
-  bool padUp(PadButton b) const { return pad_[static_cast<std::size_t>(b)].up; }
-  float leftTrigger() const { return leftTrigger_; }    // [0, 1]
-  float rightTrigger() const { return rightTrigger_; }  // [0, 1]
-  Vec2 leftStick() const { return leftStick_; }         // [-1, 1], y up
+  bool padDown(PadButton b) const { return !blocked_ && pad_[static_cast<std::size_t>(b)].down; }
+  bool pad(PadButton b) const { return !blocked_ && pad_[static_cast<std::size_t>(b)].held; }
+  bool padUp(PadButton b) const { return !blocked_ && pad_[static_cast<std::size_t>(b)].up; }
+  float leftTrigger() const { return blocked_ ? 0.0f : leftTrigger_; }    // [0, 1]
+  float rightTrigger() const { return blocked_ ? 0.0f : rightTrigger_; }  // [0, 1]
+  Vec2 leftStick() const { return blocked_ ? Vec2(0.0f) : leftStick_; }   // [-1, 1], y up
 
   // Device side (window events, scripts, tests).
   void beginFrame();  // clears the per-frame edges
@@ -53,6 +53,10 @@ class Input {
   void setTriggers(float left, float right) { leftTrigger_ = left; rightTrigger_ = right; }
   void setLeftStick(Vec2 s) { leftStick_ = s; }
   void reset();
+  // For the rest of this frame every reading above is "nothing pressed" (a modal layer took
+  // the input); the devices' state is kept for the next frame.
+  void block() { blocked_ = true; }
+  bool blocked() const { return blocked_; }
 
  private:
   struct State {
@@ -66,6 +70,7 @@ class Input {
   bool padConnected_ = false;
   float leftTrigger_ = 0, rightTrigger_ = 0;
   Vec2 leftStick_{0.0f};
+  bool blocked_ = false;
 };
 
 }  // namespace engine

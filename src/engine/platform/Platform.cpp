@@ -52,6 +52,16 @@ bool Platform::captureScreenshot(const std::string& file) {
 
 void Platform::setAllowedUrls(std::vector<std::string> urls) { allowed() = std::move(urls); }
 
+Platform::WebPages& Platform::pages() {
+  static WebPages p;
+  return p;
+}
+void Platform::setWebPages(WebPages p) {
+  setAllowedUrls({p.privacyPolicy, p.store});
+  pages() = std::move(p);
+}
+const Platform::WebPages& Platform::webPages() { return pages(); }
+
 bool Platform::openUrl(const std::string& url) {
   const auto& a = allowed();
   if (url.empty() || std::find(a.begin(), a.end(), url) == a.end()) {

@@ -35,6 +35,14 @@ class Platform {
   static void setAllowedUrls(std::vector<std::string> urls);
   static bool openUrl(const std::string& url);
 
+  // The two web pages of the build settings; setting them also allows them.
+  struct WebPages {
+    std::string privacyPolicy;
+    std::string store;  // another game's store page
+  };
+  static void setWebPages(WebPages pages);
+  static const WebPages& webPages();
+
   // Asks the running engine to stop after this frame (a clean exit saves the preferences).
   static void quit();
 
@@ -42,6 +50,7 @@ class Platform {
   static Hooks& hooks();
   static std::string& folder();
   static std::vector<std::string>& allowed();
+  static WebPages& pages();
 };
 
 }  // namespace engine

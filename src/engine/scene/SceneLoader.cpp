@@ -652,6 +652,11 @@ bool loadBuildSettings(const std::string& path, BuildSettings& out, std::string&
                                                           {"storeUrl", &result.storeUrl},
                                                           {"advertManagerTag", &result.advertManagerTag}};
     for (auto it = settings->begin(); it != settings->end(); ++it) {
+      if (it.key() == "adverts") {
+        if (!it->is_boolean()) return fail("settings.adverts: expected true or false");
+        result.adverts = it->get<bool>();
+        continue;
+      }
       std::string* into = nullptr;
       for (const auto& [key, member] : known)
         if (it.key() == key) into = member;

@@ -82,6 +82,7 @@ struct BuildSettings {
   std::string privacyPolicyUrl;
   std::string storeUrl;
   std::string advertManagerTag;
+  bool adverts = true;  // "adverts": false builds the game without adverts
 };
 bool loadBuildSettings(const std::string& path, BuildSettings& out, std::string& error);
 

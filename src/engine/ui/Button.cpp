@@ -1,10 +1,13 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/Binding.h"
+#include "engine/ui/ModalLayer.h"
 
 namespace engine {
 
-bool Button::canClick() const { return attached() && isActiveAndEnabled() && interactable; }
+bool Button::canClick() const {
+  return attached() && isActiveAndEnabled() && interactable && !ModalLayer::blocks(gameObject());
+}
 
 Color Button::currentTint() const {
   if (!canClick()) return Color(0.78f, 0.78f, 0.78f, 0.5f);

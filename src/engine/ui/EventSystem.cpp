@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ModalLayer.h"
 #include "engine/ui/Slider.h"
 
 namespace engine {
@@ -46,7 +47,9 @@ Handler handlerAt(const std::vector<UiNode>& nodes, Vec2 p) {
   return {};
 }
 
-bool canReact(const Slider& s) { return s.isActiveAndEnabled() && s.interactable; }
+bool canReact(const Slider& s) {
+  return s.isActiveAndEnabled() && s.interactable && !ModalLayer::blocks(s.gameObject());
+}
 
 const UiNode* findById(const std::vector<UiNode>& nodes, std::uint64_t id) {
   if (id == 0) return nullptr;

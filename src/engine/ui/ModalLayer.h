@@ -1,0 +1,28 @@
+#pragma once
+// A modal layer: a root Canvas whose object also carries ModalLayer takes the input first.
+// While one is active in the scene, widgets outside it can be neither clicked, dragged nor
+// focused, and the game below reads no keys, pointer or pad (the window blocks Input once
+// the interface had its turn). Closing it (deactivating or destroying its object) gives the
+// input back on the next frame.
+#include "engine/core/Component.h"
+#include "engine/core/Registry.h"
+
+namespace engine {
+
+class Input;
+class SceneManager;
+
+class ModalLayer : public Component {
+ public:
+  // The active layer drawn on top, or nullptr.
+  static ModalLayer* top(const SceneManager& scenes);
+  // True when a modal layer is up and `widget` is not inside it.
+  static bool blocks(const GameObject& widget);
+  // Called once the interface has seen this frame's input: while a layer is up the game reads
+  // nothing pressed for the rest of the frame.
+  static void swallow(const SceneManager& scenes, Input& input);
+
+  static void reflect(TypeBuilder<ModalLayer>&) {}
+};
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+// Escape or the pad's B clicks the screen's way back (the back button, or whatever closes the
+// dialog on top): the first entry of `buttons` that can be clicked now wins, so a dialog's
+// close button listed first takes the key while the dialog is open.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Registry.h"
+#include "flow/Rules.h"
+#include "engine/ui/Button.h"
+
+namespace menus {
+
+namespace rules = flow::rules;
+
+class BackKey : public engine::Component {
+ public:
+  std::vector<engine::Button*> buttons;
+
+  void update() override;
+
+  static void reflect(engine::TypeBuilder<BackKey>& t) { t.field("buttons", &BackKey::buttons, rules::list(1)); }
+};
+
+}  // namespace menus

@@ -1,0 +1,46 @@
+#pragma once
+// The level screen: the ten levels of the chosen mode, each level above the mode's unlock
+// counter under its lock overlay (the button's first child). A press on an open level stores
+// "Level" (the button's number, plus 10 in mode 1) and starts "GamePlay"; a press on a locked
+// one does nothing.
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Registry.h"
+#include "flow/Rules.h"
+#include "engine/core/SceneFault.h"
+
+namespace menus {
+
+namespace rules = flow::rules;
+
+class MissionSelection : public engine::Component {
+ public:
+  engine::GameObject* loadingImage = nullptr;
+  engine::AudioClip* clickSound = nullptr;
+  std::vector<engine::GameObject*> Buttons;  // element i is level button i + 1
+  int unlocking_no = 0;                      // open levels of the mode, as read on the first frame
+  engine::GameObject* BackButton = nullptr;
+
+  void start() override;
+  void myBtnUpFunctions(int btn);
+  void BackButton_OnClickListener();
+
+  static void reflect(engine::TypeBuilder<MissionSelection>& t) {
+    using M = MissionSelection;
+    t.field("loadingImage", &M::loadingImage, rules::required())
+        .field("clickSound", &M::clickSound, rules::required())
+        .field("Buttons", &M::Buttons, rules::list(10))
+        .field("unlocking_no", &M::unlocking_no, rules::range(0, 10))
+        .field("BackButton", &M::BackButton, rules::required())
+        .method("myBtnUpFunctions", &M::myBtnUpFunctions)
+        .method("BackButton_OnClickListener", &M::BackButton_OnClickListener);
+  }
+
+ private:
+  engine::FaultOnce faults_;
+  void unlockLevels(int num);
+};
+
+}  // namespace menus

@@ -1,0 +1,46 @@
+#include "trackside/TrafficCollision.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneFault.h"
+#include "engine/core/SceneManager.h"
+#include "engine/physics/Collision.h"
+#include "engine/platform/Platform.h"
+
+namespace trackside {
+
+void TrafficCollision::start() { delay = true; }
+
+void TrafficCollision::onCollisionEnter(const engine::Collision& c) {
+  engine::GameObject* other = c.gameObject;
+  if (!other || other->name() != "Buss") return;
+  if (gameObject().name() == "waterPlane") {
+    engine::Log::info("water Collision");
+  } else {
+    const std::string line = "Traffic" + other->name();
+    engine::Log::info(line);
+    if (auto* a = getComponent<engine::Animation>()) a->stop();
+    engine::Log::info(line);
+  }
+  if (engine::GameObject* gc = engine::SceneManager::instance().find("GameController")) {
+    engine::SceneManager::instance().sendMessage(*gc, "LevelFailed");
+  } else {
+    engine::reportSceneFault(*this, "GameController", "the scene has no active object named \"GameController\"");
+  }
+  if (!delay) return;
+  engine::Platform::vibrate();
+  delay = false;
+  startRoutine(Delay());
+  auto* source = other->getComponent<engine::AudioSource>();
+  if (source && crashSound) source->playOneShot(crashSound);
+  else engine::reportSceneFault(*this, "crashSound", "no clip, or no audio source on \"Buss\"");
+}
+
+engine::Routine TrafficCollision::Delay() {
+  auto w = wait(kRearm);
+  co_await w;
+  delay = true;
+}
+
+}  // namespace trackside

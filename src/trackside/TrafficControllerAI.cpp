@@ -1,0 +1,1 @@
+#include "trackside/TrafficControllerAI.h"

@@ -1,0 +1,258 @@
+#include "Menus.h"
+
+#include "Showroom.h"
+
+namespace levelgen {
+namespace menu {
+
+using namespace ui;
+
+Json scene(const std::string& name, std::vector<Obj> roots, std::vector<Json> extra) {
+  Json s;
+  s["name"] = name;
+  s["skybox"] = "day";
+  Json objects = Json::array();
+  for (const Obj& o : roots) objects.push_back(o.json());
+  for (Json& j : extra) objects.push_back(std::move(j));
+  s["objects"] = std::move(objects);
+  return s;
+}
+
+Obj mainCamera(const V3& at, const glm::dvec3& euler) {
+  Json source = component("AudioSource");
+  source["clip"] = nullptr;
+  source["volume"] = 0.9;
+  return Obj(kCamera, "Main Camera").tag("MainCamera").pos({at[0], at[1], at[2]}).rot(euler)
+      .add(cameraComponent()).add(std::move(source));
+}
+
+Obj clips() {
+  Obj group("clips", "AudioClips");
+  struct Clip {
+    std::string id, synth;
+    double length;
+  };
+  for (const Clip& c : {Clip{kClick, "click", 0.1}, Clip{kMusic, "music", 6.0}, Clip{"clip_coins", "coins", 0.8}}) {
+    Json clip = component("AudioClip");
+    clip["clipName"] = c.synth;
+    clip["synth"] = c.synth;
+    clip["length"] = c.length;
+    group.child(Obj(c.id, c.synth + "Clip").add(std::move(clip)));
+  }
+  return group;
+}
+
+Json click() { return binding(kCamera, "AudioSource", "playOneShot", ref(kClick)); }
+Json call(const std::string& target, const std::string& component, const std::string& method) {
+  return binding(target, component, method);
+}
+Json call(const std::string& target, const std::string& component, const std::string& method, Json arg) {
+  return binding(target, component, method, std::move(arg));
+}
+
+Json backKey(const std::vector<std::string>& buttons) {
+  Json b = component("BackKey");
+  b["buttons"] = refs(buttons, "Button");
+  return b;
+}
+
+Obj title(const std::string& id, const std::string& s, double y, int size) {
+  Obj t = widget(id, "Title", corner({0.5, 1}, {0, y}, {1100, size * 1.5}));
+  t.child(label(id + "_shadow", "Shadow", {{0, 0}, {1, 1}, {0.5, 0.5}, {3, -4}, {0, 0}}, s, size, 4, {0, 0, 0, 0.55}));
+  t.child(label(id + "_text", "Text", stretch(), s, size));
+  return t;
+}
+
+std::vector<Obj> backdrop(const MenusContent& c, const std::string& sceneName, std::vector<Json>& trains) {
+  const Backdrop& b = c.screens.backdrops.at(sceneName);
+  std::vector<Obj> out = stationBackdrop("bd_", 2, 12.0);
+  out.push_back(mainCamera(b.camera, lookAt(b.camera, b.look)));
+  trains.push_back(trainModel(c.trains, b.train, "bd_", {0, 0, 0}, true));
+  return out;
+}
+
+namespace {
+
+Obj dialogBox(const std::string& id, const Box& b, const std::string& heading, const std::string& body) {
+  Obj box = panel(id, "Box", b);
+  box.child(label(id + "_heading", "Heading", corner({0.5, 1}, {0, -24}, {b.size.x - 40, 56}), heading, 36));
+  if (!body.empty()) box.child(label(id + "_body", "Body", centred({0, 20}, {b.size.x - 60, 90}), body, 24));
+  return box;
+}
+
+Json home(const MenusContent& c) {
+  const std::string mm = "mainmenu";
+  std::vector<Json> trains;
+  std::vector<Obj> roots = backdrop(c, "Home", trains);
+  roots.push_back(clips());
+
+  Obj ui = canvas("canvas", "HomeCanvas", 0);
+  ui.child(title("title", c.screens.title, -36, 88));
+  ui.child(label("tagline", "Tagline", corner({0.5, 1}, {0, -176}, {1000, 40}), c.screens.tagline, 24));
+  ui.child(coinBadge("coins", "home_cash", corner({1, 1}, {-24, -24}, {240, 64})));
+  ui.child(button("play", "PlayButton", corner({0.5, 0}, {0, 140}, {380, 100}), "PLAY",
+                  {call(mm, "MainMenu", "PlayButton_OnClickListener")}, kGo, 44));
+
+  Obj sound = button("sound", "SoundButton", corner({0, 0}, {24, 24}, {210, 72}), "",
+                     {call(mm, "MainMenu", "volumeOnOff"), click()});
+  sound.child(widget("sound_icon", "SoundIcon", {{0, 0.5}, {0, 0.5}, {0, 0.5}, {16, 0}, {40, 40}}).add(image(kWhite, "round")));
+  sound.child(label("sound_label", "Label", {{0, 0}, {1, 1}, {0.5, 0.5}, {28, 0}, {-56, 0}}, "SOUND", 26));
+  ui.child(std::move(sound));
+  ui.child(button("privacy", "PrivacyButton", corner({0, 0}, {250, 24}, {210, 72}), "PRIVACY",
+                  {click(), call(mm, "MainMenu", "Privacy")}, kAccent, 26));
+  ui.child(button("reset", "ResetButton", corner({1, 0}, {-250, 24}, {210, 72}), "RESET",
+                  {click(), call(mm, "PanelSwitch", "Show", ref("resetdialog"))}, kAccent, 26));
+  ui.child(button("exit", "ExitButton", corner({1, 0}, {-24, 24}, {210, 72}), "EXIT",
+                  {call(mm, "PanelSwitch", "Show", ref("exitdialog")),
+                   call(mm, "MainMenu", "Set_rect_trnasform", ref("exitdialog_box")), click()},
+                  kDanger, 26));
+
+  // The exit box waits below the screen; the exit button brings it to the centre and "No"
+  // sends it back.
+  Obj exitDialog = dimmer("exitdialog", "ExitDialog");
+  Obj exitBox = dialogBox("exitdialog_box", centred({0, -900}, {560, 300}), "LEAVE THE GAME?", "Your progress is saved.");
+  exitBox.child(button("exit_yes", "YesButton", corner({0.5, 0}, {-130, 30}, {220, 72}), "YES",
+                       {call(mm, "MainMenu", "Exit_YesButton_OnClickListener")}, kDanger));
+  exitBox.child(button("exit_no", "NoButton", corner({0.5, 0}, {130, 30}, {220, 72}), "NO",
+                       {call(mm, "MainMenu", "Exit_NoButton_OnClickListener"),
+                        call(mm, "MainMenu", "Reset_rect", ref("exitdialog_box")),
+                        call(mm, "PanelSwitch", "Hide", ref("exitdialog"))}));
+  exitDialog.child(std::move(exitBox));
+  ui.child(std::move(exitDialog));
+
+  Obj resetDialog = dimmer("resetdialog", "ResetDialog");
+  Obj resetBox = dialogBox("resetdialog_box", centred({0, 0}, {640, 320}), "START OVER?",
+                           "Coins, bought trains and open levels are all deleted.");
+  resetBox.child(button("reset_yes", "DeleteButton", corner({0.5, 0}, {-140, 30}, {240, 72}), "DELETE",
+                        {click(), call(mm, "MainMenu", "deletpref"), call(mm, "MainMenu", "updateCash"),
+                         call(mm, "PanelSwitch", "Hide", ref("resetdialog"))},
+                        kDanger));
+  resetBox.child(button("reset_no", "KeepButton", corner({0.5, 0}, {140, 30}, {240, 72}), "KEEP",
+                        {click(), call(mm, "PanelSwitch", "Hide", ref("resetdialog"))}));
+  resetDialog.child(std::move(resetBox));
+  ui.child(std::move(resetDialog));
+
+  // The testers' grants, switched on from a script: {"call": "#extras", ...} or PanelSwitch.
+  Obj extras = dimmer("extras", "Extras");
+  Obj extrasBox = dialogBox("extras_box", centred({0, 0}, {560, 520}), "EXTRAS", "");
+  const std::pair<const char*, Json> grants[] = {
+      {"+500 COINS", call(mm, "MainMenu", "buyCash", 500)},
+      {"OPEN ALL LEVELS", call(mm, "MainMenu", "unlockAllLevels")},
+      {"UNLOCK ALL TRAINS", call(mm, "MainMenu", "unlockAllTrains")},
+      {"UNLOCK EVERYTHING", call(mm, "MainMenu", "unlockAllTrainsAndLevels")},
+  };
+  int row = 0;
+  for (const auto& [caption, grant] : grants) {
+    extrasBox.child(button("extras_" + std::to_string(row), "Grant", corner({0.5, 1}, {0, -100 - row * 84}, {420, 68}),
+                           caption, {click(), grant}));
+    ++row;
+  }
+  extrasBox.child(button("extras_close", "CloseButton", corner({0.5, 0}, {0, 24}, {220, 64}), "CLOSE",
+                         {click(), call(mm, "PanelSwitch", "Hide", ref("extras"))}));
+  extras.child(std::move(extrasBox));
+  ui.child(std::move(extras));
+  ui.child(loadingOverlay("loading"));
+  roots.push_back(std::move(ui));
+
+  Json menu = component("MainMenu");
+  menu["Cash_Text"] = ref("home_cash", "Text");
+  menu["soundImage"] = ref("sound_icon", "Image");
+  menu["soundOn"] = "round";
+  menu["soundOff"] = "ring";
+  menu["clickSound"] = ref(kClick, "AudioClip");
+  menu["loading"] = ref("loading");
+  roots.push_back(Obj(mm, "MainMenu").add(std::move(menu)).add(component("PanelSwitch"))
+                      .add(backKey({"exit_no", "reset_no", "extras_close", "exit"})));
+  return scene("Home", std::move(roots), std::move(trains));
+}
+
+Obj modeCard(int m, const ModeText& t, double x) {
+  const std::string id = "mode" + std::to_string(m);
+  Obj card = button(id, "Mode" + std::to_string(m) + "Button", centred({x, -20}, {470, 320}), "",
+                    {call("modeselection", "ModeSelection", "selectMode", m)}, m == 0 ? kAccent : Rgba{0.55, 0.25, 0.75, 1});
+  card.child(label(id + "_name", "Name", corner({0.5, 1}, {0, -30}, {430, 60}), t.name, 40));
+  card.child(label(id + "_about", "About", centred({0, 10}, {420, 100}), t.about, 24));
+  card.child(label(id + "_trains", "Trains", corner({0.5, 0}, {0, 70}, {420, 36}), t.trains, 24, 4, kGold));
+  card.child(label(id + "_levels", "Levels", corner({0.5, 0}, {0, 28}, {420, 36}), "10 LEVELS", 22, 4, kDim));
+  return card;
+}
+
+Obj backButton(const std::vector<Json>& onClick) {
+  return button("back", "BackButton", corner({0, 1}, {24, -24}, {190, 68}), "< BACK", onClick, kAccent, 28);
+}
+
+Json modeSelection(const MenusContent& c) {
+  std::vector<Json> trains;
+  std::vector<Obj> roots = backdrop(c, "ModeSelection", trains);
+  roots.push_back(clips());
+  Obj ui = canvas("canvas", "ModeCanvas", 0);
+  ui.child(title("title", "CHOOSE A MODE", -40, 56));
+  ui.child(modeCard(0, c.screens.modes[0], -260));
+  ui.child(modeCard(1, c.screens.modes[1], 260));
+  ui.child(backButton({call("modeselection", "ModeSelection", "Back")}));
+  ui.child(loadingOverlay("loading"));
+  roots.push_back(std::move(ui));
+  Json ms = component("ModeSelection");
+  ms["clickSound"] = ref(kClick, "AudioClip");
+  ms["loading"] = ref("loading");
+  Json source = component("AudioSource");
+  source["clip"] = nullptr;
+  roots.push_back(Obj("modeselection", "ModeSelection").add(std::move(ms)).add(std::move(source)).add(backKey({"back"})));
+  return scene("ModeSelection", std::move(roots), std::move(trains));
+}
+
+// Child 0 of each level button is its lock overlay.
+Obj levelCard(int n) {
+  const std::string id = "level" + std::to_string(n);
+  const int col = (n - 1) % 5, row = (n - 1) / 5;
+  Obj card = button(id, "Level" + std::to_string(n) + "Button",
+                    centred({-400 + col * 200.0, 70 - row * 190.0}, {172, 164}), "",
+                    {call("levelselection", "MissionSelection", "myBtnUpFunctions", n)});
+  Obj lock = panel(id + "_lock", "Lock", stretch(), kShade);
+  lock.child(padlock(id + "_padlock", corner({0.5, 0}, {0, 14}, {44, 52})));
+  card.child(std::move(lock));
+  card.child(label(id + "_number", "Number", centred({0, 14}, {160, 80}), std::to_string(n), 60));
+  card.child(label(id + "_caption", "Caption", corner({0.5, 1}, {0, -8}, {160, 30}), "LEVEL", 18, 4, kDim));
+  return card;
+}
+
+Json levelSelection(const MenusContent& c) {
+  std::vector<Json> trains;
+  std::vector<Obj> roots = backdrop(c, "LevelSelection", trains);
+  roots.push_back(clips());
+  Obj ui = canvas("canvas", "LevelCanvas", 0);
+  ui.child(title("title", "CHOOSE A LEVEL", -40, 56));
+  std::vector<std::string> buttons;
+  Obj grid = widget("grid", "Levels", centred({0, -30}, {1040, 400}));
+  for (int n = 1; n <= 10; ++n) {
+    grid.child(levelCard(n));
+    buttons.push_back("level" + std::to_string(n));
+  }
+  ui.child(std::move(grid));
+  ui.child(backButton({click(), call("levelselection", "MissionSelection", "BackButton_OnClickListener")}));
+  ui.child(loadingOverlay("loading"));
+  roots.push_back(std::move(ui));
+  Json m = component("MissionSelection");
+  m["loadingImage"] = ref("loading");
+  m["clickSound"] = ref(kClick, "AudioClip");
+  m["Buttons"] = refs(buttons);
+  m["unlocking_no"] = 1;
+  m["BackButton"] = ref("back");
+  roots.push_back(Obj("levelselection", "LevelSelection").add(std::move(m)).add(backKey({"back"})));
+  return scene("LevelSelection", std::move(roots), std::move(trains));
+}
+
+}  // namespace
+}  // namespace menu
+
+std::vector<std::pair<std::string, Json>> buildMenuScenes(const MenusContent& c) {
+  return {
+      {"Home", menu::home(c)},
+      {"ModeSelection", menu::modeSelection(c)},
+      {"TrainSelection", menu::buildTrainSelection(c)},
+      {"LevelSelection", menu::levelSelection(c)},
+      {"LevelEnd", menu::buildLevelEnd(c)},
+  };
+}
+
+}  // namespace levelgen

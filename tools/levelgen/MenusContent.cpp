@@ -1,0 +1,136 @@
+#include "MenusContent.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace levelgen {
+namespace {
+
+using J = nlohmann::json;
+
+struct In {
+  std::string file;
+
+  [[noreturn]] void fail(const std::string& where, const std::string& what) const {
+    throw ContentError(file + ": " + (where.empty() ? "" : where + ": ") + what);
+  }
+  J load(const std::string& dir) const {
+    std::ifstream in(dir + "/" + file);
+    if (!in) fail("", "cannot be read");
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+      return J::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
+    } catch (const J::exception& e) {
+      fail("", e.what());
+    }
+  }
+  const J& need(const J& j, const std::string& key, const std::string& where) const {
+    if (!j.is_object() || !j.contains(key)) fail(where, "missing \"" + key + "\"");
+    return j.at(key);
+  }
+  double number(const J& j, const std::string& key, const std::string& where) const {
+    const J& v = need(j, key, where);
+    if (!v.is_number()) fail(where.empty() ? key : where + "." + key, "not a number");
+    return v.get<double>();
+  }
+  std::string text(const J& j, const std::string& key, const std::string& where) const {
+    const J& v = need(j, key, where);
+    if (!v.is_string()) fail(where.empty() ? key : where + "." + key, "not a string");
+    return v.get<std::string>();
+  }
+  V3 vec3(const J& j, const std::string& key, const std::string& where) const {
+    const J& v = need(j, key, where);
+    if (!v.is_array() || v.size() != 3) fail(where + "." + key, "needs three numbers");
+    V3 out{};
+    for (std::size_t i = 0; i < 3; ++i) {
+      if (!v[i].is_number()) fail(where + "." + key, "needs three numbers");
+      out[i] = v[i].get<double>();
+    }
+    return out;
+  }
+};
+
+std::string at(const std::string& list, std::size_t i) { return list + "[" + std::to_string(i) + "]"; }
+
+ShopSpec readShop(const std::string& dir) {
+  const In r{"shop.json"};
+  const J j = r.load(dir);
+  ShopSpec s;
+  s.startingBalance = r.number(j, "startingBalance", "");
+  if (s.startingBalance < 0) r.fail("startingBalance", "must not be negative");
+  const J& list = r.need(j, "trains", "");
+  if (!list.is_array() || list.size() != 12) r.fail("trains", "there must be exactly twelve trains");
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string where = at("trains", i);
+    const std::string kind = r.text(list[i], "kind", where);
+    ShopTrain t;
+    if (kind == "free") t.kind = ShopTrain::Free;
+    else if (kind == "coins") t.kind = ShopTrain::Coins;
+    else if (kind == "video") t.kind = ShopTrain::Video;
+    else r.fail(where + ".kind", "is \"" + kind + "\", not \"free\", \"coins\" or \"video\"");
+    if (t.kind == ShopTrain::Coins) {
+      t.price = r.number(list[i], "price", where);
+      if (t.price <= 0) r.fail(where + ".price", "a coin train needs a positive price");
+    }
+    s.trains.push_back(t);
+  }
+  // A new player must be able to play each mode at once.
+  for (int first : {0, 7})
+    if (s.trains[static_cast<std::size_t>(first)].kind != ShopTrain::Free)
+      r.fail(at("trains", static_cast<std::size_t>(first)), "the first train of each mode must be free");
+  s.freeCoinsVideo = r.number(j, "freeCoinsVideo", "");
+  if (s.freeCoinsVideo <= 0) r.fail("freeCoinsVideo", "must be positive");
+  const J& au = r.need(j, "autoUnlock", "");
+  const double train = r.number(au, "train", "autoUnlock");
+  if (train < 0 || train > 11 || train != static_cast<int>(train)) r.fail("autoUnlock.train", "is not a train index 0 to 11");
+  s.autoUnlockTrain = static_cast<int>(train);
+  if (s.trains[static_cast<std::size_t>(s.autoUnlockTrain)].kind != ShopTrain::Coins)
+    r.fail("autoUnlock.train", "must be a coin train");
+  const J& active = r.need(au, "active", "autoUnlock");
+  if (!active.is_boolean()) r.fail("autoUnlock.active", "not true or false");
+  s.autoUnlockActive = active.get<bool>();
+  return s;
+}
+
+ScreensSpec readScreens(const std::string& dir) {
+  const In r{"screens.json"};
+  const J j = r.load(dir);
+  ScreensSpec s;
+  s.title = r.text(j, "title", "");
+  s.tagline = r.text(j, "tagline", "");
+  const J& modes = r.need(j, "modes", "");
+  if (!modes.is_array() || modes.size() != 2) r.fail("modes", "there must be exactly two modes");
+  for (std::size_t i = 0; i < 2; ++i) {
+    const std::string where = at("modes", i);
+    s.modes[i] = {r.text(modes[i], "name", where), r.text(modes[i], "about", where), r.text(modes[i], "trains", where)};
+  }
+  const J& shots = r.need(j, "backdrops", "");
+  for (const char* scene : {"Home", "ModeSelection", "LevelSelection", "LevelEnd"}) {
+    const std::string where = std::string("backdrops.") + scene;
+    const J& b = r.need(shots, scene, "backdrops");
+    Backdrop d;
+    const double train = r.number(b, "train", where);
+    if (train < 0 || train > 11 || train != static_cast<int>(train)) r.fail(where + ".train", "is not a train index 0 to 11");
+    d.train = static_cast<int>(train);
+    d.camera = r.vec3(b, "camera", where);
+    d.look = r.vec3(b, "look", where);
+    if (d.camera == d.look) r.fail(where, "the camera looks at its own position");
+    s.backdrops[scene] = d;
+  }
+  return s;
+}
+
+}  // namespace
+
+MenusContent loadMenusContent(const std::string& root) {
+  MenusContent c;
+  c.shop = readShop(root + "/menus");
+  c.screens = readScreens(root + "/menus");
+  c.trains = loadContent(root + "/gameplay").trains;
+  return c;
+}
+
+}  // namespace levelgen

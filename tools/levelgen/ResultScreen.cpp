@@ -1,0 +1,101 @@
+// "LevelEnd": the result panel over the station, with the captions of both outcomes, three
+// stars that pop in one after another, the coin balance and the coins just paid, the three
+// ways on, and the rate-us prompt.
+#include "Menus.h"
+#include "Showroom.h"
+
+namespace levelgen::menu {
+
+using namespace ui;
+
+namespace {
+
+const std::string kScript = "levelcomplete";
+
+Json popIn(double delay) {
+  Json p = component("PopIn");
+  p["delay"] = delay;
+  p["duration"] = 0.3;
+  p["overshoot"] = 1.25;
+  return p;
+}
+
+// A star slot: a dim disc that is always there, and the gold star itself (hidden) above it.
+Obj starSlot(int i, std::vector<std::string>& stars) {
+  const double x = (i - 1) * 130.0;
+  const double y = i == 1 ? 16.0 : 0.0;
+  Obj slot = panel("starslot" + std::to_string(i), "StarSlot", centred({x, 60 + y}, {104, 104}), {0.25, 0.27, 0.32, 0.9}, "round");
+  Obj star = panel("star" + std::to_string(i), "Star", centred({0, 0}, {104, 104}), kGold, "round");
+  star.active(false).add(popIn(0.2 + 0.35 * i));
+  star.child(panel("star" + std::to_string(i) + "_rim", "Rim", span({0.16, 0.16}, {0.84, 0.84}), {0.85, 0.60, 0.08, 1}, "ring"));
+  star.child(label("star" + std::to_string(i) + "_mark", "Mark", stretch(), "*", 64, 4, {1, 1, 1, 0.95}));
+  stars.push_back(star.id());
+  slot.child(std::move(star));
+  return slot;
+}
+
+}  // namespace
+
+Json buildLevelEnd(const MenusContent& c) {
+  std::vector<Json> trains;
+  std::vector<Obj> roots = backdrop(c, "LevelEnd", trains);
+  roots.push_back(clips());
+
+  Obj ui = canvas("canvas", "ResultCanvas", 0);
+  ui.child(coinBadge("coins", "result_cash", corner({1, 1}, {-24, -24}, {240, 64})));
+  Json rising = component("RisingText");
+  rising["riseSpeed"] = 30.0;
+  rising["lifetime"] = 1.6;
+  ui.child(label("donor", "CoinsPaid", corner({1, 1}, {-280, -30}, {200, 56}), "", 40, 5, kGold).active(false).add(std::move(rising)));
+
+  Obj dialogue = panel("dialogue", "ResultPanel", centred({0, 10}, {700, 500}));
+  dialogue.child(label("complete", "CompleteText", corner({0.5, 1}, {0, -28}, {660, 70}), "LEVEL COMPLETE!", 52, 4, kGo).active(false));
+  dialogue.child(label("over", "overText", corner({0.5, 1}, {0, -28}, {660, 70}), "LEVEL FAILED", 52, 4, kDanger).active(false));
+  dialogue.child(label("timesup", "TimesUptext", corner({0.5, 1}, {0, -110}, {660, 50}), "TIME UP!", 36, 4, kGold).active(false));
+  std::vector<std::string> stars;
+  for (int i = 0; i < 3; ++i) dialogue.child(starSlot(i, stars));
+  dialogue.child(button("home", "HomeButton", corner({0.5, 0}, {-220, 36}, {190, 80}), "HOME",
+                        {call(kScript, "LevelCompleteScript", "homeButton_OnClickListener")}));
+  dialogue.child(button("retry", "RefreshButton", corner({0.5, 0}, {0, 36}, {190, 80}), "RETRY",
+                        {call(kScript, "LevelCompleteScript", "RefreshButton_OnClickListener")}));
+  dialogue.child(button("next", "NextButton", corner({0.5, 0}, {220, 36}, {190, 80}), "NEXT",
+                        {call(kScript, "LevelCompleteScript", "NextButton_OnClickListener")}, kGo));
+  dialogue.child(button("moregames", "MoreGamesButton", corner({0.5, 0}, {0, -70}, {260, 56}), "MORE GAMES",
+                        {click(), call(kScript, "LevelCompleteScript", "PopUpButton")}, {0.30, 0.34, 0.42, 1}, 22));
+  ui.child(std::move(dialogue));
+
+  Obj rate = dimmer("ratedialog", "RateDialog");
+  Obj rateBox = panel("ratedialog_box", "Box", centred({0, 0}, {620, 320}));
+  rateBox.child(label("rate_heading", "Heading", corner({0.5, 1}, {0, -30}, {580, 56}), "ENJOYING " + c.screens.title + "?", 36));
+  rateBox.child(label("rate_body", "Body", centred({0, 20}, {560, 80}), "Would you rate the game?", 26));
+  rateBox.child(button("rate_yes", "YesButton", corner({0.5, 0}, {-140, 30}, {240, 72}), "YES",
+                       {call(kScript, "LevelCompleteScript", "RateDialogYesButton_YesButton_OnClickListener")}, kGo));
+  rateBox.child(button("rate_no", "NoButton", corner({0.5, 0}, {140, 30}, {240, 72}), "NOT NOW",
+                       {call(kScript, "LevelCompleteScript", "RateDialogNoButton_NoButton_OnClickListener")}));
+  rate.child(std::move(rateBox));
+  ui.child(std::move(rate));
+  ui.child(loadingOverlay("loading"));
+  roots.push_back(std::move(ui));
+
+  Json l = component("LevelCompleteScript");
+  l["clickSound"] = ref(kClick, "AudioClip");
+  l["background"] = ref(kMusic, "AudioClip");
+  l["homeButton"] = ref("home");
+  l["RefreshButton"] = ref("retry");
+  l["NextButton"] = ref("next");
+  l["RateDialog"] = ref("ratedialog");
+  l["RateDialogYesButton"] = ref("rate_yes");
+  l["RateDialogNoButton"] = ref("rate_no");
+  l["overText"] = ref("over");
+  l["CompleteText"] = ref("complete");
+  l["dialogue"] = ref("dialogue");
+  l["TimesUptext"] = ref("timesup");
+  l["loading"] = ref("loading");
+  l["currencyText"] = ref("result_cash", "Text");
+  l["donorCoins"] = ref("donor", "RisingText");
+  l["stars"] = refs(stars);
+  roots.push_back(Obj(kScript, "LevelComplete").add(std::move(l)).add(backKey({"rate_no", "home"})));
+  return scene("LevelEnd", std::move(roots), std::move(trains));
+}
+
+}  // namespace levelgen::menu

@@ -1,0 +1,48 @@
+#pragma once
+// Interface pieces of the menu screens, in the game's one look: dark translucent panels,
+// white text, the accent colour for actions, green for go, gold for coins. Rectangles are on
+// the 1280x720 reference and anchored to an edge, a corner or the centre, so every screen fits
+// any window from 800x600 to 2560x1440.
+#include <string>
+#include <vector>
+
+#include "Content.h"
+#include "SceneJson.h"
+
+namespace levelgen::ui {
+
+using glm::dvec2;
+
+extern const Rgba kPanel, kAccent, kGo, kDanger, kGold, kWhite, kDim, kShade;
+
+struct Box {
+  dvec2 anchorMin{0.5}, anchorMax{0.5}, pivot{0.5}, at{0.0}, size{100.0};
+};
+Box corner(dvec2 anchor, dvec2 at, dvec2 size);  // anchored and pivoted at `anchor`
+Box centred(dvec2 at, dvec2 size);
+Box stretch();                           // fills the parent
+Box span(dvec2 anchorMin, dvec2 anchorMax);  // fills that part of the parent
+
+Json rectTransform(const Box& b);
+Json image(const Rgba& color, const std::string& sprite = "");
+Json text(const std::string& s, int size, int alignment = 4, const Rgba& color = kWhite);
+
+Obj widget(const std::string& id, const std::string& name, const Box& b);
+Obj label(const std::string& id, const std::string& name, const Box& b, const std::string& s, int size,
+          int alignment = 4, const Rgba& color = kWhite);
+Obj panel(const std::string& id, const std::string& name, const Box& b, const Rgba& color = kPanel,
+          const std::string& sprite = "rounded");
+// A button: hover lightens, press darkens; its caption is the child "Label".
+Obj button(const std::string& id, const std::string& name, const Box& b, const std::string& caption,
+           std::vector<Json> onClick, const Rgba& color = kAccent, int fontSize = 28);
+Obj canvas(const std::string& id, const std::string& name, int order, bool active = true);
+// A padlock drawn from a shackle ring over a rounded body.
+Obj padlock(const std::string& id, const Box& b);
+// The coin balance: a gold coin and the label `labelId`.
+Obj coinBadge(const std::string& id, const std::string& labelId, const Box& b);
+// The full-screen overlay shown while the next scene loads (inactive).
+Obj loadingOverlay(const std::string& id);
+// A dim layer over the whole screen (inactive), for a dialog's box.
+Obj dimmer(const std::string& id, const std::string& name);
+
+}  // namespace levelgen::ui
