@@ -33,7 +33,7 @@ class ShippedScreens : public ::testing::Test {
   void open(const std::string& scene) {
     std::string err;
     ASSERT_TRUE(e->scenes().loadSceneNow(scene, err)) << err;
-    step(1);
+    step(2);  // what the first frame switches on starts in the second
   }
   void step(int frames) {
     for (int i = 0; i < frames; ++i) e->frame(1.0 / 60);
