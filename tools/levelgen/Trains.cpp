@@ -179,8 +179,11 @@ std::vector<std::string> addViews(Obj& lead, const std::string& prefix, double l
     glm::dvec3 at, euler;
   };
   const View views[] = {
-      {"ChaseView", "view", {0, 10, -22}, {16, 0, 0}},
-      {"CabView", "int", {0, 3.4, leadLength / 2 - 1.2}, {6, 0, 0}},
+      // Above the back of the lead car, high enough that the car behind stays out of the
+      // picture and the lead car sits low in it with the track running on ahead.
+      {"ChaseView", "view", {0, 11, -(leadLength / 2 + 4)}, {18, 0, 0}},
+      // Just ahead of the windscreen: the glass and the body stay out of the driver's eye.
+      {"CabView", "int", {0, 3.0, leadLength / 2 + 0.2}, {5, 0, 0}},
       {"SideView", "view", {16, 4, -trainLen / 3}, {6, -105, 0}},
       {"TopView", "view", {0, 55, -trainLen / 2}, {75, 0, 0}},
   };

@@ -37,16 +37,19 @@ out vec3 vWorld;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-  mat4 model = mat4(aM0, aM1, aM2, aM3);
-  vec4 world = model * vec4(aPos, 1.0);
-  vNormal = transpose(inverse(mat3(model))) * aNormal;
+  vec4 world = aM0 * aPos.x + aM1 * aPos.y + aM2 * aPos.z + aM3;
+  // The cofactor matrix: the inverse transpose up to a scale, without the inverse.
+  vec3 c0 = aM0.xyz, c1 = aM1.xyz, c2 = aM2.xyz;
+  vNormal = cross(c1, c2) * aNormal.x + cross(c2, c0) * aNormal.y + cross(c0, c1) * aNormal.z;
   vWorld = world.xyz;
   vUv = aUv;
   vColor = aColor;
   gl_Position = uViewProj * world;
 })";
 
-const char* kMeshFs = R"(#version 330 core
+// Compiled twice: with TEXTURED defined for meshes with a texture, without for plain colours
+// (most of the world), which saves a texture fetch per pixel on software GL.
+const char* kMeshFs = R"(
 in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
@@ -55,6 +58,7 @@ uniform sampler2D uTex;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uGroundAmbient;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform vec3 uEye;
@@ -62,34 +66,56 @@ out vec4 oColor;
 void main() {
   vec3 n = normalize(vNormal);
   float diffuse = max(dot(n, -uLightDir), 0.0);
+#ifdef TEXTURED
   vec4 base = vColor * texture(uTex, vUv);
-  vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
-  float f = exp(-uFogDensity * length(vWorld - uEye));
-  oColor = vec4(mix(uFogColor, lit, clamp(f, 0.0, 1.0)), base.a);
+#else
+  vec4 base = vColor;
+#endif
+  vec3 ambient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
+  vec3 lit = base.rgb * (ambient + uLightColor * diffuse);
+  vec3 d = vWorld - uEye;
+  float f = exp(-uFogDensity * sqrt(dot(d, d)));
+  oColor = vec4(mix(uFogColor, lit, f), base.a);
 })";
 
+// The sky is one triangle over the viewport at the far plane, drawn after the opaque meshes
+// so that the depth test leaves only the pixels nothing covers. The view rays of its corners
+// come from the CPU; they interpolate exactly across the screen.
 const char* kSkyVs = R"(#version 330 core
-out vec2 vNdc;
+uniform vec3 uRay[3];
+out vec3 vRay;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-  vNdc = p;
+  vRay = uRay[gl_VertexID];
   gl_Position = vec4(p, 1.0, 1.0);
 })";
 
 const char* kSkyFs = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
-uniform int uCube;
+out vec4 oColor;
+void main() {
+  float y = vRay.y * inversesqrt(dot(vRay, vRay));
+  float up = 1.0 - (1.0 - max(y, 0.0)) * (1.0 - max(y, 0.0));
+  float down = min(-y * 4.0, 1.0);
+  vec3 c = y >= 0.0 ? mix(uHorizon, uZenith, up) : mix(uHorizon, uGround, max(down, 0.0));
+  oColor = vec4(c, 1.0);
+})";
+
+const char* kSkyCubeFs = R"(#version 330 core
+in vec3 vRay;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
 uniform samplerCube uStars;
 out vec4 oColor;
 void main() {
-  vec4 w = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 d = normalize(w.xyz / w.w);
-  vec3 c = d.y >= 0.0 ? mix(uHorizon, uZenith, pow(d.y, 0.6)) : mix(uHorizon, uGround, pow(-d.y, 0.4));
-  if (uCube != 0) c += texture(uStars, d).rgb * smoothstep(0.0, 0.2, d.y);
+  vec3 d = normalize(vRay);
+  float up = 1.0 - (1.0 - max(d.y, 0.0)) * (1.0 - max(d.y, 0.0));
+  vec3 c = d.y >= 0.0 ? mix(uHorizon, uZenith, up) : mix(uHorizon, uGround, min(-d.y * 4.0, 1.0));
+  c += texture(uStars, d).rgb * clamp(d.y * 5.0, 0.0, 1.0);
   oColor = vec4(c, 1.0);
 })";
 
@@ -151,10 +177,12 @@ std::string sceneName(const GameObject& o) { return o.scene() ? o.scene()->name(
 }  // namespace
 
 GlRenderer::GlRenderer() {
-  meshProg_ = gl::program("mesh", kMeshVs, kMeshFs);
+  meshProg_ = gl::program("mesh", kMeshVs, (std::string("#version 330 core\n#define TEXTURED\n") + kMeshFs).c_str());
+  plainProg_ = gl::program("plain mesh", kMeshVs, (std::string("#version 330 core\n") + kMeshFs).c_str());
   skyProg_ = gl::program("sky", kSkyVs, kSkyFs);
+  skyCubeProg_ = gl::program("sky cube", kSkyVs, kSkyCubeFs);
   lineProg_ = gl::program("lines", kLineVs, kLineFs);
-  ok_ = meshProg_ && skyProg_ && lineProg_ && ui_.init();
+  ok_ = meshProg_ && plainProg_ && skyProg_ && skyCubeProg_ && lineProg_ && ui_.init();
   glGenVertexArrays(1, &skyVao_);
   glGenVertexArrays(1, &lineVao_);
   glGenBuffers(1, &lineVbo_);
@@ -190,8 +218,11 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(1, &lineVbo_);
   glDeleteVertexArrays(1, &lineVao_);
   glDeleteVertexArrays(1, &skyVao_);
-  for (GLuint p : {meshProg_, skyProg_, lineProg_})
+  for (GLuint p : {meshProg_, plainProg_, skyProg_, skyCubeProg_, lineProg_})
     if (p) glDeleteProgram(p);
+  if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+  if (sceneColorRb_) glDeleteRenderbuffers(1, &sceneColorRb_);
+  if (sceneDepthRb_) glDeleteRenderbuffers(1, &sceneDepthRb_);
   if (fbo_) glDeleteFramebuffers(1, &fbo_);
   if (colorRb_) glDeleteRenderbuffers(1, &colorRb_);
   if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
@@ -205,6 +236,12 @@ void GlRenderer::setTargetSize(int w, int h) {
 void GlRenderer::setDevView(bool on) {
   devView_ = on;
   DebugDraw::setVisible(on);
+}
+
+void GlRenderer::setSettings(const Settings& s) {
+  settings_.renderScale = std::clamp(std::isfinite(s.renderScale) ? s.renderScale : 1.0f, 0.25f, 1.0f);
+  settings_.quality = std::clamp(s.quality, 0, 2);
+  lastSignature_ = 0;
 }
 
 void GlRenderer::warnOnce(const std::string& key, const std::string& line) {
@@ -229,6 +266,25 @@ void GlRenderer::ensureTarget() {
   fboH_ = height_;
 }
 
+void GlRenderer::ensureSceneTarget(int w, int h) {
+  if (sceneFbo_ && sceneW_ == w && sceneH_ == h) return;
+  if (!sceneFbo_) {
+    glGenFramebuffers(1, &sceneFbo_);
+    glGenRenderbuffers(1, &sceneColorRb_);
+    glGenRenderbuffers(1, &sceneDepthRb_);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneColorRb_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepthRb_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColorRb_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepthRb_);
+  sceneW_ = w;
+  sceneH_ = h;
+  lastSignature_ = 0;
+}
+
 GlRenderer::GpuMesh GlRenderer::upload(const MeshData& d) {
   GpuMesh m;
   glGenBuffers(1, &m.vbo);
@@ -238,6 +294,12 @@ GlRenderer::GpuMesh GlRenderer::upload(const MeshData& d) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(d.indices.size() * 4), d.indices.data(), GL_STATIC_DRAW);
   m.indexCount = GLsizei(d.indices.size());
+  if (!d.vertices.empty()) {
+    Vec3 lo(d.vertices[0].position), hi = lo;
+    for (const MeshVertex& v : d.vertices) lo = glm::min(lo, v.position), hi = glm::max(hi, v.position);
+    m.centre = (lo + hi) * 0.5f;
+    for (const MeshVertex& v : d.vertices) m.radius = std::max(m.radius, glm::length(v.position - m.centre));
+  }
   return m;
 }
 
@@ -268,20 +330,40 @@ GLuint GlRenderer::texture(const std::string& name) {
   return t ? t : whiteTex_;
 }
 
+GlRenderer::Group& GlRenderer::group(const std::string& meshKey, const std::string& tex, bool blend) {
+  Group& g = groups_[meshKey + '|' + tex + (blend ? "|a" : "")];
+  if (g.meshKey.empty()) {
+    g.meshKey = meshKey;
+    g.texture = tex;
+    g.blend = blend;
+    const std::string base = meshKey.substr(0, meshKey.find('~'));
+    g.late = base == "plane" || base == "hill" || base == "disc";
+    if (const std::string lo = lowDetailMesh(meshKey); !lo.empty()) g.low = &group(lo, tex, blend);
+  }
+  return g;
+}
+
+void GlRenderer::addInstance(const std::string& meshKey, const std::string& tex, const Mat4& model, const Color& c,
+                             float farLimit) {
+  const GpuMesh* m = mesh(meshKey);
+  if (!m) return;
+  // Blob shadows are soft-edged and blended over the ground.
+  const bool blob = meshKey == "blob";
+  Group& g = group(meshKey, blob ? "blob" : tex, blob || c.a < 0.999f);
+  g.farLimit = farLimit;
+  Instance in;
+  std::memcpy(in.model, glm::value_ptr(model), sizeof in.model);
+  std::memcpy(in.color, glm::value_ptr(c), sizeof in.color);
+  g.instances.push_back(in);
+  const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+  g.spheres.emplace_back(Vec3(model * Vec4(m->centre, 1.0f)), m->radius * scale);
+}
+
 void GlRenderer::collect(Scene*) {
-  for (auto& [k, g] : groups_) g.instances.clear();
-  auto add = [this](const std::string& meshKey, const std::string& tex, const Mat4& model, const Color& c) {
-    const std::string key = meshKey + '|' + tex;
-    Group& g = groups_[key];
-    if (!g.vao) {
-      g.meshKey = meshKey;
-      g.texture = tex;
-    }
-    Instance in;
-    std::memcpy(in.model, glm::value_ptr(model), sizeof in.model);
-    std::memcpy(in.color, glm::value_ptr(c), sizeof in.color);
-    g.instances.push_back(in);
-  };
+  for (auto& [k, g] : groups_) {
+    g.instances.clear();
+    g.spheres.clear();
+  }
   for (MeshRenderer* mr : SceneManager::instance().findObjectsOfType<MeshRenderer>()) {
     if (!mr->enabled()) continue;
     const GameObject& o = mr->gameObject();
@@ -293,14 +375,21 @@ void GlRenderer::collect(Scene*) {
     if (!mr->texture.empty() && texture(mr->texture) == whiteTex_)
       warnOnce("tex:" + mr->texture, sceneName(o) + ": " + o.path() + ": MeshRenderer.texture: unknown texture '" +
                                          mr->texture + "', drawn plain");
-    add(mr->mesh, mr->texture, o.localToWorld(), mr->color);
+    addInstance(mr->mesh, mr->texture, o.localToWorld(), mr->color);
   }
   collectTracks();
+  const float sleeperReach[] = {120.0f, 220.0f, 350.0f};  // [world units] by quality
   for (TrackMesh* t : SceneManager::instance().findObjectsOfType<TrackMesh>()) {
-    if (!t->enabled() || !tracks_.count(t->gameObject().instanceId())) continue;
+    if (!t->enabled()) continue;
+    auto it = tracks_.find(t->gameObject().instanceId());
+    if (it == tracks_.end()) continue;
     const std::string id = "track#" + std::to_string(t->gameObject().instanceId());
-    add(id + ":rails", "", Mat4(1.0f), t->railColor);
-    add(id + ":sleepers", "", Mat4(1.0f), t->sleeperColor);
+    for (int k = 0; k < it->second.chunks; ++k) {
+      const std::string c = ":" + std::to_string(k);
+      addInstance(id + ":rails" + c, "", Mat4(1.0f), t->railColor);
+      addInstance(id + ":sleepers" + c, "", Mat4(1.0f), t->sleeperColor, sleeperReach[settings_.quality]);
+      addInstance(id + ":bed" + c, "gravel", Mat4(1.0f), t->bedColor);
+    }
   }
 }
 
@@ -315,11 +404,13 @@ void GlRenderer::dropTrack(std::uint64_t id) {
       ++it;
     }
   }
-  for (const char* part : {"rails", "sleepers"}) {
-    if (auto it = meshes_.find(prefix + part); it != meshes_.end()) {
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (it->first.rfind(prefix, 0) == 0) {
       glDeleteBuffers(1, &it->second.vbo);
       glDeleteBuffers(1, &it->second.ibo);
-      meshes_.erase(it);
+      it = meshes_.erase(it);
+    } else {
+      ++it;
     }
   }
 }
@@ -338,13 +429,17 @@ void GlRenderer::collectTracks() {
       TrackShape shape;
       shape.gauge = t->gauge;
       shape.sleeperSpacing = t->sleeperSpacing;
-      MeshData rails, sleepers;
-      buildTrack(nodes, t->loop, shape, rails, sleepers);
+      const std::vector<TrackChunk> chunks = buildTrackChunks(nodes, t->loop, shape, 80.0f);
       const std::string key = "track#" + std::to_string(id);
       glBindVertexArray(0);
-      meshes_[key + ":rails"] = upload(rails);
-      meshes_[key + ":sleepers"] = upload(sleepers);
+      for (std::size_t k = 0; k < chunks.size(); ++k) {
+        const std::string c = ":" + std::to_string(k);
+        meshes_[key + ":rails" + c] = upload(chunks[k].rails);
+        meshes_[key + ":sleepers" + c] = upload(chunks[k].sleepers);
+        meshes_[key + ":bed" + c] = upload(chunks[k].bed);
+      }
       tracks_[id].hash = h;
+      tracks_[id].chunks = int(chunks.size());
     }
     tracks_[id].seen = true;
   }
@@ -358,34 +453,75 @@ void GlRenderer::collectTracks() {
   }
 }
 
-void GlRenderer::uploadGroups() {
-  for (auto& [key, g] : groups_) {
-    if (g.instances.empty()) continue;
-    GpuMesh* m = mesh(g.meshKey);
-    if (!m) continue;
-    if (!g.vao) {
-      glGenVertexArrays(1, &g.vao);
-      glGenBuffers(1, &g.instanceVbo);
-      glBindVertexArray(g.vao);
-      glBindBuffer(GL_ARRAY_BUFFER, m->vbo);
-      glEnableVertexAttribArray(0);
-      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-      glEnableVertexAttribArray(1);
-      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-      glEnableVertexAttribArray(2);
-      glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-      glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
-      for (int i = 0; i < 5; ++i) {
-        glEnableVertexAttribArray(GLuint(3 + i));
-        glVertexAttribPointer(GLuint(3 + i), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<void*>(std::size_t(i) * 4 * sizeof(float)));
-        glVertexAttribDivisor(GLuint(3 + i), 1);
+void GlRenderer::prepareGroup(Group& g, const GpuMesh& m) {
+  if (g.vao) return;
+  glGenVertexArrays(1, &g.vao);
+  glGenBuffers(1, &g.instanceVbo);
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+  glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
+  for (int i = 0; i < 5; ++i) {
+    glEnableVertexAttribArray(GLuint(3 + i));
+    glVertexAttribPointer(GLuint(3 + i), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(std::size_t(i) * 4 * sizeof(float)));
+    glVertexAttribDivisor(GLuint(3 + i), 1);
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  glBindVertexArray(0);
+}
+
+// Sorts every instance into its group's draw list for this camera: outside the view, beyond
+// its reach or smaller than about a pixel: left out; small on screen: the low-detail mesh.
+void GlRenderer::classify(const Camera& cam, const Mat4& vp, float pxPerUnit) {
+  Vec4 planes[6];
+  for (int i = 0; i < 3; ++i) {
+    const Vec4 row(vp[0][i], vp[1][i], vp[2][i], vp[3][i]);
+    const Vec4 w(vp[0][3], vp[1][3], vp[2][3], vp[3][3]);
+    planes[2 * i] = w + row;
+    planes[2 * i + 1] = w - row;
+  }
+  for (Vec4& p : planes) p /= glm::length(Vec3(p));
+  const float minPx[] = {2.0f, 1.2f, 0.7f}, lowPx[] = {60.0f, 40.0f, 22.0f};  // by quality
+  const float cullPx = minPx[settings_.quality], lodPx = lowPx[settings_.quality];
+  const Vec3 eye = cam.gameObject().position();
+  for (auto& [k, g] : groups_) g.visible.clear();
+  for (auto& [k, g] : groups_) {
+    for (std::size_t i = 0; i < g.instances.size(); ++i) {
+      const Vec4& sp = g.spheres[i];
+      const Vec3 c(sp);
+      bool in = true;
+      for (const Vec4& p : planes) in = in && glm::dot(Vec3(p), c) + p.w >= -sp.w;
+      const float dist = std::max(glm::length(c - eye) - sp.w, 0.0f);
+      const float px = sp.w * pxPerUnit / std::max(dist, 0.01f);
+      if (!in || px < cullPx || (g.farLimit > 0 && dist > g.farLimit)) {
+        ++stats_.culled;
+        continue;
       }
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m->ibo);
-      glBindVertexArray(0);
+      (g.low && px < lodPx ? g.low : &g)->visible.push_back(g.instances[i]);
     }
+  }
+}
+
+void GlRenderer::drawGroups(bool blended, bool late) {
+  for (auto& [key, g] : groups_) {
+    if (g.visible.empty() || g.blend != blended || g.late != late) continue;
+    GpuMesh* m = mesh(g.meshKey);
+    if (!m || m->indexCount == 0) continue;
+    prepareGroup(g, *m);
+    glUseProgram(g.texture.empty() ? plainProg_ : meshProg_);
+    glBindTexture(GL_TEXTURE_2D, texture(g.texture));
+    glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.instances.size() * sizeof(Instance)), g.instances.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.visible.size() * sizeof(Instance)), g.visible.data(), GL_STREAM_DRAW);
+    glDrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(g.visible.size()));
+    ++stats_.drawCalls;
+    stats_.instances += int(g.visible.size());
   }
 }
 
@@ -393,21 +529,33 @@ void GlRenderer::drawSky(const SkyMaterial& sky, const Mat4& view, const Mat4& p
   Mat4 rotOnly = view;
   rotOnly[3] = Vec4(0, 0, 0, 1);
   const Mat4 inv = glm::inverse(proj * rotOnly);
+  float rays[9];
+  const Vec2 corners[3] = {{-1, -1}, {3, -1}, {-1, 3}};
+  for (int i = 0; i < 3; ++i) {
+    const Vec4 w = inv * Vec4(corners[i], 1.0f, 1.0f);
+    const Vec3 d = Vec3(w) / w.w;
+    rays[3 * i] = d.x, rays[3 * i + 1] = d.y, rays[3 * i + 2] = d.z;
+  }
+  const GLuint prog = sky.cube ? skyCubeProg_ : skyProg_;
   glDepthMask(GL_FALSE);
-  glDisable(GL_DEPTH_TEST);
-  glUseProgram(skyProg_);
-  glUniformMatrix4fv(glGetUniformLocation(skyProg_, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
-  glUniform3fv(glGetUniformLocation(skyProg_, "uZenith"), 1, glm::value_ptr(sky.zenith));
-  glUniform3fv(glGetUniformLocation(skyProg_, "uHorizon"), 1, glm::value_ptr(sky.horizon));
-  glUniform3fv(glGetUniformLocation(skyProg_, "uGround"), 1, glm::value_ptr(sky.ground));
-  glUniform1i(glGetUniformLocation(skyProg_, "uCube"), sky.cube ? 1 : 0);
-  glUniform1i(glGetUniformLocation(skyProg_, "uStars"), 1);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_CUBE_MAP, starCube_);
-  glActiveTexture(GL_TEXTURE0);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(prog);
+  glUniform3fv(glGetUniformLocation(prog, "uRay"), 3, rays);
+  glUniform3fv(glGetUniformLocation(prog, "uZenith"), 1, glm::value_ptr(sky.zenith));
+  glUniform3fv(glGetUniformLocation(prog, "uHorizon"), 1, glm::value_ptr(sky.horizon));
+  glUniform3fv(glGetUniformLocation(prog, "uGround"), 1, glm::value_ptr(sky.ground));
+  if (sky.cube) {
+    glUniform1i(glGetUniformLocation(prog, "uStars"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, starCube_);
+    glActiveTexture(GL_TEXTURE0);
+  }
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
 }
 
 void GlRenderer::drawLines(const Mat4& viewProj) {
@@ -425,10 +573,38 @@ void GlRenderer::drawLines(const Mat4& viewProj) {
   glDrawArrays(GL_LINES, 0, GLsizei(lines.size() * 2));
 }
 
-void GlRenderer::drawCamera(const Camera& cam, const SkyMaterial* sky, bool) {
+namespace {
+
+struct SceneLight {
+  Vec3 dir = glm::normalize(Vec3(0.3f, -1.0f, 0.5f));
+  Vec3 color{1.0f, 0.96f, 0.9f};
+  Vec3 sky{0.35f, 0.38f, 0.42f}, ground{0.24f, 0.26f, 0.18f};
+};
+
+SceneLight sceneLight() {
+  SceneLight s;
+  for (Light* l : SceneManager::instance().findObjectsOfType<Light>()) {
+    if (!l->enabled()) continue;
+    s.dir = glm::normalize(l->gameObject().forward());
+    s.color = Vec3(l->color) * l->intensity;
+    s.sky = Vec3(l->ambient);
+    s.ground = Vec3(l->groundAmbient);
+    break;
+  }
+  return s;
+}
+
+bool coversAll(const Camera& c) {
+  const Vec4 v = c.viewport;
+  return !c.clearDepthOnly && v.x <= 0.0f && v.y <= 0.0f && v.x + v.z >= 1.0f && v.y + v.w >= 1.0f;
+}
+
+}  // namespace
+
+void GlRenderer::drawCamera(const Camera& cam, const SkyMaterial* sky, int tw, int th) {
   const Vec4 vp = cam.viewport;
-  const int x = int(std::lround(vp.x * width_)), y = int(std::lround(vp.y * height_));
-  const int w = int(std::lround(vp.z * width_)), h = int(std::lround(vp.w * height_));
+  const int x = int(std::lround(vp.x * tw)), y = int(std::lround(vp.y * th));
+  const int w = int(std::lround(vp.z * tw)), h = int(std::lround(vp.w * th));
   if (w <= 0 || h <= 0) return;
   ++stats_.cameras;
   glViewport(x, y, w, h);
@@ -438,11 +614,8 @@ void GlRenderer::drawCamera(const Camera& cam, const SkyMaterial* sky, bool) {
   const Mat4 proj = cam.projectionMatrix(float(w) / float(h));
   Vec3 fogColor(cam.clearColor);
   float fogDensity = 0.0015f;
-  if (cam.clearDepthOnly) {
+  if (cam.clearDepthOnly || sky) {
     glClear(GL_DEPTH_BUFFER_BIT);
-  } else if (sky) {
-    glClear(GL_DEPTH_BUFFER_BIT);
-    drawSky(*sky, view, proj);
   } else {
     glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -451,16 +624,10 @@ void GlRenderer::drawCamera(const Camera& cam, const SkyMaterial* sky, bool) {
     fogColor = sky->horizon;
     fogDensity = sky->fogDensity;
   }
-
-  Vec3 lightDir = glm::normalize(Vec3(0.3f, -1.0f, 0.5f));
-  Vec3 lightColor(1.0f, 0.96f, 0.9f), ambient(0.35f, 0.38f, 0.42f);
-  for (Light* l : SceneManager::instance().findObjectsOfType<Light>()) {
-    if (!l->enabled()) continue;
-    lightDir = glm::normalize(l->gameObject().forward());
-    lightColor = Vec3(l->color) * l->intensity;
-    ambient = Vec3(l->ambient);
-    break;
-  }
+  const SceneLight light = sceneLight();
+  const Mat4 viewProj = proj * view;
+  const float pxPerUnit = float(h) / (2.0f * std::tan(glm::radians(std::clamp(cam.fieldOfView, 1.0f, 179.0f)) * 0.5f));
+  classify(cam, viewProj, pxPerUnit);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -468,48 +635,100 @@ void GlRenderer::drawCamera(const Camera& cam, const SkyMaterial* sky, bool) {
   glCullFace(GL_BACK);
   glFrontFace(GL_CCW);
   glDisable(GL_BLEND);
-  const Mat4 viewProj = proj * view;
-  glUseProgram(meshProg_);
-  glUniformMatrix4fv(glGetUniformLocation(meshProg_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniform3fv(glGetUniformLocation(meshProg_, "uLightDir"), 1, glm::value_ptr(lightDir));
-  glUniform3fv(glGetUniformLocation(meshProg_, "uLightColor"), 1, glm::value_ptr(lightColor));
-  glUniform3fv(glGetUniformLocation(meshProg_, "uAmbient"), 1, glm::value_ptr(ambient));
-  glUniform3fv(glGetUniformLocation(meshProg_, "uFogColor"), 1, glm::value_ptr(fogColor));
-  glUniform1f(glGetUniformLocation(meshProg_, "uFogDensity"), fogDensity);
   const Vec3 eye = cam.gameObject().position();
-  glUniform3fv(glGetUniformLocation(meshProg_, "uEye"), 1, glm::value_ptr(eye));
-  glUniform1i(glGetUniformLocation(meshProg_, "uTex"), 0);
-  glActiveTexture(GL_TEXTURE0);
-  for (auto& [key, g] : groups_) {
-    if (g.instances.empty() || !g.vao) continue;
-    const GpuMesh* m = mesh(g.meshKey);
-    if (!m || m->indexCount == 0) continue;
-    glBindTexture(GL_TEXTURE_2D, texture(g.texture));
-    glBindVertexArray(g.vao);
-    glDrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(g.instances.size()));
-    ++stats_.drawCalls;
-    stats_.instances += int(g.instances.size());
+  for (GLuint prog : {meshProg_, plainProg_}) {
+    glUseProgram(prog);
+    glUniformMatrix4fv(glGetUniformLocation(prog, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(glGetUniformLocation(prog, "uLightDir"), 1, glm::value_ptr(light.dir));
+    glUniform3fv(glGetUniformLocation(prog, "uLightColor"), 1, glm::value_ptr(light.color));
+    glUniform3fv(glGetUniformLocation(prog, "uAmbient"), 1, glm::value_ptr(light.sky));
+    glUniform3fv(glGetUniformLocation(prog, "uGroundAmbient"), 1, glm::value_ptr(light.ground));
+    glUniform3fv(glGetUniformLocation(prog, "uFogColor"), 1, glm::value_ptr(fogColor));
+    glUniform1f(glGetUniformLocation(prog, "uFogDensity"), fogDensity);
+    glUniform3fv(glGetUniformLocation(prog, "uEye"), 1, glm::value_ptr(eye));
+    glUniform1i(glGetUniformLocation(prog, "uTex"), 0);
   }
+  glActiveTexture(GL_TEXTURE0);
+  // Near things first and the ground last, so the depth test throws away most of the
+  // ground's pixels before they are shaded.
+  drawGroups(false, false);
+  drawGroups(false, true);
+  if (sky && !cam.clearDepthOnly) drawSky(*sky, view, proj);
+
+  // Blended last: over the sky and the ground, under nothing opaque.
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1.0f, -4.0f);
+  drawGroups(true, false);
+  drawGroups(true, true);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
   if (devView_) drawLines(viewProj);
   glBindVertexArray(0);
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
 }
 
+// Everything the 3D image depends on; the same value means the same picture.
+std::size_t GlRenderer::signature(const std::vector<Camera*>& cams, const SkyMaterial* sky) const {
+  std::size_t h = 1469598103934665603ull;
+  auto bytes = [&h](const void* p, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  };
+  auto words = [&h](const void* p, std::size_t n) {  // n: a multiple of 4
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (std::size_t i = 0; i + 4 <= n; i += 4) {
+      std::uint32_t u;
+      std::memcpy(&u, b + i, 4);
+      h = (h ^ u) * 1099511628211ull;
+    }
+  };
+  for (const auto& [key, g] : groups_) {
+    if (g.instances.empty()) continue;
+    bytes(key.data(), key.size());
+    words(g.instances.data(), g.instances.size() * sizeof(Instance));
+  }
+  for (const auto& [id, t] : tracks_) words(&t.hash, sizeof t.hash);
+  for (const Camera* c : cams) {
+    const Mat4 v = c->viewMatrix();
+    words(glm::value_ptr(v), sizeof v);
+    const float f[] = {c->depth, c->fieldOfView, c->nearClip, c->farClip, c->viewport.x, c->viewport.y,
+                       c->viewport.z, c->viewport.w, c->clearColor.r, c->clearColor.g, c->clearColor.b,
+                       c->clearDepthOnly ? 1.0f : 0.0f};
+    words(f, sizeof f);
+  }
+  if (sky) bytes(sky->name.data(), sky->name.size());
+  const SceneLight l = sceneLight();
+  words(&l, sizeof l);
+  const int ints[] = {sceneW_, sceneH_, settings_.quality, int(cams.size())};
+  words(ints, sizeof ints);
+  return h == 0 ? 1 : h;
+}
+
+void GlRenderer::drawScene(const std::vector<Camera*>& cams, const SkyMaterial* sky) {
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glViewport(0, 0, sceneW_, sceneH_);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // A camera under a later one that fills the whole target would be painted over unseen.
+  std::size_t first = 0;
+  for (std::size_t i = 0; i < cams.size(); ++i)
+    if (coversAll(*cams[i])) first = i;
+  for (std::size_t i = first; i < cams.size(); ++i) drawCamera(*cams[i], sky, sceneW_, sceneH_);
+}
+
 void GlRenderer::render() {
   if (!ok_) return;
   ensureTarget();
   stats_ = Stats{};
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glViewport(0, 0, width_, height_);
-  glDisable(GL_SCISSOR_TEST);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
   SceneManager& sm = SceneManager::instance();
   Scene* scene = sm.activeScene();
   collect(scene);
-  uploadGroups();
 
   SkyMaterial skyMat;
   const SkyMaterial* sky = nullptr;
@@ -523,8 +742,25 @@ void GlRenderer::render() {
   for (Camera* c : sm.findObjectsOfType<Camera>())
     if (c->enabled()) cams.push_back(c);
   std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-  for (const Camera* c : cams) drawCamera(*c, sky, true);
+
+  const int sw = std::max(1, int(std::lround(width_ * settings_.renderScale)));
+  const int sh = std::max(1, int(std::lround(height_ * settings_.renderScale)));
+  ensureSceneTarget(sw, sh);
+  const std::size_t sig = signature(cams, sky);
+  if (sig == lastSignature_ && !(devView_ && !DebugDraw::lines().empty())) {
+    stats_.reused = true;
+  } else {
+    drawScene(cams, sky);
+    lastSignature_ = devView_ ? 0 : sig;
+  }
   DebugDraw::clear();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+  glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                    sceneW_ == width_ && sceneH_ == height_ ? GL_NEAREST : GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glViewport(0, 0, width_, height_);
+  glDisable(GL_SCISSOR_TEST);
 
   ui_.begin();
   const UiScaling sc = uiScaling(Vec2(float(width_), float(height_)));

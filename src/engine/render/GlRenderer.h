@@ -1,12 +1,17 @@
 #pragma once
 // The OpenGL 3.3 frame renderer (Engine::setRenderer). Each frame, into its own framebuffer of
 // the target size (so a screenshot reads exactly what was drawn, offscreen or not):
-//  1. every enabled Camera of an active object, lowest depth first, into its viewport
-//     rectangle: the sky of Scene::skybox (or its clearColor when the scene names none; only
-//     the depth is cleared for clearDepthOnly cameras), then every MeshRenderer and TrackMesh
-//     lit by the first active Light (a default sun without one) with exponential fog in the
-//     sky's horizon colour, then DebugDraw's lines when the development view is on;
-//  2. the interface (UiRenderer) over the whole target;
+//  1. the 3D image, at renderScale of the target and scaled up: every enabled Camera of an
+//     active object, lowest depth first, into its viewport rectangle, except those a later
+//     full-viewport camera covers completely. Per camera: every MeshRenderer and TrackMesh in
+//     its view (far small things in less detail or not at all), lit by the first active Light
+//     (a default sun without one) with a hemisphere ambient and exponential fog in the sky's
+//     horizon colour; then the sky of Scene::skybox behind them (or the camera's clearColor
+//     when the scene names none; clearDepthOnly cameras keep what is under them); then the
+//     blended meshes (blob shadows, colours with alpha < 1); DebugDraw's lines in the
+//     development view. When nothing in it changed since the last frame (a paused game, a
+//     dialog over a still world) the last 3D image is shown again instead;
+//  2. the interface (UiRenderer) over the whole target, always at full size;
 //  3. the development overlay (frame rate, draw counts) when the development view is on;
 // then it copies the frame to the window and writes any screenshot asked for.
 // MeshRenderers with the same mesh and texture are one instanced draw per camera.
@@ -32,11 +37,22 @@ class Scene;
 class GlRenderer : public FrameRenderer {
  public:
   struct Stats {
+    bool reused = false;  // the 3D image of the frame before was shown again
     int cameras = 0;
     int drawCalls = 0;  // instanced mesh draws, all cameras
     int instances = 0;  // mesh instances drawn, all cameras
     int glyphs = 0;     // interface glyphs
+    int culled = 0;     // mesh instances left out (outside the view, too far or too small)
   };
+
+  // How much is drawn. Quality 0 (low), 1 (medium), 2 (high) sets how far sleepers, small
+  // things and the full-detail meshes reach.
+  struct Settings {
+    float renderScale = 1.0f;  // 3D size over the target size, 0.25..1
+    int quality = 2;
+  };
+  void setSettings(const Settings& s);
+  const Settings& settings() const { return settings_; }
 
   GlRenderer();  // a GL 3.3 context must be current
   ~GlRenderer() override;
@@ -66,6 +82,8 @@ class GlRenderer : public FrameRenderer {
   struct GpuMesh {
     GLuint vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    Vec3 centre{0.0f};  // bounding sphere, mesh space
+    float radius = 0.0f;
   };
   struct Instance {
     float model[16];
@@ -74,11 +92,18 @@ class GlRenderer : public FrameRenderer {
   struct Group {
     std::string meshKey;
     std::string texture;
+    bool blend = false;
+    bool late = false;      // big ground-like meshes, drawn after the rest
+    float farLimit = 0.0f;  // not drawn beyond this distance, [world units]; 0: no limit
+    Group* low = nullptr;   // the far stand-in, when the mesh has one
     GLuint vao = 0, instanceVbo = 0;
     std::vector<Instance> instances;
+    std::vector<Vec4> spheres;  // world bounding sphere per instance: centre, radius
+    std::vector<Instance> visible;  // for the camera being drawn
   };
   struct TrackCache {
     std::size_t hash = 0;
+    int chunks = 0;
     bool seen = false;
   };
 
@@ -86,7 +111,11 @@ class GlRenderer : public FrameRenderer {
   int width_ = 1280, height_ = 720;
   GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
   int fboW_ = 0, fboH_ = 0;
-  GLuint meshProg_ = 0, skyProg_ = 0, lineProg_ = 0;
+  GLuint sceneFbo_ = 0, sceneColorRb_ = 0, sceneDepthRb_ = 0;  // the 3D image, at render scale
+  int sceneW_ = 0, sceneH_ = 0;
+  std::size_t lastSignature_ = 0;  // of the 3D image in sceneFbo_; 0: none
+  Settings settings_;
+  GLuint meshProg_ = 0, plainProg_ = 0, skyProg_ = 0, skyCubeProg_ = 0, lineProg_ = 0;
   GLuint skyVao_ = 0, lineVao_ = 0, lineVbo_ = 0, starCube_ = 0, whiteTex_ = 0;
   std::map<std::string, GpuMesh> meshes_;
   std::map<std::string, Group> groups_;
@@ -100,14 +129,22 @@ class GlRenderer : public FrameRenderer {
   std::vector<std::string> pendingShots_;
 
   void ensureTarget();
+  void ensureSceneTarget(int w, int h);
+  std::size_t signature(const std::vector<Camera*>& cams, const SkyMaterial* sky) const;
+  void drawScene(const std::vector<Camera*>& cams, const SkyMaterial* sky);
   GpuMesh* mesh(const std::string& key);
   GpuMesh upload(const MeshData& data);
   GLuint texture(const std::string& name);
   void collect(Scene* scene);
   void collectTracks();
   void dropTrack(std::uint64_t id);
-  void uploadGroups();
-  void drawCamera(const Camera& cam, const SkyMaterial* sky, bool skyKnown);
+  void addInstance(const std::string& meshKey, const std::string& tex, const Mat4& model, const Color& c,
+                   float farLimit = 0.0f);
+  Group& group(const std::string& meshKey, const std::string& tex, bool blend);
+  void prepareGroup(Group& g, const GpuMesh& m);
+  void drawGroups(bool blended, bool late);
+  void classify(const Camera& cam, const Mat4& viewProj, float pxPerUnit);
+  void drawCamera(const Camera& cam, const SkyMaterial* sky, int targetW, int targetH);
   void drawSky(const SkyMaterial& sky, const Mat4& view, const Mat4& proj);
   void drawLines(const Mat4& viewProj);
   void finishFrame();

@@ -58,7 +58,101 @@ void sphere(MeshData& m, int rings, int segments) {
     }
 }
 
+// One triangle with its own face normal (the low-poly look), wound to face away from the
+// origin: every shape built with it is convex around its origin.
+void flatTri(MeshData& m, const Vec3& a, Vec3 b, Vec3 c) {
+  Vec3 n = glm::normalize(glm::cross(b - a, c - a));
+  if (glm::dot(n, a + b + c) < 0) {
+    std::swap(b, c);
+    n = -n;
+  }
+  const auto base = static_cast<std::uint32_t>(m.vertices.size());
+  m.vertices.push_back({a, n, Vec2(a.x + 0.5f, a.z + 0.5f)});
+  m.vertices.push_back({b, n, Vec2(b.x + 0.5f, b.z + 0.5f)});
+  m.vertices.push_back({c, n, Vec2(c.x + 0.5f, c.z + 0.5f)});
+  m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
+}
+
+// An icosahedron of radius 0.5 with its vertices nudged in and out a little: a crown that
+// reads as foliage, 20 faces. `lumps` 0 gives the regular solid.
+void crown(MeshData& m, float lumps) {
+  const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
+  Vec3 v[12] = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
+                {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+  const float bump[12] = {1.0f, 0.92f, 0.95f, 1.04f, 1.06f, 0.97f, 0.9f, 1.05f, 0.93f, 1.02f, 1.07f, 0.96f};
+  for (int i = 0; i < 12; ++i) v[i] = glm::normalize(v[i]) * 0.5f * (1.0f + (bump[i] - 1.0f) * lumps);
+  const int f[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+                        {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
+                        {3, 8, 9},  {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+  for (const auto& tri : f) flatTri(m, v[tri[0]], v[tri[1]], v[tri[2]]);
+}
+
+// Radius 0.5, height 1 along +Y, base at y = -0.5, `sides` flat faces.
+void cone(MeshData& m, int sides) {
+  const Vec3 apex(0, 0.5f, 0), bottom(0, -0.5f, 0);
+  for (int i = 0; i < sides; ++i) {
+    const float a0 = 2 * kPi * i / sides, a1 = 2 * kPi * (i + 1) / sides;
+    const Vec3 p0(0.5f * std::cos(a0), -0.5f, 0.5f * std::sin(a0)), p1(0.5f * std::cos(a1), -0.5f, 0.5f * std::sin(a1));
+    flatTri(m, p0, apex, p1);
+    flatTri(m, p0, p1, bottom);
+  }
+}
+
+// A flat disc of radius 0.5 on XZ facing +Y.
+void disc(MeshData& m, int sides) {
+  const auto c = static_cast<std::uint32_t>(m.vertices.size());
+  m.vertices.push_back({Vec3(0), Vec3(0, 1, 0), {0.5f, 0.5f}});
+  for (int i = 0; i < sides; ++i) {
+    const float a = 2 * kPi * i / sides;
+    const Vec3 p(0.5f * std::cos(a), 0, 0.5f * std::sin(a));
+    m.vertices.push_back({p, Vec3(0, 1, 0), Vec2(p.x, p.z) + 0.5f});
+  }
+  for (int i = 0; i < sides; ++i) {
+    const auto a = c + 1 + std::uint32_t(i), b = c + 1 + std::uint32_t((i + 1) % sides);
+    m.indices.insert(m.indices.end(), {c, b, a});
+  }
+}
+
+// A gentle mound: radius 0.5 on XZ, base at y = 0, top at y = 1, faceted.
+void hill(MeshData& m, int rings, int sides) {
+  auto at = [&](int r, int s) {
+    const float v = float(r) / rings;  // 0 at the top, 1 at the rim
+    const float a = 2 * kPi * s / sides + (r % 2) * kPi / sides;
+    const float rad = 0.5f * v;
+    const float y = 0.5f * (1.0f + std::cos(v * kPi));
+    return Vec3(rad * std::cos(a), y, rad * std::sin(a));
+  };
+  for (int r = 0; r < rings; ++r)
+    for (int s = 0; s < sides; ++s) {
+      const Vec3 a = at(r, s), b = at(r, s + 1), c = at(r + 1, s), d = at(r + 1, s + 1);
+      if (r == 0) {
+        flatTri(m, a, d, c);
+      } else {
+        flatTri(m, a, b, c);
+        flatTri(m, b, d, c);
+      }
+    }
+}
+
+// A gabled roof 1 x 1 x 1: eaves at y = -0.5 on both X sides, ridge at y = 0.5 along Z.
+void roof(MeshData& m) {
+  const Vec3 l0(-0.5f, -0.5f, -0.5f), l1(-0.5f, -0.5f, 0.5f), r0(0.5f, -0.5f, -0.5f), r1(0.5f, -0.5f, 0.5f);
+  const Vec3 t0(0, 0.5f, -0.5f), t1(0, 0.5f, 0.5f);
+  flatTri(m, l0, l1, t1), flatTri(m, l0, t1, t0);
+  flatTri(m, r1, r0, t0), flatTri(m, r1, t0, t1);
+  flatTri(m, l1, r1, t1), flatTri(m, r0, l0, t0);
+  flatTri(m, l0, r0, r1), flatTri(m, l0, r1, l1);
+}
+
 }  // namespace
+
+std::string lowDetailMesh(const std::string& name) {
+  if (name == "sphere") return "sphere~lo";
+  if (name == "cylinder") return "cylinder~lo";
+  if (name == "crown") return "crown~lo";
+  if (name == "hill") return "hill~lo";
+  return {};
+}
 
 void appendBox(MeshData& m, const Vec3& c, const Vec3& ax, const Vec3& ay, const Vec3& az, const Vec3& h) {
   const Vec3 x = ax * h.x, y = ay * h.y, z = az * h.z;
@@ -77,8 +171,30 @@ bool buildNamedMesh(const std::string& name, MeshData& out) {
     appendBox(out, Vec3(0), Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1), Vec3(0.5f));
   } else if (name == "cylinder") {
     cylinder(out, 24);
+  } else if (name == "cylinder~lo") {
+    cylinder(out, 8);
   } else if (name == "sphere") {
     sphere(out, 12, 24);
+  } else if (name == "sphere~lo") {
+    sphere(out, 5, 8);
+  } else if (name == "crown") {
+    crown(out, 1.0f);
+  } else if (name == "crown~lo") {
+    const Vec3 p[6] = {{0.5f, 0, 0}, {-0.5f, 0, 0}, {0, 0.5f, 0}, {0, -0.5f, 0}, {0, 0, 0.5f}, {0, 0, -0.5f}};
+    const int f[8][3] = {{0, 2, 4}, {4, 2, 1}, {1, 2, 5}, {5, 2, 0}, {0, 4, 3}, {4, 1, 3}, {1, 5, 3}, {5, 0, 3}};
+    for (const auto& t : f) flatTri(out, p[t[0]], p[t[1]], p[t[2]]);
+  } else if (name == "cone") {
+    cone(out, 8);
+  } else if (name == "disc") {
+    disc(out, 24);
+  } else if (name == "blob") {
+    disc(out, 16);
+  } else if (name == "hill") {
+    hill(out, 4, 12);
+  } else if (name == "hill~lo") {
+    hill(out, 2, 6);
+  } else if (name == "roof") {
+    roof(out);
   } else if (name == "plane") {
     addQuad(out, Vec3(-5, 0, 5), Vec3(5, 0, 5), Vec3(5, 0, -5), Vec3(-5, 0, -5), Vec3(0, 1, 0), Vec2(10.0f));
   } else if (name == "quad") {
@@ -92,6 +208,38 @@ bool buildNamedMesh(const std::string& name, MeshData& out) {
   return true;
 }
 
+namespace {
+
+// One straight piece from a to b; `carry` is the distance to the next sleeper on entry and
+// on return.
+void trackSegment(const Vec3& a, const Vec3& b, const TrackShape& s, float& carry, MeshData& rails,
+                  MeshData& sleepers, MeshData* bed) {
+  const float len = glm::length(b - a);
+  if (len < 1e-4f) return;
+  const Vec3 fwd = (b - a) / len;
+  Vec3 side = glm::cross(Vec3(0, 1, 0), fwd);
+  side = glm::length(side) < 1e-4f ? Vec3(1, 0, 0) : glm::normalize(side);
+  const Vec3 up = glm::normalize(glm::cross(fwd, side));
+  const Vec3 mid = (a + b) * 0.5f;
+  const float railY = s.sleeperHeight + s.railHeight * 0.5f;
+  // Rails overlap a little at the joints so bends show no gaps.
+  const Vec3 railHalf(s.railWidth * 0.5f, s.railHeight * 0.5f, len * 0.5f + s.railWidth);
+  for (float sign : {-1.0f, 1.0f})
+    appendBox(rails, mid + side * (sign * s.gauge * 0.5f) + up * railY, side, up, fwd, railHalf);
+  if (bed) {
+    const float bedHalfW = s.sleeperLength * 0.5f + s.bedMargin;
+    appendBox(*bed, mid + up * (s.bedHeight * 0.5f - 0.03f), side, up, fwd,
+              Vec3(bedHalfW, s.bedHeight * 0.5f, len * 0.5f + 0.3f));
+  }
+  float d = carry;
+  for (; d < len; d += std::max(0.05f, s.sleeperSpacing))
+    appendBox(sleepers, a + fwd * d + up * (s.sleeperHeight * 0.5f), side, up, fwd,
+              Vec3(s.sleeperLength * 0.5f, s.sleeperHeight * 0.5f, s.sleeperWidth * 0.5f));
+  carry = d - len;
+}
+
+}  // namespace
+
 void buildTrack(const std::vector<Vec3>& nodes, bool loop, const TrackShape& s, MeshData& rails, MeshData& sleepers) {
   rails = MeshData{};
   sleepers = MeshData{};
@@ -99,26 +247,27 @@ void buildTrack(const std::vector<Vec3>& nodes, bool loop, const TrackShape& s, 
   std::vector<Vec3> pts = nodes;
   if (loop) pts.push_back(nodes.front());
   float carry = 0.0f;  // distance along the track to the next sleeper, [world units]
+  for (std::size_t i = 0; i + 1 < pts.size(); ++i) trackSegment(pts[i], pts[i + 1], s, carry, rails, sleepers, nullptr);
+}
+
+std::vector<TrackChunk> buildTrackChunks(const std::vector<Vec3>& nodes, bool loop, const TrackShape& s,
+                                         float chunkLength) {
+  std::vector<TrackChunk> out;
+  if (nodes.size() < 2) return out;
+  std::vector<Vec3> pts = nodes;
+  if (loop) pts.push_back(nodes.front());
+  float carry = 0.0f, along = 0.0f;  // [world units]
+  out.emplace_back();
   for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
-    const Vec3 a = pts[i], b = pts[i + 1];
-    const float len = glm::length(b - a);
-    if (len < 1e-4f) continue;
-    const Vec3 fwd = (b - a) / len;
-    Vec3 side = glm::cross(Vec3(0, 1, 0), fwd);
-    side = glm::length(side) < 1e-4f ? Vec3(1, 0, 0) : glm::normalize(side);
-    const Vec3 up = glm::normalize(glm::cross(fwd, side));
-    const Vec3 mid = (a + b) * 0.5f;
-    const float railY = s.sleeperHeight + s.railHeight * 0.5f;
-    // Rails overlap a little at the joints so bends show no gaps.
-    const Vec3 railHalf(s.railWidth * 0.5f, s.railHeight * 0.5f, len * 0.5f + s.railWidth);
-    for (float sign : {-1.0f, 1.0f})
-      appendBox(rails, mid + side * (sign * s.gauge * 0.5f) + up * railY, side, up, fwd, railHalf);
-    float d = carry;
-    for (; d < len; d += std::max(0.05f, s.sleeperSpacing))
-      appendBox(sleepers, a + fwd * d + up * (s.sleeperHeight * 0.5f), side, up, fwd,
-                Vec3(s.sleeperLength * 0.5f, s.sleeperHeight * 0.5f, s.sleeperWidth * 0.5f));
-    carry = d - len;
+    if (along >= chunkLength) {
+      out.emplace_back();
+      along = 0.0f;
+    }
+    TrackChunk& c = out.back();
+    trackSegment(pts[i], pts[i + 1], s, carry, c.rails, c.sleepers, &c.bed);
+    along += glm::length(pts[i + 1] - pts[i]);
   }
+  return out;
 }
 
 }  // namespace engine

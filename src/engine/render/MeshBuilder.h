@@ -5,6 +5,12 @@
 //   "sphere"   radius 0.5
 //   "plane"    10 x 10 on XZ facing +Y, texture repeated 10 times
 //   "quad"     1 x 1 on XY, seen from both sides
+//   "crown"    a lumpy low-poly ball of radius about 0.5 (tree crowns), 20 faces
+//   "cone"     radius 0.5, height 1 along +Y, 8 faces (pines, roofs of kiosks)
+//   "disc"     radius 0.5 on XZ facing +Y (lakes, ponds, round platforms)
+//   "hill"     a faceted mound of radius 0.5 on XZ, base at y = 0, top at y = 1
+//   "roof"     a gabled roof 1 x 1 x 1, ridge along Z at the top, eaves along the X sides
+//   "blob"     a soft round shadow of radius 0.5 on XZ; drawn blended, after the opaque pass
 // and the track meshes TrackMesh asks for (rails and sleepers along a node list, in world space).
 #include <cstdint>
 #include <string>
@@ -28,6 +34,10 @@ struct MeshData {
 // False for a name that is not one of the generated meshes above.
 bool buildNamedMesh(const std::string& name, MeshData& out);
 
+// The cheaper stand-in for `name` the renderer draws far away ("sphere" -> "sphere~lo");
+// empty when the mesh has none.
+std::string lowDetailMesh(const std::string& name);
+
 // A box of half extents `half` along the given (unit) axes around `centre`, appended.
 void appendBox(MeshData& m, const Vec3& centre, const Vec3& axisX, const Vec3& axisY, const Vec3& axisZ,
                const Vec3& half);
@@ -40,10 +50,20 @@ struct TrackShape {
   float sleeperLength = 2.4f;     // across the track, [world units]
   float sleeperWidth = 0.22f;     // along the track, [world units]
   float sleeperHeight = 0.12f;    // [world units]
+  float bedMargin = 0.6f;         // ballast beyond the sleepers' ends, each side, [world units]
+  float bedHeight = 0.12f;        // [world units]
 };
 // Rails and sleepers along `nodes` (world positions, in order); a list of fewer than two
 // nodes gives empty meshes.
 void buildTrack(const std::vector<Vec3>& nodes, bool loop, const TrackShape& shape, MeshData& rails,
                 MeshData& sleepers);
+
+// The same track cut into pieces of about `chunkLength` along it, each with its ballast bed,
+// so that the renderer can leave out what a camera does not see.
+struct TrackChunk {
+  MeshData rails, sleepers, bed;
+};
+std::vector<TrackChunk> buildTrackChunks(const std::vector<Vec3>& nodes, bool loop, const TrackShape& shape,
+                                         float chunkLength);
 
 }  // namespace engine

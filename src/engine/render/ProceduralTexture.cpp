@@ -44,6 +44,7 @@ bool buildProceduralTexture(const std::string& name, TextureImage& out) {
     for (int x = 0; x < n; ++x) {
       const float f = fractal(x, y, n);
       Rgb c{1, 1, 1};
+      float alpha = 1.0f;
       if (name == "checker") {
         c = ((x / 16 + y / 16) % 2) ? Rgb{0.9f, 0.9f, 0.9f} : Rgb{0.35f, 0.35f, 0.35f};
       } else if (name == "grass") {
@@ -64,6 +65,25 @@ bool buildProceduralTexture(const std::string& name, TextureImage& out) {
         c = mortar ? Rgb{0.75f, 0.73f, 0.70f} : mix({0.55f, 0.20f, 0.14f}, {0.70f, 0.32f, 0.22f}, f);
       } else if (name == "stripes") {
         c = ((x / 16) % 2) ? Rgb{1, 1, 1} : Rgb{0.1f, 0.1f, 0.1f};
+      } else if (name == "road") {
+        // Across U: edge lines near both sides, a dashed centre line along V.
+        c = mix({0.19f, 0.20f, 0.22f}, {0.27f, 0.28f, 0.30f}, hashNoise(x, y) * 0.4f + f * 0.6f);
+        const bool edge = (x >= 6 && x < 10) || (x >= n - 10 && x < n - 6);
+        const bool dash = x >= n / 2 - 2 && x < n / 2 + 2 && (y % 64) < 36;
+        if (edge || dash) c = Rgb{0.92f, 0.92f, 0.90f};
+      } else if (name == "crossing") {
+        // Planks across V with dark joints: the deck between and beside the rails.
+        const bool joint = (y % 16) < 2;
+        c = joint ? Rgb{0.18f, 0.16f, 0.14f} : mix({0.30f, 0.29f, 0.28f}, {0.40f, 0.39f, 0.37f}, f);
+      } else if (name == "concrete") {
+        const bool seam = (x % 64) < 1 || (y % 64) < 1;
+        c = seam ? Rgb{0.55f, 0.54f, 0.52f} : mix({0.66f, 0.65f, 0.62f}, {0.78f, 0.77f, 0.74f}, f * 0.7f + hashNoise(x, y) * 0.3f);
+      } else if (name == "blob") {
+        // A soft round shadow: white, coverage in alpha.
+        const float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+        const float r = std::sqrt(dx * dx + dy * dy);
+        const float t = std::clamp((r - 0.25f) / 0.72f, 0.0f, 1.0f);
+        alpha = 1.0f - t * t * (3 - 2 * t);
       } else {
         return false;
       }
@@ -71,6 +91,7 @@ bool buildProceduralTexture(const std::string& name, TextureImage& out) {
       p[0] = std::uint8_t(std::clamp(c.r, 0.0f, 1.0f) * 255);
       p[1] = std::uint8_t(std::clamp(c.g, 0.0f, 1.0f) * 255);
       p[2] = std::uint8_t(std::clamp(c.b, 0.0f, 1.0f) * 255);
+      p[3] = std::uint8_t(std::clamp(alpha, 0.0f, 1.0f) * 255);
     }
   return true;
 }

@@ -18,6 +18,7 @@ class TrackMesh : public Component {
   float sleeperSpacing = 0.75f;           // [world units]
   Color railColor{0.45f, 0.45f, 0.48f, 1.0f};
   Color sleeperColor{0.36f, 0.26f, 0.18f, 1.0f};
+  Color bedColor{0.52f, 0.47f, 0.40f, 1.0f};  // the ballast under the sleepers
 
   // The nodes' world positions now; empty (with one log line per object) without a path.
   std::vector<Vec3> nodePositions() const;
@@ -28,7 +29,8 @@ class TrackMesh : public Component {
         .field("gauge", &TrackMesh::gauge)
         .field("sleeperSpacing", &TrackMesh::sleeperSpacing)
         .field("railColor", &TrackMesh::railColor)
-        .field("sleeperColor", &TrackMesh::sleeperColor);
+        .field("sleeperColor", &TrackMesh::sleeperColor)
+        .field("bedColor", &TrackMesh::bedColor);
   }
 
  private:

@@ -1,6 +1,7 @@
 #include "engine/render/WindowApp.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
@@ -9,8 +10,25 @@
 #include "engine/ui/ModalLayer.h"
 
 namespace engine {
+namespace {
+
+// Software GL allocates and frees large per-draw buffers every frame; by default glibc hands
+// the freed top of the heap back to the system and maps big blocks afresh, so every frame
+// pays for page faults on memory it just had. Keep what was once needed instead.
+void keepHeapPages() {
+  static const bool done = [] {
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TOP_PAD, 8 << 20);
+    return true;
+  }();
+  (void)done;
+}
+
+}  // namespace
 
 std::unique_ptr<WindowApp> WindowApp::open(Engine& engine, const WindowConfig& config, std::string& error) {
+  keepHeapPages();
   std::unique_ptr<WindowApp> app(new WindowApp(engine));
   app->window_ = Window::open(config, error);
   if (!app->window_) return nullptr;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <set>
+#include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -172,7 +173,7 @@ TEST_F(GlTest, TrackMeshDrawsAlongItsPathAndFollowsMovedNodes) {
   node->setPosition(Vec3(30, 0, 0));
   frame();
   EXPECT_GT(sideRed(), 20);
-  EXPECT_EQ(app->renderer().stats().instances, 2);
+  EXPECT_EQ(app->renderer().stats().instances, 3) << "rails, sleepers and ballast of the one piece";
 }
 
 TEST_F(GlTest, TrackWithoutPathLogsOnce) {
@@ -205,6 +206,111 @@ TEST_F(GlTest, DebugLinesShowOnlyInTheDevelopmentView) {
   app->renderer().setDevView(false);
   lineFrame();
   EXPECT_EQ(count(0, 0, w, h, magenta), 0);
+}
+
+// The overview camera under a full-screen view, a corner map over it, a half-screen view:
+// only what shows is drawn.
+TEST_F(GlTest, CameraCoveredByALaterFullViewIsNotDrawn) {
+  struct Case {
+    const char* name;
+    Vec4 topViewport;
+    bool topClearsDepthOnly;
+    int drawn;
+  };
+  const Case cases[] = {
+      {"full view over the overview", Vec4(0, 0, 1, 1), false, 1},
+      {"half view beside it", Vec4(0, 0, 0.5f, 1), false, 2},
+      {"overlay that keeps the picture", Vec4(0, 0, 1, 1), true, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(640, 360);
+    if (!app) return;
+    ASSERT_TRUE(load([&](Scene& s) {
+      camera(s, "Overview", Vec3(0, 50, 0), Vec3(90, 0, 0), 0)->clearColor = Color(0, 0, 1, 1);
+      Camera* top = camera(s, "View", Vec3(0, 0, -5), Vec3(0), 1);
+      top->viewport = c.topViewport;
+      top->clearDepthOnly = c.topClearsDepthOnly;
+      top->clearColor = Color(0, 0, 0, 1);
+      mesh(s, "Red", "box", Vec3(0), Color(1, 0, 0, 1), Vec3(2));
+    }));
+    frame();
+    EXPECT_EQ(app->renderer().stats().cameras, c.drawn);
+    EXPECT_TRUE(gltest::reddish(at(int(w * c.topViewport.z / 2), h / 2))) << "the later view shows";
+  }
+}
+
+TEST_F(GlTest, SkyFillsOnlyWhatNothingCoversForGradientAndCubeSkies) {
+  for (const char* skyName : {"day", "stars"}) {
+    SCOPED_TRACE(skyName);
+    open(640, 360);
+    if (!app) return;
+    ASSERT_TRUE(load([&](Scene& s) {
+      s.skybox = skyName;
+      camera(s, "Main", Vec3(0, 0, -5), Vec3(0));
+      mesh(s, "Red", "box", Vec3(0), Color(1, 0, 0, 1), Vec3(2));
+    }));
+    frame();
+    EXPECT_TRUE(gltest::reddish(at(w / 2, h / 2))) << "the box in front of the sky";
+    const auto top = at(w / 2, 2);
+    const auto bottom = at(w / 2, h - 2);
+    EXPECT_NE(top.r + top.g + top.b, 0) << "sky above";
+    EXPECT_NE(std::tuple(top.r, top.g, top.b), std::tuple(bottom.r, bottom.g, bottom.b)) << "a gradient, not a fill";
+  }
+}
+
+TEST_F(GlTest, ThingsOutsideTheViewOrTooFarAreLeftOutAndFarSpheresUseLessDetail) {
+  ASSERT_TRUE(load([&](Scene& s) {
+    camera(s, "Main", Vec3(0, 0, 0), Vec3(0));
+    mesh(s, "Ahead", "box", Vec3(0, 0, 10), Color(1, 0, 0, 1));
+    mesh(s, "Behind", "box", Vec3(0, 0, -10), Color(0, 1, 0, 1));
+    mesh(s, "Left", "box", Vec3(60, 0, 10), Color(0, 1, 0, 1));
+    mesh(s, "Speck", "box", Vec3(0, 0, 1500), Color(0, 1, 0, 1), Vec3(0.1f));
+    mesh(s, "Near", "sphere", Vec3(2, 0, 10), Color(1));
+    mesh(s, "Far", "sphere", Vec3(20, 0, 400), Color(1), Vec3(2));
+  }));
+  frame();
+  const auto& st = app->renderer().stats();
+  EXPECT_EQ(st.instances, 3);
+  EXPECT_EQ(st.culled, 3);
+  EXPECT_EQ(st.drawCalls, 3) << "box, sphere and the far sphere's low-detail stand-in";
+  EXPECT_TRUE(gltest::reddish(at(w / 2, h / 2)));
+}
+
+TEST_F(GlTest, StillWorldReusesTheLastImageAndAMoveRedrawsIt) {
+  GameObject* box = nullptr;
+  ASSERT_TRUE(load([&](Scene& s) {
+    s.skybox = "day";
+    camera(s, "Main", Vec3(0, 0, -5), Vec3(0));
+    box = &mesh(s, "Red", "box", Vec3(0), Color(1, 0, 0, 1), Vec3(2))->gameObject();
+  }));
+  frame();
+  EXPECT_FALSE(app->renderer().stats().reused);
+  const std::vector<std::uint8_t> first = px;
+  frame();
+  EXPECT_TRUE(app->renderer().stats().reused);
+  EXPECT_EQ(px, first) << "the same picture";
+  box->setPosition(Vec3(3, 0, 0));
+  frame();
+  EXPECT_FALSE(app->renderer().stats().reused);
+  EXPECT_FALSE(gltest::reddish(at(w / 2, h / 2))) << "the box moved away";
+}
+
+TEST_F(GlTest, RenderScaleDrawsTheWorldSmallerAndTheFrameAtFullSize) {
+  Camera* cam = nullptr;
+  ASSERT_TRUE(load([&](Scene& s) {
+    cam = camera(s, "Main", Vec3(0, 2, -10), Vec3(0));
+    mesh(s, "Red", "box", Vec3(3, 2, 0), Color(1, 0, 0, 1), Vec3(1.5f));
+  }));
+  app->renderer().setSettings({.renderScale = 0.5f, .quality = 1});
+  frame();
+  EXPECT_EQ(w, 1280);
+  EXPECT_EQ(h, 720);
+  const Vec2 red = project(*cam, Vec3(3, 2, 0), w, h);
+  EXPECT_TRUE(gltest::reddish(at(int(red.x), int(red.y))));
+  app->renderer().setSettings({.renderScale = 7.0f, .quality = 9});
+  EXPECT_EQ(app->renderer().settings().renderScale, 1.0f);
+  EXPECT_EQ(app->renderer().settings().quality, 2);
 }
 
 }  // namespace
