@@ -41,6 +41,10 @@
 #include "flow/BroadCasted_Messages.h"
 #include "flow/GameController.h"
 #include "flow/Timer.h"
+#include "flow/TakeScreenshot.h"
+#include "flow/Terrian.h"
+#include "flow/UiAnimation.h"
+#include "flow/enableComponent.h"
 #include "level/LevelObjectives.h"
 #include "level/LevelObjectivesManager.h"
 #include "level/Map.h"
@@ -139,6 +143,10 @@ void registerAllTypes() {
   r.add<flow::RisingText>("RisingText");
   r.add<flow::PopIn>("PopIn");
   r.add<flow::LevelCompleteScript>("LevelCompleteScript");
+  r.add<flow::UiAnimation>("UiAnimation");
+  r.add<flow::Terrian>("Terrian");
+  r.add<flow::enableComponent>("enableComponent");
+  r.add<flow::TakeScreenshot>("TakeScreenshot");
   // menus
   r.add<menus::PanelSwitch>("PanelSwitch");
   r.add<menus::BackKey>("BackKey");

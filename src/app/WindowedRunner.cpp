@@ -4,6 +4,8 @@
 #include <iostream>
 
 #include "app/Startup.h"
+#include "app/UserFolders.h"
+#include "engine/core/Log.h"
 #include "engine/audio/MixerOutput.h"
 #include "engine/runtime/Engine.h"
 #include "engine/render/WindowApp.h"
@@ -11,6 +13,10 @@
 namespace app {
 
 int runWindowed(const Options& o) {
+  if (!openGameLog(o)) std::cerr << "nextstop: cannot open the log file; logging to stderr only\n";
+  struct CloseLog {
+    ~CloseLog() { engine::Log::setFile(""); }
+  } closeLog;
   engine::Engine e;
   std::string error;
   auto store = openStore(o, error);
