@@ -19,6 +19,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TrackMesh.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CancelHandler.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ModalLayer.h"
@@ -95,6 +96,7 @@ void registerAllTypes() {
   r.add<engine::Image>("Image");
   r.add<engine::Slider>("Slider");
   r.add<engine::Button>("Button");
+  r.add<engine::CancelHandler>("CancelHandler");
   r.add<engine::ModalLayer>("ModalLayer");
   r.add<engine::Camera>("Camera");
   r.add<engine::MeshRenderer>("MeshRenderer");
