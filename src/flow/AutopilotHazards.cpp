@@ -1,6 +1,7 @@
 #include "flow/AutopilotHazards.h"
 
 #include "flow/Autopilot.h"
+#include "flow/AutopilotTrackside.h"
 
 namespace flow {
 
@@ -9,7 +10,7 @@ constexpr float kInsideMargin = 1.5f;  // the nose this far inside the zone [uni
 }
 
 std::vector<HazardProvider> hazardProviders() {
-  return {&stationHazard};
+  return {&stationHazard, &signalHazard, &speedSignHazard};
 }
 
 void stationHazard(const AutopilotView& view, std::vector<Hazard>& out) {

@@ -280,7 +280,7 @@ Obj markerObject(const Level& l, const Marker& m, const std::string& id, const s
 Obj limitSign(const Level& l, const Marker& m, const std::string& id) {
   const TrackPoint p = pointAt(l, m.ahead);
   Obj sign(id, "Limit " + formatNumber(m.limit));
-  sign.pos(p.position + rightOf(p.yaw) * kSignOffset).rot({0, p.yaw, 0});
+  sign.tag("SpeedSign").pos(p.position + rightOf(p.yaw) * kSignOffset).rot({0, p.yaw, 0});
   sign.child(Obj(id + "_pole", "Pole").pos({0, 1.2, 0}).scale({0.15, 2.4, 0.15}).add(mesh("cylinder", kPostGrey)));
   sign.child(Obj(id + "_ring", "Ring").pos({0, 2.9, -0.05}).rot({90, 0, 0}).scale({1.3, 0.06, 1.3}).add(mesh("cylinder", kSignRed)));
   sign.child(Obj(id + "_face", "Face").pos({0, 2.9, -0.1}).rot({90, 0, 0}).scale({1.0, 0.06, 1.0}).add(mesh("cylinder", kWhite)));
