@@ -1,4 +1,5 @@
 #include "Content.h"
+#include "Passengers.h"
 #include "Stations.h"
 
 #include <fstream>
@@ -196,6 +197,7 @@ Content loadContent(const std::string& dir) {
   c.trains = readTrains(dir);
   c.scenery = readScenery(dir);
   c.stations = loadStations(dir);
+  c.passengers = loadPassengers(dir);
   return c;
 }
 

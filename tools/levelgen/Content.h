@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "PassengersSpec.h"
 #include "StationsSpec.h"
 
 namespace levelgen {
@@ -92,9 +93,11 @@ struct Content {
   TrainsSpec trains;
   ScenerySpec scenery;
   StationsSpec stations;
+  PassengersSpec passengers;
 };
 
-// Reads track.json, layouts.json, trains.json, scenery.json and stations.json from `dir`.
+// Reads track.json, layouts.json, trains.json, scenery.json, stations.json and
+// passengers.json from `dir`.
 Content loadContent(const std::string& dir);
 
 }  // namespace levelgen
