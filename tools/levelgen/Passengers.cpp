@@ -281,9 +281,12 @@ PassengersSpec loadPassengers(const std::string& dir) {
     s.alighting.push_back(readWalker(alighting[i], at("alighting", i), true));
     lookOf(s, s.alighting.back().figure, at("alighting", i));
   }
-  const JsonIn& cam = need(j, "camera", "");
-  s.cameraAt = numbers<3>(need(cam, "at", "camera"), "camera.at");
-  s.cameraLookAt = numbers<3>(need(cam, "lookAt", "camera"), "camera.lookAt");
+  if (j.contains("camera")) {
+    const JsonIn& cam = j.at("camera");
+    s.camera = true;
+    s.cameraAt = numbers<3>(need(cam, "at", "camera"), "camera.at");
+    s.cameraLookAt = numbers<3>(need(cam, "lookAt", "camera"), "camera.lookAt");
+  }
   return s;
 }
 
@@ -337,7 +340,7 @@ std::vector<Obj> buildPassengers(const PassengersSpec& s, const std::vector<Plat
                               lookOf(s, s.alighting[i].figure, "alighting"), exit));
   }
   group.child(std::move(alighting));
-  group.child(camera(s));
+  if (s.camera) group.child(camera(s));
 
   Obj root("pickanim", "PassengerPick");
   root.tag("pickAnim");

@@ -44,6 +44,7 @@ struct PassengersSpec {
   std::vector<CharacterSpec> characters;  // five: the group level setup picks two from
   std::vector<NavWalkerSpec> boarding;
   std::vector<NavWalkerSpec> alighting;
+  bool camera = false;  // the group's own camera; without one the station camera shows the stop
   std::array<double, 3> cameraAt{}, cameraLookAt{};  // platform frame
 };
 
