@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "driving/Camera_Views.h"
+#include "driving/StationDistance.h"
 #include "engine/core/SceneFault.h"
 #include "driving/WayPoints.h"
 #include "engine/audio/AudioClip.h"
@@ -28,7 +29,7 @@ namespace level {
 
 class TrainAnimManager;  // door animator of an animated train copy
 
-class LevelObjectivesManager : public engine::Component {
+class LevelObjectivesManager : public engine::Component, public driving::StationDistance {
  public:
   std::vector<engine::GameObject*> Level_Objectives;  // index = level - 1
   std::vector<engine::GameObject*> CarPositions;      // index = layout; position and rotation used
@@ -69,10 +70,6 @@ class LevelObjectivesManager : public engine::Component {
  public:
   bool door_open_status = false;
 
-  static constexpr int kCameraViews = 4;
-  static constexpr int kLayouts = 10;
-  static constexpr int kLevels = 20;
-
   void ActiveBusOn();          // collects the chosen train's camera views
   void ChangePossition_New();  // places the train at the level's start
   void Character_Change();     // picks and shows two passengers
@@ -93,13 +90,6 @@ class LevelObjectivesManager : public engine::Component {
 
   static constexpr float kDoorSoundDelay = 0.3f;  // [s]
 
-  // Start node of each layout: the path (1 or 2) and the node index on it.
-  struct Layout {
-    int path;
-    int node;
-  };
-  static Layout layoutFor(int k);
-
   // Each level start draws its own passengers; tests and replays fix the start value.
   void setRngStart(std::uint32_t v) { rng_ = std::mt19937(v); }
   int currentCameraIndex() const { return currentindexcamra; }
@@ -109,6 +99,9 @@ class LevelObjectivesManager : public engine::Component {
 
   void awake() override;
   void start() override;
+
+  engine::GameObject* currentStation() const override { return Current_Map_object; }
+  engine::Text* distanceLabel() const override { return Distance_Text; }
 
   static void reflect(engine::TypeBuilder<LevelObjectivesManager>& t) {
     using M = LevelObjectivesManager;
