@@ -8,6 +8,7 @@
 
 #include "PassengersSpec.h"
 #include "StationsSpec.h"
+#include "TracksideSpec.h"
 
 namespace levelgen {
 
@@ -93,11 +94,12 @@ struct Content {
   TrainsSpec trains;
   ScenerySpec scenery;
   StationsSpec stations;
+  TracksideSpec trackside;
   PassengersSpec passengers;
 };
 
-// Reads track.json, layouts.json, trains.json, scenery.json, stations.json and
-// passengers.json from `dir`.
+// Reads track.json, layouts.json, trains.json, scenery.json, stations.json, trackside.json
+// and passengers.json from `dir`.
 Content loadContent(const std::string& dir);
 
 }  // namespace levelgen
