@@ -1,5 +1,6 @@
 #include "Content.h"
 #include "Stations.h"
+#include "Trackside.h"
 
 #include <fstream>
 #include <sstream>
@@ -214,6 +215,7 @@ Content loadContent(const std::string& dir) {
   c.trains = readTrains(dir);
   c.scenery = readScenery(dir);
   c.stations = loadStations(dir);
+  c.trackside = loadTrackside(dir);
   return c;
 }
 
