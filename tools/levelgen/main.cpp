@@ -23,6 +23,7 @@
 #include "GamePlayScene.h"
 #include "Menus.h"
 #include "Startup.h"
+#include "Touches.h"
 
 namespace {
 
@@ -66,15 +67,24 @@ int main(int argc, char** argv) {
   try {
     Scenes scenes;
     if (menus) {
-      for (auto& [name, scene] : levelgen::buildMenuScenes(levelgen::loadMenusContent(argv[2])))
+      for (auto& [name, scene] : levelgen::buildMenuScenes(levelgen::loadMenusContent(argv[2]))) {
+        levelgen::addSceneTouches(name, scene);
         scenes.emplace_back(std::filesystem::path(argv[3]) / (name + ".json"), std::move(scene));
+      }
     } else {
       const std::filesystem::path out(argv[2]);
-      scenes.emplace_back(out, levelgen::buildGamePlayScene(levelgen::loadContent(argv[1])));
+      const levelgen::Content content = levelgen::loadContent(argv[1]);
+      levelgen::Json gameplay = levelgen::buildGamePlayScene(content);
+      levelgen::addGamePlayTouches(gameplay, content, argv[1]);
+      levelgen::addSceneTouches("GamePlay", gameplay);
+      scenes.emplace_back(out, std::move(gameplay));
       const std::filesystem::path dir = out.parent_path();
       const std::filesystem::path build = dir.parent_path() / "build.json";
-      if (std::filesystem::exists(build))
-        scenes.emplace_back(dir / "Startup.json", levelgen::buildStartupScene(levelgen::advertManagerTag(build)));
+      if (std::filesystem::exists(build)) {
+        levelgen::Json startup = levelgen::buildStartupScene(levelgen::advertManagerTag(build));
+        levelgen::addSceneTouches("Startup", startup);
+        scenes.emplace_back(dir / "Startup.json", std::move(startup));
+      }
     }
     writeScenes(scenes);
   } catch (const std::exception& e) {
