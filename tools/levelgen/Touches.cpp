@@ -85,9 +85,8 @@ void addSceneTouches(const std::string& sceneName, Json& scene) {
     if (Json* home = findObject(objects, "home"))
       if (Json* button = findComponent(*home, "Button"))
         (*button)["onClick"].insert((*button)["onClick"].begin(), binding("adverts", "AdsShow", "ShowAd"));
-    reveal(objects, "dialogue", {"home", "retry", "moregames"});
   }
-  if (sceneName == "Home") reveal(objects, "canvas", {"play", "sound", "privacy", "reset", "exit"});
+  if (sceneName == "Home") reveal(objects, "canvas", {"title", "tagline", "coins"});
   Obj shots("screenshots", "Screenshots");
   shots.add(component("TakeScreenshot"));
   objects.push_back(shots.json());

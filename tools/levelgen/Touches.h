@@ -10,8 +10,8 @@
 
 namespace levelgen {
 
-// TakeScreenshot in every scene; LevelEnd: the Home button shows a loaded interstitial and the
-// result panel reveals its buttons; Home: the menu buttons are revealed in turn.
+// TakeScreenshot in every scene; LevelEnd: the Home button shows a loaded interstitial; Home: the title, tagline and coins come in turn
+// (buttons stay put, so a quick player's click always lands).
 void addSceneTouches(const std::string& sceneName, Json& scene);
 
 // Terrian with the skies of touches.json and one fair per level route of levels 3, 5, 8, 10.
