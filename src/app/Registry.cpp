@@ -54,6 +54,7 @@
 #include "level/FollowCurrentStation.h"
 #include "level/IsLastDrop.h"
 #include "level/LevelObjectives.h"
+#include "level/StationHud.h"
 #include "level/StationStage.h"
 #include "level/TrainAnimManager.h"
 #include "level/TrainStandIn.h"
@@ -151,6 +152,7 @@ void registerAllTypes() {
   r.add<level::AnimationController>("AnimationController");
   r.add<level::ClipMotion>("ClipMotion");
   r.add<level::StationStage>("StationStage");
+  r.add<level::StationHud>("StationHud");
   r.add<level::FollowCurrentStation>("FollowCurrentStation");
   r.add<level::TrainStandIn>("TrainStandIn");
   r.add<level::Map>("Map");
