@@ -1,5 +1,6 @@
 #include "Content.h"
 #include "Stations.h"
+#include "Trackside.h"
 
 #include <fstream>
 #include <initializer_list>
@@ -239,6 +240,7 @@ Content loadContent(const std::string& dir) {
   c.trains = readTrains(dir);
   c.scenery = readScenery(dir);
   c.stations = loadStations(dir);
+  c.trackside = loadTrackside(dir);
   return c;
 }
 
