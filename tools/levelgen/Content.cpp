@@ -1,4 +1,5 @@
 #include "Content.h"
+#include "Passengers.h"
 #include "Stations.h"
 #include "Trackside.h"
 
@@ -241,6 +242,7 @@ Content loadContent(const std::string& dir) {
   c.scenery = readScenery(dir);
   c.stations = loadStations(dir);
   c.trackside = loadTrackside(dir);
+  c.passengers = loadPassengers(dir);
   return c;
 }
 
