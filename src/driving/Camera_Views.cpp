@@ -18,10 +18,7 @@ void Camera_Views::Calculate_Distance() {
     faults_.report(*this, "levels_manager", "no LevelObjectivesManager in the scene");
     return;
   }
-  if (!positioner) {
-    faults_.report(*this, "positioner", "is missing");
-    return;
-  }
+  if (!positioner) return;  // reported by the field rule
   engine::GameObject* station = levels_manager->Current_Map_object;
   if (!station) return;  // no station reached yet
   cumulatedDistance = engine::roundHalfEven(glm::distance(positioner->position(), station->position()));

@@ -7,6 +7,7 @@
 #include "engine/core/SceneFault.h"
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
+#include "progress/GameData.h"
 
 namespace level {
 class LevelObjectivesManager;
@@ -33,9 +34,9 @@ class Camera_Views : public engine::Component {
   void start() override;
 
   static void reflect(engine::TypeBuilder<Camera_Views>& t) {
-    t.field("views", &Camera_Views::views)
-        .field("TrainSpeed", &Camera_Views::TrainSpeed)
-        .field("positioner", &Camera_Views::positioner)
+    t.field("views", &Camera_Views::views, {.required = true, .minCount = progress::data::kCameraViews})
+        .field("TrainSpeed", &Camera_Views::TrainSpeed, {.min = 0})
+        .field("positioner", &Camera_Views::positioner, {.required = true})
         .method("Calculate_Distance", &Camera_Views::Calculate_Distance);
   }
 

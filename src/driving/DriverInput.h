@@ -32,16 +32,16 @@ class DriverInput : public engine::Component {
   void update() override;
 
   static void reflect(engine::TypeBuilder<DriverInput>& t) {
-    t.field("throttle", &DriverInput::throttle)
-        .field("brakeButton", &DriverInput::brakeButton)
-        .field("hornButton", &DriverInput::hornButton)
-        .field("cameraButton", &DriverInput::cameraButton)
-        .field("pauseButton", &DriverInput::pauseButton)
-        .field("resumeButton", &DriverInput::resumeButton)
-        .field("throttleStep", &DriverInput::throttleStep)
-        .field("repeatDelay", &DriverInput::repeatDelay)
-        .field("repeatInterval", &DriverInput::repeatInterval)
-        .field("triggerThreshold", &DriverInput::triggerThreshold);
+    t.field("throttle", &DriverInput::throttle, {.required = true})
+        .field("brakeButton", &DriverInput::brakeButton, {.required = true})
+        .field("hornButton", &DriverInput::hornButton, {.required = true})
+        .field("cameraButton", &DriverInput::cameraButton, {.required = true})
+        .field("pauseButton", &DriverInput::pauseButton, {.required = true})
+        .field("resumeButton", &DriverInput::resumeButton, {.required = true})
+        .field("throttleStep", &DriverInput::throttleStep, {.min = 0, .max = 1})
+        .field("repeatDelay", &DriverInput::repeatDelay, {.min = 0})
+        .field("repeatInterval", &DriverInput::repeatInterval, {.min = 0.01})
+        .field("triggerThreshold", &DriverInput::triggerThreshold, {.min = 0, .max = 1});
   }
 
  private:

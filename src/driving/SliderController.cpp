@@ -43,11 +43,9 @@ void SliderController::ActiveTrain() {
   }
 }
 
+// A missing reference is the scene's fault, reported by its field rule when it loads.
 void SliderController::update() {
-  if (!SliderObject) {
-    faults_.report(*this, "SliderObject", "is missing; the throttle does nothing");
-    return;
-  }
+  if (!SliderObject) return;
   const float v = SliderObject->value();
   const float t = std::clamp(kSmoothing * engine::Time::deltaTime(), 0.0f, 1.0f);
   SliderValue += (v - SliderValue) * t;
@@ -82,20 +80,13 @@ void SliderController::showLabels(const WayPath& lead) {
   if (speed) {
     speed->text = std::to_string(displayed);
     speed->color = displayed > limit ? kRed : kWhite;
-  } else {
-    faults_.report(*this, "speed", "is missing");
   }
   if (limitspeed) limitspeed->text = std::to_string(limit);
-  else faults_.report(*this, "limitspeed", "is missing");
   if (xp) xp->text = std::to_string(lead.xp);
-  else faults_.report(*this, "xp", "is missing");
 }
 
 void SliderController::Distance_() {
-  if (!SliderObject) {
-    faults_.report(*this, "SliderObject", "is missing; the throttle does nothing");
-    return;
-  }
+  if (!SliderObject) return;
   const float v = SliderObject->value();
   value_in_hand = SliderObject->maxValue + kDistanceMargin - v;
   if (distance_bool && v > kDistanceMargin) {

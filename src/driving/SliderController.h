@@ -60,13 +60,13 @@ class SliderController : public engine::Component {
 
   static void reflect(engine::TypeBuilder<SliderController>& t) {
     t.field("SliderValue", &SliderController::SliderValue)
-        .field("SliderObject", &SliderController::SliderObject)
-        .field("AllTrain", &SliderController::AllTrain)
+        .field("SliderObject", &SliderController::SliderObject, {.required = true})
+        .field("AllTrain", &SliderController::AllTrain, {.required = true, .minCount = 1})
         .field("Distance_traveled_text", &SliderController::Distance_traveled_text)
-        .field("brake", &SliderController::brake)
-        .field("speed", &SliderController::speed)
-        .field("limitspeed", &SliderController::limitspeed)
-        .field("xp", &SliderController::xp)
+        .field("brake", &SliderController::brake, {.required = true})
+        .field("speed", &SliderController::speed, {.required = true})
+        .field("limitspeed", &SliderController::limitspeed, {.required = true})
+        .field("xp", &SliderController::xp, {.required = true})
         .method("ActiveTrain", &SliderController::ActiveTrain)
         .method("Distance_", &SliderController::Distance_);
   }

@@ -49,10 +49,7 @@ void WayPath::awake() {
 
 void WayPath::update() {
   if (!follow) return;
-  if (!path) {
-    faults_.report(*this, "path", "is missing; the vehicle stands");
-    return;
-  }
+  if (!path) return;  // the vehicle stands; the field rule reported a scene without one
   if (!nodeAt(currentNodeIndex)) {
     faults_.report(*this, "currentNodeIndex",
                    std::to_string(currentNodeIndex) + " is outside the node list of " + path->gameObject().path() +

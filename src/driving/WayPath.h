@@ -49,13 +49,13 @@ class WayPath : public engine::Component {
 
   static void reflect(engine::TypeBuilder<WayPath>& t) {
     t.field("objectToMoveTowards", &WayPath::objectToMoveTowards)
-        .field("path", &WayPath::path)
-        .field("speed", &WayPath::speed)
-        .field("speedLimit", &WayPath::speedLimit)
-        .field("turnSpeed", &WayPath::turnSpeed)
+        .field("path", &WayPath::path, {.required = true})
+        .field("speed", &WayPath::speed, {.min = 0})
+        .field("speedLimit", &WayPath::speedLimit, {.min = 0})
+        .field("turnSpeed", &WayPath::turnSpeed, {.min = 0})
         .field("xp", &WayPath::xp)
         .field("totalXp", &WayPath::totalXp)
-        .field("currentNodeIndex", &WayPath::currentNodeIndex)
+        .field("currentNodeIndex", &WayPath::currentNodeIndex, {.min = 0})
         .field("isCustomStart", &WayPath::isCustomStart)
         .method("setCustomStartNode", &WayPath::setCustomStartNode)
         .method("setNewPath", &WayPath::setNewPath);

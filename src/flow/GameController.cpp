@@ -24,12 +24,12 @@ void GameController::start() {
   progress::set(progress::LevelEnd, "");
   progress::save(progress::timeUp, 0);
   if (progress::get(progress::tutorial) == 1) {
-    show(Toturial, "Toturial", false);
-    show(ObjectiveDialouge, "ObjectiveDialouge", true);
-    show(MainCanves, "MainCanves", false);
+    show(Toturial, false);
+    show(ObjectiveDialouge, true);
+    show(MainCanves, false);
   } else {
-    show(Toturial, "Toturial", true);
-    show(ObjectiveDialouge, "ObjectiveDialouge", false);
+    show(Toturial, true);
+    show(ObjectiveDialouge, false);
     progress::save(progress::tutorial, 1);
   }
   self_audiosource = getComponent<engine::AudioSource>();
@@ -37,9 +37,9 @@ void GameController::start() {
   firsttime = true;
 }
 
-void GameController::show(GameObject* o, const char* field, bool on) {
+// A missing reference is reported by its field rule when the scene loads.
+void GameController::show(GameObject* o, bool on) {
   if (o) o->setActive(on);
-  else faults_.report(*this, field, "is missing");
 }
 
 void GameController::click() {
@@ -47,22 +47,19 @@ void GameController::click() {
 }
 
 void GameController::updateCurrency() {
-  if (!currencyText) {
-    faults_.report(*this, "currencyText", "is missing");
-    return;
-  }
+  if (!currencyText) return;
   currencyText->text = engine::formatGeneral(progress::get(progress::TotalCoins));
 }
 
 void GameController::TutorialCancel_Button_Click() {
-  show(ObjectiveDialouge, "ObjectiveDialouge", true);
-  show(Toturial, "Toturial", false);
+  show(ObjectiveDialouge, true);
+  show(Toturial, false);
 }
 
 void GameController::ObjectiveDialogueOk_Button_Click() {
-  show(MainCanves, "MainCanves", true);
-  show(ObjectiveDialouge, "ObjectiveDialouge", false);
-  show(Ui_canvas, "Ui_canvas", true);
+  show(MainCanves, true);
+  show(ObjectiveDialouge, false);
+  show(Ui_canvas, true);
 }
 
 void GameController::setEngineSound(bool on) {
@@ -79,9 +76,8 @@ void GameController::setTimer(bool on) {
 
 void GameController::PauseBtn() {
   engine::Time::setTimeScale(0.0f);
-  show(PauseDialogue, "PauseDialogue", true);
+  show(PauseDialogue, true);
   if (GameSound) GameSound->stop();
-  else faults_.report(*this, "GameSound", "is missing");
   setEngineSound(false);
   setTimer(false);
   click();
@@ -89,9 +85,8 @@ void GameController::PauseBtn() {
 
 void GameController::ResumeBtn() {
   engine::Time::setTimeScale(1.0f);
-  show(PauseDialogue, "PauseDialogue", false);
+  show(PauseDialogue, false);
   if (GameSound) GameSound->play();
-  else faults_.report(*this, "GameSound", "is missing");
   setEngineSound(true);
   setTimer(true);
   click();
@@ -125,7 +120,7 @@ engine::Text* GameController::labelAt(GameObject* dialog, const char* field, int
 }
 
 void GameController::NextObjective_Message_Display() {
-  show(ObjectiveDialouge, "ObjectiveDialouge", true);
+  show(ObjectiveDialouge, true);
   if (!ObjectiveDialouge) return;
   if (GameObject* c1 = ObjectiveDialouge->child(1)) c1->setActive(false);
   if (engine::Text* label = labelAt(ObjectiveDialouge, "ObjectiveDialouge", 1)) label->text = kNextStationText;
@@ -135,13 +130,13 @@ void GameController::NextObjective_Message_Display() {
 engine::Routine GameController::Delay_for_Message() {
   auto w = wait(kMessageTime);
   co_await w;
-  show(ObjectiveDialouge, "ObjectiveDialouge", false);
+  show(ObjectiveDialouge, false);
 }
 
 void GameController::hideDrivingInterface() {
-  show(Ui_canvas, "Ui_canvas", false);
-  show(MainCanves, "MainCanves", false);
-  show(GeneralCanvas, "GeneralCanvas", false);
+  show(Ui_canvas, false);
+  show(MainCanves, false);
+  show(GeneralCanvas, false);
 }
 
 void GameController::finish(const char* levelEnd) {
@@ -176,13 +171,13 @@ void GameController::LevelCompleted_OilTrain() {
 
 void GameController::LevelFailed() {
   hideDrivingInterface();
-  show(FailDialouge, "FailDialouge", true);
+  show(FailDialouge, true);
   startRoutine(Delay(claim(kFailDelay)));
 }
 
 void GameController::LevelFailed_Accident() {
   hideDrivingInterface();
-  show(FailDialouge, "FailDialouge", true);
+  show(FailDialouge, true);
   if (engine::Text* label = labelAt(FailDialouge, "FailDialouge", 2)) label->text = kAccidentText;
   startRoutine(Delay(claim(kFailDelay)));
 }
@@ -230,7 +225,6 @@ void GameController::Manage_Ui_Canvas_Items(bool val) {
 
 void GameController::brakeButtonClick() {
   if (slider) slider->setValue(0.0f);
-  else faults_.report(*this, "slider", "is missing");
 }
 
 }  // namespace flow

@@ -88,23 +88,23 @@ class GameController : public engine::Component {
 
   static void reflect(engine::TypeBuilder<GameController>& t) {
     using G = GameController;
-    t.field("MainCanves", &G::MainCanves)
-        .field("PauseDialogue", &G::PauseDialogue)
-        .field("ObjectiveDialouge", &G::ObjectiveDialouge)
-        .field("FailDialouge", &G::FailDialouge)
-        .field("Toturial", &G::Toturial)
-        .field("Timeee", &G::Timeee)
+    t.field("MainCanves", &G::MainCanves, {.required = true})
+        .field("PauseDialogue", &G::PauseDialogue, {.required = true})
+        .field("ObjectiveDialouge", &G::ObjectiveDialouge, {.required = true})
+        .field("FailDialouge", &G::FailDialouge, {.required = true})
+        .field("Toturial", &G::Toturial, {.required = true})
+        .field("Timeee", &G::Timeee, {.required = true})
         .field("camraswitcher", &G::camraswitcher)
         .field("Cams_view", &G::Cams_view)
-        .field("GameSound", &G::GameSound)
-        .field("ClickSound", &G::ClickSound)
-        .field("music", &G::music)
+        .field("GameSound", &G::GameSound, {.required = true})
+        .field("ClickSound", &G::ClickSound, {.required = true})
+        .field("music", &G::music, {.required = true})
         .field("Help_Dialogue_", &G::Help_Dialogue_)
-        .field("GeneralCanvas", &G::GeneralCanvas)
-        .field("Ui_canvas", &G::Ui_canvas)
-        .field("Ui_canvas_items", &G::Ui_canvas_items)
-        .field("currencyText", &G::currencyText)
-        .field("slider", &G::slider)
+        .field("GeneralCanvas", &G::GeneralCanvas, {.required = true})
+        .field("Ui_canvas", &G::Ui_canvas, {.required = true})
+        .field("Ui_canvas_items", &G::Ui_canvas_items, {.required = true})
+        .field("currencyText", &G::currencyText, {.required = true})
+        .field("slider", &G::slider, {.required = true})
         .method("updateCurrency", &G::updateCurrency)
         .method("TutorialCancel_Button_Click", &G::TutorialCancel_Button_Click)
         .method("ObjectiveDialogueOk_Button_Click", &G::ObjectiveDialogueOk_Button_Click)
@@ -143,7 +143,7 @@ class GameController : public engine::Component {
   engine::Routine LevelCompleteDelay(int call);
   engine::Routine delay_for_hor_sound(float time);
   void click();
-  void show(engine::GameObject* o, const char* field, bool on);  // a missing object is logged once
+  void show(engine::GameObject* o, bool on);  // nothing for a missing object
   void hideDrivingInterface();
   void finish(const char* levelEnd);
   void setEngineSound(bool on);

@@ -60,11 +60,8 @@ void LevelObjectivesManager::ActiveBusOn() {
   }
   ActiveBusss = &Current_Bus->gameObject();
   const auto& views = Current_Bus->views;
+  // A short list (Camera_Views.views has a rule) leaves the rest empty.
   for (int i = 0; i < kCameraViews && i < static_cast<int>(views.size()); ++i) Cams_view[i] = views[i];
-  if (views.size() < static_cast<std::size_t>(kCameraViews)) {
-    reportSceneFault(*Current_Bus, "views",
-                     "has " + std::to_string(views.size()) + " entries, 4 camera views expected; the rest stay empty");
-  }
 }
 
 void LevelObjectivesManager::ChangePossition_New() {
@@ -75,14 +72,12 @@ void LevelObjectivesManager::ChangePossition_New() {
     reportSceneFault(*this, "ActiveBusss", "is missing; the train is not placed");
     return;
   }
+  // Short lists and empty entries are reported by the field rules; that step is skipped.
   if (inRange(CarPositions, k) && CarPositions[k]) {
     ActiveBusss->setPosition(CarPositions[k]->position());
     ActiveBusss->setEulerAngles(CarPositions[k]->eulerAngles());
-  } else {
-    reportSceneFault(*this, "CarPositions", "has no entry " + std::to_string(k) + "; the train is not moved");
   }
   if (inRange(Maps, k) && Maps[k]) Maps[k]->setActive(true);
-  else reportSceneFault(*this, "Maps", "has no entry " + std::to_string(k) + "; no route map shown");
 
   const Layout layout = layoutFor(k);
   if (layout.path == 1) placeCars(Path1, "Path1", layout.node);
@@ -90,10 +85,7 @@ void LevelObjectivesManager::ChangePossition_New() {
 }
 
 void LevelObjectivesManager::placeCars(driving::WayPoints* p, const char* pathField, int node) {
-  if (!p) {
-    reportSceneFault(*this, pathField, "is missing; the cars are not put on a path");
-    return;
-  }
+  if (!p) return;  // reported by the field rule
   GameObject* start = p->gameObject().child(node);
   if (!start) {
     reportSceneFault(*this, pathField,
@@ -158,10 +150,7 @@ void LevelObjectivesManager::Character_Change() {
 }
 
 void LevelObjectivesManager::setMainCameraFor(const GameObject& v) {
-  if (!Maincamera_) {
-    faults_.report(*this, "Maincamera_", "is missing");
-    return;
-  }
+  if (!Maincamera_) return;  // reported by the field rule
   Maincamera_->setActive(!v.compareTag(kInteriorTag));
 }
 
@@ -176,7 +165,6 @@ void LevelObjectivesManager::switchcamra() {
     if (GameObject* v0 = view(0)) v0->setActive(true);
     // Back at view 0 the main camera is on, whatever view 0's tag.
     if (Maincamera_) Maincamera_->setActive(true);
-    else faults_.report(*this, "Maincamera_", "is missing");
     return;
   }
   currentindexcamra = i;

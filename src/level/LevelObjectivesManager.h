@@ -21,6 +21,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
 #include "engine/ui/Text.h"
+#include "progress/GameData.h"
 
 namespace level {
 
@@ -33,7 +34,7 @@ class LevelObjectivesManager : public engine::Component {
   std::vector<engine::GameObject*> Maps;              // route maps, index = layout
   std::vector<engine::GameObject*> Characters = std::vector<engine::GameObject*>(5);  // passenger figures
   int firstIndex = 0;   // into Characters: 0, 1 or 2
-  int secondIndex = 0;  // into Characters: 3 or 4
+  int secondIndex = 3;  // into Characters: 3 or 4
   std::vector<engine::GameObject*> ActiveBusArray;  // train roots by train index
   engine::GameObject* ActiveBusss = nullptr;        // the chosen train's root
   std::vector<engine::GameObject*> Destinations_Trains;
@@ -96,24 +97,24 @@ class LevelObjectivesManager : public engine::Component {
 
   static void reflect(engine::TypeBuilder<LevelObjectivesManager>& t) {
     using M = LevelObjectivesManager;
-    t.field("Level_Objectives", &M::Level_Objectives)
-        .field("CarPositions", &M::CarPositions)
-        .field("Maps", &M::Maps)
+    t.field("Level_Objectives", &M::Level_Objectives, {.required = true, .minCount = progress::data::kLevels})
+        .field("CarPositions", &M::CarPositions, {.required = true, .minCount = progress::data::kLayouts})
+        .field("Maps", &M::Maps, {.required = true, .minCount = progress::data::kLayouts})
         .field("Characters", &M::Characters)
-        .field("firstIndex", &M::firstIndex)
-        .field("secondIndex", &M::secondIndex)
-        .field("ActiveBusArray", &M::ActiveBusArray)
+        .field("firstIndex", &M::firstIndex, {.min = 0, .max = 2})
+        .field("secondIndex", &M::secondIndex, {.min = 3, .max = 4})
+        .field("ActiveBusArray", &M::ActiveBusArray, {.required = true, .minCount = progress::data::kTrains})
         .field("ActiveBusss", &M::ActiveBusss)
         .field("Destinations_Trains", &M::Destinations_Trains)
-        .field("Active_Bus_For_CamraView", &M::Active_Bus_For_CamraView)
+        .field("Active_Bus_For_CamraView", &M::Active_Bus_For_CamraView, {.required = true, .minCount = progress::data::kTrains})
         .field("Cams_view", &M::Cams_view)
         .field("Pick_Anim_Trains", &M::Pick_Anim_Trains)
         .field("Drop_Anim_Trains", &M::Drop_Anim_Trains)
         .field("Train_Anim_Cam", &M::Train_Anim_Cam)
-        .field("Distance_Text", &M::Distance_Text)
-        .field("Path1", &M::Path1)
-        .field("Path2", &M::Path2)
-        .field("Maincamera_", &M::Maincamera_)
+        .field("Distance_Text", &M::Distance_Text, {.required = true})
+        .field("Path1", &M::Path1, {.required = true})
+        .field("Path2", &M::Path2, {.required = true})
+        .field("Maincamera_", &M::Maincamera_, {.required = true})
         .field("open_door_Btn", &M::open_door_Btn)
         .field("door_Sound", &M::door_Sound)
         .field("Current_Map_object", &M::Current_Map_object)

@@ -2,6 +2,7 @@
 
 #include "driving/Camera_Views.h"
 #include "engine/core/Log.h"
+#include "engine/scene/FieldRuleCheck.h"
 #include "fixtures/gameplay/GameplayFixtures.h"
 
 using namespace engine;
@@ -29,7 +30,8 @@ TEST(Camera_Views, DistanceToTheCurrentStationRoundsHalvesToEven) {
   }
 }
 
-TEST(Camera_Views, DistanceWithoutPositionerIsLogged) {
+// The scene's field rule names the missing positioner; the readout itself stays quiet.
+TEST(Camera_Views, DistanceWithoutPositionerShowsNothing) {
   Engine e;
   fixtures::LevelWorld w;
   fixtures::Train t;
@@ -42,6 +44,9 @@ TEST(Camera_Views, DistanceWithoutPositionerIsLogged) {
   LogCapture cap;
   t.record->Calculate_Distance();
   t.record->Calculate_Distance();
-  EXPECT_EQ(cap.lines(), std::vector<std::string>{"GamePlay: /Train: Camera_Views.positioner: is missing"});
+  EXPECT_TRUE(cap.lines().empty());
   EXPECT_EQ(w.lom->Distance_Text->text, "");
+  const auto faults = checkFieldRules(*Registry::global().find("Camera_Views"), *t.record);
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_EQ(faults[0].field + ": " + faults[0].message, "Camera_Views.positioner: is missing");
 }

@@ -2,6 +2,7 @@
 
 #include "driving/SliderController.h"
 #include "engine/core/Log.h"
+#include "engine/scene/FieldRuleCheck.h"
 #include "fixtures/gameplay/GameplayFixtures.h"
 
 using namespace engine;
@@ -210,7 +211,8 @@ TEST(SliderController, DistanceCounterRunsOneWaitAtATime) {
   }
 }
 
-TEST(SliderController, MissingSliderIsLoggedOnce) {
+// The field rule reports the missing slider when a scene loads; the throttle then does nothing.
+TEST(SliderController, MissingSliderDoesNothing) {
   Engine e;
   SliderController* sc = nullptr;
   fixtures::load(e, "GamePlay", [&](Scene& s) {
@@ -218,7 +220,9 @@ TEST(SliderController, MissingSliderIsLoggedOnce) {
   });
   LogCapture cap;
   fixtures::step(e, 5);
-  EXPECT_EQ(cap.lines(),
-            std::vector<std::string>{"GamePlay: /SliderController: SliderController.SliderObject: is missing; the "
-                                     "throttle does nothing"});
+  EXPECT_TRUE(cap.lines().empty());
+  bool named = false;
+  for (const auto& f : checkFieldRules(*Registry::global().find("SliderController"), *sc))
+    named = named || (f.field == "SliderController.SliderObject" && f.message == "is missing");
+  EXPECT_TRUE(named);
 }

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/core/Log.h"
+#include "engine/scene/FieldRuleCheck.h"
 #include "engine/prefs/Prefs.h"
 #include "fixtures/gameplay/GameplayFixtures.h"
 #include "flow/BroadCasted_Messages.h"
@@ -386,7 +387,11 @@ TEST(GameController, MissingReferencesAreLoggedOnce) {
   gc->PauseBtn();
   gc->ResumeBtn();
   gc->PauseBtn();
-  EXPECT_EQ(cap.count("GamePlay: /GameController: GameController.PauseDialogue: is missing"), 1);
+  EXPECT_EQ(cap.count("GamePlay: /GameController: GameController.PauseDialogue: is missing"), 0);  // the rule's
+  bool named = false;
+  for (const auto& f : engine::checkFieldRules(*engine::Registry::global().find("GameController"), *gc))
+    named = named || (f.field == "GameController.PauseDialogue" && f.message == "is missing");
+  EXPECT_TRUE(named);
   EXPECT_EQ(cap.count("GameController.Timeee: is missing or has no Timer"), 1);
   EXPECT_EQ(cap.count("GameController.Engine: no object tagged \"car\" with an AudioSource"), 1);
   Time::setTimeScale(1.0f);

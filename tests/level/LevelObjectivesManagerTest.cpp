@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/scene/FieldRuleCheck.h"
 #include "engine/prefs/Prefs.h"
 #include "fixtures/gameplay/GameplayFixtures.h"
 #include "level/LevelObjectivesManager.h"
@@ -240,8 +241,10 @@ TEST(CameraViews, ShortViewListFillsWhatItCanAndCyclingSkipsEmptySlots) {
   Rig r;
   LogCapture cap;
   r.build(1, 0, 0, {.trains = 1, .views = 2, .viewTags = {"Untagged", "int"}});
-  EXPECT_TRUE(cap.contains("GamePlay: /Train0: Camera_Views.views: has 2 entries, 4 camera views expected"));
   const fixtures::Train& t = r.w.trains[0];
+  const auto faults = checkFieldRules(*Registry::global().find("Camera_Views"), *t.record);
+  ASSERT_FALSE(faults.empty());
+  EXPECT_EQ(faults[0].field + ": " + faults[0].message, "Camera_Views.views: has 2 entries, at least 4 expected");
   EXPECT_EQ(r.lom().Cams_view, (std::vector<GameObject*>{t.views[0], t.views[1], nullptr, nullptr}));
   fixtures::step(r.e, 1);
   r.lom().switchcamra();

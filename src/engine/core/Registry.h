@@ -65,8 +65,8 @@ using FieldValue = std::variant<std::monostate, int, float, bool, std::string, V
 struct FieldRules {
   bool required = false;      // a reference (or every entry of a reference list) must be set
   int minCount = 0;           // lists: at least this many entries
-  std::optional<double> min;  // numbers (and every entry of a float list): inclusive range
-  std::optional<double> max;
+  std::optional<double> min = std::nullopt;  // numbers (and every entry of a float list): inclusive range
+  std::optional<double> max = std::nullopt;
 };
 
 // The common rules in a form that names only what it sets (-Wextra warns about designated

@@ -1,6 +1,6 @@
 #pragma once
-// What tools/scenecheck reports for one scene file: every fault the loader finds (form and
-// data), and on top of that the empty slots (null entries) of object and component lists,
+// What tools/scenecheck reports for one scene file: every fault the loader finds (form, data
+// and broken field rules), and on top of that the empty slots (null entries) of object and component lists,
 // which load fine but are nearly always a forgotten reference.
 #include <string>
 #include <string_view>

@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneManager.h"
+#include "engine/scene/FieldRuleCheck.h"
 
 namespace engine {
 namespace {
@@ -91,6 +92,8 @@ class Loader {
       buildObject((*objects)[i], nullptr, "", "objects[" + std::to_string(i) + "]", 1);
     // Every object exists now: fields (and so references) can be set.
     for (const Pending& p : pending_) applyField(p);
+    for (const Built& b : built_)
+      for (RuleFault& r : checkFieldRules(*b.type, *b.component)) data(*b.path, r.field, std::move(r.message));
 
     if (!fatal_) out_.scene = std::move(scene_);
   }
@@ -105,6 +108,11 @@ class Loader {
     const std::string* path;  // the object's, in paths_
     std::string where;        // "components[i].name"
   };
+  struct Built {
+    Component* component;
+    const TypeInfo* type;
+    const std::string* path;
+  };
   struct IdEntry {
     GameObject* object;
     const std::string* path;
@@ -117,6 +125,7 @@ class Loader {
   std::deque<std::string> paths_;  // stable storage for object paths
   std::unordered_map<std::string, IdEntry> ids_;
   std::vector<Pending> pending_;
+  std::vector<Built> built_;  // every component, for the field rules once all is set
 
   void fault(bool fatal, const std::string& path, const std::string& field, std::string message) {
     out_.faults.push_back(SceneFault{fatal, file_, path, field, std::move(message)});
@@ -220,6 +229,7 @@ class Loader {
       return;
     }
     Component* c = o.addComponent(type->create());
+    built_.push_back(Built{c, type, &path});
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string& key = it.key();
       if (key == "type") continue;

@@ -33,7 +33,9 @@
 // its default (or clamped, or rounded): a dangling reference, a reference to an object that
 // lacks the component, a value of the wrong JSON kind, a list element of the wrong kind
 // (the slot stays empty or default), a non-integral int, a binding to an unknown method or
-// with an argument that does not fit (the binding is dropped).
+// with an argument that does not fit (the binding is dropped). Once every field is set, each
+// component's field rules and its type's check() run (FieldRuleCheck.h); a broken rule is a
+// data fault named "Type.field": "FILE: /Obj/Path: Camera_Views.views: has 3 entries, ...".
 #include <memory>
 #include <string>
 #include <string_view>

@@ -8,6 +8,7 @@
 
 #include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/scene/FieldRuleCheck.h"
 #include "app/Registry.h"
 
 using namespace engine;
@@ -53,6 +54,7 @@ TEST(RegistryInvariants, EveryTypeHasUniqueNamesAndFieldsThatReadBackTheirKind) 
       SCOPED_TRACE(f.name);
       EXPECT_TRUE(fields.insert(f.name).second) << "duplicate field";
       EXPECT_NE(f.name, "enabled") << "'enabled' is common to every component";
+      EXPECT_EQ(ruleMisfit(f), "") << "a rule that does not fit the field";
       FieldValue v = f.get(*c);
       EXPECT_EQ(v.index(), kindIndex(f.kind)) << "get() returns another kind than declared";
       f.set(*c, v);
