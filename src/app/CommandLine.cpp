@@ -100,7 +100,7 @@ class Parser {
         a == "--until-scene" || a == "--screenshot") {
       if (!once(a, err) || !value(a, v, err)) return err;
       if (v.empty()) return a + " needs a non-empty value";
-      if (a == "--script" || a == "--until-scene") headlessOnly_.insert(a);
+      if (a == "--until-scene") headlessOnly_.insert(a);
       if (a == "--screenshot") windowOnly_.insert(a);
       if (a == "--scene") o.scene = v;
       else if (a == "--prefs") o.prefsPath = v;
@@ -133,7 +133,6 @@ class Parser {
         return "--size needs WIDTHxHEIGHT in pixels, e.g. 1280x720, not '" + v + "'";
       o.width = w;
       o.height = h;
-      windowOnly_.insert(a);
       return {};
     }
     if (a == "--set-int" || a == "--set-float" || a == "--set-string") {
@@ -181,10 +180,11 @@ std::string helpText() {
   return R"(nextstop: the Next Stop train game.
 
   nextstop [--scene NAME] [--prefs FILE] [--set-* KEY=V]... [--seconds S]
-           [--screenshot FILE] [--size WxH] [--log FILE] [--assets DIR] [--no-ads]
+           [--script FILE] [--screenshot FILE] [--size WxH] [--log FILE] [--assets DIR]
+           [--no-ads]
   nextstop --headless [--scene NAME] [--prefs FILE] [--set-* KEY=V]... [--dt S]
            [--seconds S] [--until-scene NAME] [--script FILE] [--dump-prefs]
-           [--log FILE] [--assets DIR]
+           [--size WxH] [--log FILE] [--assets DIR]
 
 Common options
   --scene NAME        start in this scene: a scene of the build by name, or the path of a
@@ -196,7 +196,12 @@ Common options
   --set-string KEY=S  write a string to the store before the first frame (repeatable);
                       the --set-* writes are saved before the first frame, in order
   --seconds S         stop after S unscaled seconds (S > 0)
-  --log FILE          also write every log line to FILE (appends)
+  --script FILE       a JSON array of timed actions (below); in the window its clock is
+                      the real one, so actions land on the first frame at or after "at"
+  --size WxH          window size in pixels (default 1280x720); headless: the screen size
+                      the interface is laid out for (pointer actions use it)
+  --log FILE          also write every log line to FILE (appends), with a line for every
+                      sound started: sound: "CLIP" started on /OBJECT
   --assets DIR        the assets folder holding build.json and scenes/ (default:
                       $NEXTSTOP_ASSETS, else the source tree's assets/)
   --no-ads            no adverts in this run (headless runs never show any)
@@ -204,7 +209,6 @@ Common options
 
 Window only
   --screenshot FILE   save a screenshot of the last frame to FILE (PNG)
-  --size WxH          window size in pixels (default 1280x720)
 
 Headless only
   --headless          run the game loop without a window or sound device
@@ -212,7 +216,6 @@ Headless only
   --until-scene NAME  stop after the first frame of scene NAME
                       With --seconds as well, whichever comes first stops the run. With
                       neither, the run stops when the game quits, or after 60 s.
-  --script FILE       a JSON array of timed actions (below)
   --dump-prefs        at the end print every key of the store as the last stdout line:
                       {"prefs": {"KEY": {"int": 3}, "KEY2": {"float": 500.0},
                                  "KEY3": {"string": "text"}}}
@@ -228,6 +231,14 @@ Script actions
     {"at": T, "key": "F9"}                  press a key for one frame (released on the next)
                                             keys: Up Down Left Right W A S D Space H C
                                             Escape Return Tab F3 F9 F11
+    {"at": T, "pad": "A"}                   press a gamepad button for one frame: A B X Y
+                                            Back Start LeftShoulder RightShoulder DpadUp
+                                            DpadDown DpadLeft DpadRight
+    {"at": T, "pointer": "press", "x": X, "y": Y}
+                                            the pointer at screen pixel (X, Y), origin top
+                                            left: "press", "move" (dragging when pressed)
+                                            or "release"; buttons and sliders answer it
+                                            as they answer a mouse
     {"at": T, "call": PATH, "component": "Type", "method": "Name", "arg": V}
                                             call a registered method; "arg" is optional and
                                             is a number, true/false, a string or
@@ -237,7 +248,10 @@ Script actions
                                              "activeInHierarchy", "position" [x,y,z] (world),
                                              "rotation" [x,y,z] (world Euler degrees),
                                              "text" (of a Text on it, else null),
-                                             "components" [each registered component]}
+                                             "components" [each registered component],
+                                             "sounds" [each AudioSource: "clip" (name or
+                                             null), "playing", "time", "enabled",
+                                             "oneShots" [clip names]]}
   A slider or button that is inactive or not interactable, or a PATH that matches nothing,
   is logged as one line and the run goes on.
 

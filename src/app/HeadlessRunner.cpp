@@ -52,6 +52,7 @@ int HeadlessRunner::run() {
   if (!loadScriptFile()) return 2;
 
   engine_ = std::make_unique<engine::Engine>();
+  engine_->setScreenSize(engine::Vec2(float(options_.width), float(options_.height)));
   if (!openPrefs() || !installScenes()) return 2;
   if (setup_) setup_(*engine_);
   if (!loadStartScene()) return 2;

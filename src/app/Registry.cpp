@@ -19,6 +19,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TrackMesh.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CancelHandler.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ModalLayer.h"
@@ -35,6 +36,9 @@
 #include "driving/WayPath.h"
 #include "driving/WayPointSetter.h"
 #include "driving/WayPoints.h"
+#include "driving/RotationForWheel.h"
+#include "driving/VehicleSound.h"
+#include "driving/WheelSpin.h"
 #include "flow/BroadCasted_Messages.h"
 #include "flow/GameController.h"
 #include "flow/Timer.h"
@@ -88,6 +92,7 @@ void registerAllTypes() {
   r.add<engine::Image>("Image");
   r.add<engine::Slider>("Slider");
   r.add<engine::Button>("Button");
+  r.add<engine::CancelHandler>("CancelHandler");
   r.add<engine::ModalLayer>("ModalLayer");
   r.add<engine::Camera>("Camera");
   r.add<engine::MeshRenderer>("MeshRenderer");
@@ -110,6 +115,9 @@ void registerAllTypes() {
   r.add<driving::Brake>("Brake");
   r.add<driving::Race>("Race");
   r.add<driving::Camera_Views>("Camera_Views");
+  r.add<driving::RotationForWheel>("RotationForWheel");
+  r.add<driving::VehicleSound>("VehicleSound");
+  r.add<driving::WheelSpin>("WheelSpin");
   r.add<level::LevelObjectivesManager>("LevelObjectivesManager");
   r.add<level::LevelObjectives>("LevelObjectives");
   r.add<level::Map>("Map");

@@ -13,7 +13,9 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kKinds[] = {"slider", "click", "key", "call", "print"};
+constexpr const char* kKinds[] = {"slider", "click", "key", "call", "print", "pointer", "pad"};
+constexpr const char* kNeedsOne =
+    "needs exactly one of \"slider\", \"click\", \"key\", \"call\", \"print\", \"pointer\", \"pad\"";
 
 // Throws this for a form fault of one action; the caller adds the file and the index.
 struct ActionError {
@@ -91,7 +93,7 @@ ScriptAction parseAction(const json& a, const engine::Registry& registry) {
 
   int kinds = 0;
   for (const char* k : kKinds) kinds += a.contains(k) ? 1 : 0;
-  if (kinds != 1) throw ActionError{"needs exactly one of \"slider\", \"click\", \"key\", \"call\", \"print\""};
+  if (kinds != 1) throw ActionError{kNeedsOne};
 
   if (a.contains("slider")) {
     allowOnly(a, {"at", "slider", "value"});
@@ -110,6 +112,24 @@ ScriptAction parseAction(const json& a, const engine::Registry& registry) {
     const std::string name = requireString(a, "key");
     out.key = engine::keyFromName(name);
     if (out.key == engine::Key::Unknown) throw ActionError{"unknown key \"" + name + "\""};
+  } else if (a.contains("pointer")) {
+    allowOnly(a, {"at", "pointer", "x", "y"});
+    out.kind = ScriptAction::Kind::Pointer;
+    const std::string op = requireString(a, "pointer");
+    if (op == "press") out.pointer = ScriptAction::PointerOp::Press;
+    else if (op == "move") out.pointer = ScriptAction::PointerOp::Move;
+    else if (op == "release") out.pointer = ScriptAction::PointerOp::Release;
+    else throw ActionError{"\"pointer\" must be \"press\", \"move\" or \"release\", not \"" + op + "\""};
+    for (const char* k : {"x", "y"}) {
+      const json& v = require(a, k);
+      if (!v.is_number()) throw ActionError{std::string("\"") + k + "\" must be a number of pixels"};
+    }
+    out.point = engine::Vec2(toFloat(a["x"], "x"), toFloat(a["y"], "y"));
+  } else if (a.contains("pad")) {
+    allowOnly(a, {"at", "pad"});
+    out.kind = ScriptAction::Kind::Pad;
+    const std::string name = requireString(a, "pad");
+    if (!engine::padButtonFromName(name, out.pad)) throw ActionError{"unknown pad button \"" + name + "\""};
   } else if (a.contains("call")) {
     out.kind = ScriptAction::Kind::Call;
     parseCall(a, registry, out);

@@ -20,13 +20,17 @@ struct ObjectPath {
 using ScriptArg = std::variant<std::monostate, int, float, bool, std::string, ObjectPath>;
 
 struct ScriptAction {
-  enum class Kind { Slider, Click, Key, Call, Print };
+  enum class Kind { Slider, Click, Key, Call, Print, Pointer, Pad };
+  enum class PointerOp { Press, Move, Release };
   Kind kind = Kind::Print;
   std::size_t index = 0;  // position in the file, from 0
   double at = 0.0;        // unscaled [s] since the start
   std::string path;       // slider, click, call, print
   float value = 0.0f;     // slider
   engine::Key key = engine::Key::Unknown;
+  engine::PadButton pad = engine::PadButton::A;
+  PointerOp pointer = PointerOp::Press;
+  engine::Vec2 point{0.0f};  // pointer: screen [px], origin top left
   std::string component;  // call: registered type name
   std::string method;     // call: registered method name
   ScriptArg arg;          // call

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/scene/FieldJson.h"
@@ -59,6 +62,8 @@ std::size_t ScriptPlayer::pending() const {
 void ScriptPlayer::applyDue(double now, engine::SceneManager& scenes, engine::Input& input) {
   for (engine::Key k : pressed_) input.releaseKey(k);
   pressed_.clear();
+  for (engine::PadButton b : padPressed_) input.releasePad(b);
+  padPressed_.clear();
   for (std::size_t i = 0; i < script_.actions.size(); ++i) {
     const ScriptAction& a = script_.actions[i];
     if (done_[i] || a.at > now + kTimeSlack) continue;
@@ -73,6 +78,19 @@ void ScriptPlayer::apply(const ScriptAction& a, double now, engine::SceneManager
     pressed_.push_back(a.key);
     return;
   }
+  if (a.kind == ScriptAction::Kind::Pad) {
+    input.pressPad(a.pad);
+    padPressed_.push_back(a.pad);
+    return;
+  }
+  if (a.kind == ScriptAction::Kind::Pointer) {
+    switch (a.pointer) {
+      case ScriptAction::PointerOp::Press: input.pressPointer(a.point); break;
+      case ScriptAction::PointerOp::Move: input.setPointer(a.point); break;
+      case ScriptAction::PointerOp::Release: input.releasePointer(a.point); break;
+    }
+    return;
+  }
   engine::GameObject* o = scenes.findByPath(a.path);
   if (!o) {
     engine::Log::warn(label(a) + ": no object matches the path; skipped");
@@ -85,7 +103,9 @@ void ScriptPlayer::apply(const ScriptAction& a, double now, engine::SceneManager
     case ScriptAction::Kind::Print:
       out_ << describeObject(*o, a.path, now, scenes).dump() << '\n' << std::flush;
       break;
-    case ScriptAction::Kind::Key: break;
+    case ScriptAction::Kind::Key:
+    case ScriptAction::Kind::Pad:
+    case ScriptAction::Kind::Pointer: break;
   }
 }
 
@@ -163,6 +183,19 @@ nlohmann::json describeObject(const engine::GameObject& o, const std::string& pa
     comps.push_back(engine::componentToJson(*c));
   }
   j["components"] = std::move(comps);
+  nlohmann::json sounds = nlohmann::json::array();
+  for (const engine::AudioSource* a : o.getComponents<engine::AudioSource>()) {
+    if (a->isDestroyed()) continue;
+    nlohmann::json oneShots = nlohmann::json::array();
+    for (const auto& v : a->oneShots())
+      if (v.clip) oneShots.push_back(engine::clipLabel(*v.clip));
+    sounds.push_back({{"clip", a->clip ? nlohmann::json(engine::clipLabel(*a->clip)) : nlohmann::json()},
+                      {"playing", a->isPlaying()},
+                      {"time", tidyFloat(a->time())},
+                      {"enabled", a->isActiveAndEnabled()},
+                      {"oneShots", std::move(oneShots)}});
+  }
+  j["sounds"] = std::move(sounds);
   return j;
 }
 

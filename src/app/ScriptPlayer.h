@@ -28,6 +28,7 @@ class ScriptPlayer {
   Script script_;
   std::vector<bool> done_;
   std::vector<engine::Key> pressed_;  // pressed last frame, released at the start of this one
+  std::vector<engine::PadButton> padPressed_;  // the same for pad buttons
   std::ostream& out_;
 
   void apply(const ScriptAction& a, double now, engine::SceneManager& scenes, engine::Input& input);
@@ -37,7 +38,8 @@ class ScriptPlayer {
 };
 
 // The JSON line of a print action: at, path, scene, activeSelf, activeInHierarchy, position,
-// rotation, text and components.
+// rotation, text, components and sounds (each AudioSource: clip, playing, time, enabled,
+// oneShots).
 nlohmann::json describeObject(const engine::GameObject& o, const std::string& path, double now,
                               const engine::SceneManager& scenes);
 

@@ -1,16 +1,35 @@
-// The windowed game: the shared start-up, a sound device, then the window's own loop.
+// The windowed game: the shared start-up, a sound device, then the window's own loop. A
+// --script plays through the same player as headless runs, on the window's clock.
 #include "app/WindowedRunner.h"
 
 #include <iostream>
+#include <optional>
 
+#include "app/Script.h"
+#include "app/ScriptPlayer.h"
 #include "app/Startup.h"
 #include "engine/audio/MixerOutput.h"
+#include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/render/WindowApp.h"
 
 namespace app {
 
 int runWindowed(const Options& o) {
+  if (!o.logPath.empty() && !engine::Log::setFile(o.logPath)) {
+    std::cerr << "nextstop: cannot open the log file " << o.logPath << '\n';
+    return 2;
+  }
+  std::optional<ScriptPlayer> player;
+  if (!o.scriptPath.empty()) {
+    Script script;
+    std::string error;
+    if (!loadScript(o.scriptPath, engine::Registry::global(), script, error)) {
+      std::cerr << "nextstop: bad script: " << error << '\n';
+      return 2;
+    }
+    player.emplace(std::move(script), std::cout);
+  }
   engine::Engine e;
   std::string error;
   auto store = openStore(o, error);
@@ -32,7 +51,13 @@ int runWindowed(const Options& o) {
   settleStartLevel(e.prefs(), firstPlayedScene(e.scenes(), c.scene));
   c.seconds = o.seconds.value_or(0.0);
   c.screenshot = o.screenshotPath;
+  if (player) {
+    // The frame's start on the unscaled clock: the sum of the frames before it.
+    c.inputHook = [&](engine::Input& in) { player->applyDue(e.time().unscaledTime, e.scenes(), in); };
+  }
   const int code = engine::runWindowed(e, c);
+  if (player && player->pending() > 0)
+    engine::Log::info("nextstop: " + std::to_string(player->pending()) + " script action(s) came after the end");
   if (!e.prefs().save()) {  // a clean exit saves
     std::cerr << "nextstop: the preferences store could not be saved at the end\n";
     return code == 0 ? 1 : code;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -29,7 +30,8 @@ void DriverInput::stepThrottle(int direction) {
 }
 
 void DriverInput::driveThrottle() {
-  const int dir = throttleDirection();
+  // A throttle the player focused with the arrows is stepped by the event system already.
+  const int dir = engine::Engine::current().events().focusedSlider() == throttle && throttle ? 0 : throttleDirection();
   if (dir != heldDirection_) {
     heldDirection_ = dir;
     untilRepeat_ = repeatDelay;

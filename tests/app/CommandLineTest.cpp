@@ -40,12 +40,10 @@ const BadArgs kBadArgs[] = {
     {{"--headless", "--set-float", "Coins=1e39"}, "'1e39' is not a number"},
     {{"--headless", "--set-string", "Name"}, "--set-string needs KEY=VALUE"},
     {{"--headless", "--set-float"}, "--set-float needs a value"},
-    {{"--script", "s.json"}, "--script is only for --headless runs"},
     {{"--dump-prefs"}, "--dump-prefs is only for --headless runs"},
     {{"--dt", "0.1"}, "--dt is only for --headless runs"},
     {{"--until-scene", "Home"}, "--until-scene is only for --headless runs"},
     {{"--headless", "--screenshot", "a.png"}, "--screenshot needs the window"},
-    {{"--headless", "--size", "800x600"}, "--size needs the window"},
     {{"--size", "800"}, "--size needs WIDTHxHEIGHT"},
     {{"--size", "0x600"}, "--size needs WIDTHxHEIGHT"},
     {{"--size", "800x-1"}, "--size needs WIDTHxHEIGHT"},
@@ -103,11 +101,17 @@ TEST(CommandLine, DefaultsAndWindowedOptions) {
   EXPECT_EQ(r.options.width, 1280);
   EXPECT_EQ(r.options.height, 720);
 
-  r = parseCommandLine({"--size", "800x600", "--screenshot", "shot.png", "--seconds", "2"}, std::nullopt);
+  r = parseCommandLine({"--size", "800x600", "--screenshot", "shot.png", "--seconds", "2", "--script", "s.json"},
+                       std::nullopt);
   ASSERT_TRUE(r.ok()) << r.error;
   EXPECT_EQ(r.options.width, 800);
   EXPECT_EQ(r.options.height, 600);
   EXPECT_EQ(r.options.screenshotPath, "shot.png");
+  EXPECT_EQ(r.options.scriptPath, "s.json") << "the window plays scripts too";
+
+  r = parseCommandLine({"--headless", "--size", "640x360"}, std::nullopt);
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.options.width, 640) << "headless: the screen the interface is laid out for";
 }
 
 TEST(CommandLine, AssetsFolderComesFromTheOptionThenTheEnvironmentThenTheSourceTree) {

@@ -52,6 +52,85 @@ TEST(HeadlessRunner, ScriptDrivesTheWidgetsAndPrints) {
   EXPECT_EQ(probe["name"], "driver");
 }
 
+// No window: the engine's event system answers the script's pointer, keys and pad as it
+// answers a mouse, a keyboard and a gamepad. The fixture lays out Play centred at (340, 360)
+// and the Throttle slider (0..2, left to right) from x 740 to 1140 on a 1280x720 screen.
+TEST(HeadlessRunner, PointerKeysAndPadReachTheInterface) {
+  const auto r = runHeadless({"--scene", fixture("widgets.json"), "--dt", "0.05", "--seconds", "2", "--script",
+                              writeScript(R"([
+      {"at": 0.1, "pointer": "press", "x": 340, "y": 360},
+      {"at": 0.15, "pointer": "release", "x": 345, "y": 365},
+      {"at": 0.2, "pointer": "press", "x": 840, "y": 360},
+      {"at": 0.25, "print": "/Probe"},
+      {"at": 0.25, "pointer": "move", "x": 1040, "y": 300},
+      {"at": 0.3, "pointer": "release", "x": 1040, "y": 300},
+      {"at": 0.35, "print": "/Probe"},
+      {"at": 0.4, "key": "Tab"},
+      {"at": 0.5, "key": "Return"},
+      {"at": 0.6, "print": "/Probe"},
+      {"at": 0.7, "key": "Right"},
+      {"at": 0.8, "key": "Right"},
+      {"at": 0.9, "pad": "DpadRight"},
+      {"at": 1.0, "pad": "DpadLeft"},
+      {"at": 1.1, "print": "/Probe"},
+      {"at": 1.2, "pad": "DpadUp"},
+      {"at": 1.3, "pad": "B"},
+      {"at": 1.4, "print": "/Probe"}
+  ])")});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto lines = r.json();
+  ASSERT_EQ(lines.size(), 5u) << r.out;
+  const auto probe = [&](std::size_t i) { return componentIn(lines[i], "RunnerProbe"); };
+  EXPECT_EQ(probe(0)["clicks"], 1) << "a press and a release over Play";
+  EXPECT_FLOAT_EQ(probe(0)["lastValue"].get<float>(), 0.5f) << "pressed a quarter along the slider";
+  EXPECT_FLOAT_EQ(probe(1)["lastValue"].get<float>(), 1.5f) << "dragged to three quarters";
+  EXPECT_EQ(probe(2)["clicks"], 2) << "Tab focuses Play, Return clicks it";
+  // Right moves the focus to the slider, then steps it by a tenth of its range; so does the
+  // d-pad; left steps it back.
+  EXPECT_FLOAT_EQ(probe(3)["lastValue"].get<float>(), 1.7f);
+  EXPECT_EQ(probe(3)["clicks"], 2);
+  EXPECT_FLOAT_EQ(probe(4)["lastValue"].get<float>(), 1.7f) << "up runs across the slider: no widget there";
+  EXPECT_EQ(probe(4)["name"], "back") << "B is the cancel: the CancelHandler's binding ran";
+}
+
+// What a player would hear, without a sound device: a print shows each source's clip and
+// whether it plays, and the log file has a line for every sound started.
+TEST(HeadlessRunner, SoundsShowInPrintsAndInTheLogFile) {
+  const std::string log = apptest::tempPath("log.txt");
+  const auto r = runHeadless({"--scene", fixture("sounds.json"), "--dt", "0.1", "--seconds", "1.5", "--log", log,
+                              "--script", writeScript(R"([
+      {"at": 0, "print": "/Cab"},
+      {"at": 0.2, "call": "/Cab", "component": "AudioSource", "method": "play"},
+      {"at": 0.2, "call": "/Cab", "component": "AudioSource", "method": "playOneShot", "arg": {"path": "/ClickClip"}},
+      {"at": 0.3, "print": "/Cab"},
+      {"at": 0.3, "print": "/Quiet"},
+      {"at": 1.0, "print": "/Cab"}
+  ])")});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto lines = r.json();
+  ASSERT_EQ(lines.size(), 4u) << r.out;
+  const auto sound = [&](std::size_t i) {
+    EXPECT_EQ(lines[i].at("sounds").size(), 1u) << lines[i].dump();
+    return lines[i].at("sounds").at(0);
+  };
+  EXPECT_EQ(sound(0)["clip"], "horn");
+  EXPECT_EQ(sound(0)["playing"], false);
+  EXPECT_EQ(sound(1)["clip"], "horn");
+  EXPECT_EQ(sound(1)["playing"], true);
+  EXPECT_EQ(sound(1)["oneShots"], json::array({"ClickClip"})) << "a clip without a clipName goes by its object";
+  EXPECT_TRUE(sound(2)["clip"].is_null());
+  EXPECT_EQ(sound(2)["playing"], false);
+  EXPECT_EQ(sound(3)["playing"], false) << "the 0.5 s horn has ended";
+  EXPECT_TRUE(sound(3)["oneShots"].empty());
+
+  std::ifstream in(log);
+  std::vector<std::string> started;
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("sound: ", 0) == 0) started.push_back(line);
+  EXPECT_EQ(started, (std::vector<std::string>{"sound: \"horn\" started on /Cab", "sound: \"ClickClip\" started on /Cab"}));
+  EXPECT_EQ(r.err.find("sound: "), std::string::npos) << "not on stderr";
+}
+
 TEST(HeadlessRunner, PrintShowsTheTextAndTheSliderAsMoved) {
   const auto r = runHeadless({"--scene", "Menu", "--seconds", "0.5", "--script", writeScript(R"([
       {"at": 0, "print": "#label"},

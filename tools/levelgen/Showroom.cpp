@@ -90,10 +90,11 @@ Obj house(const std::string& id, glm::dvec3 at, glm::dvec3 size, const Rgba& wal
 }
 
 // Drop what only "GamePlay" needs: followers, colliders, bodies, sounds, the camera views'
-// cameras and the train's camera record.
+// cameras, the train's camera record and the wheels' turning (a showroom train stands).
 void stripToModel(Json& object) {
   static const std::set<std::string> gameplayOnly = {"WayPath", "BoxCollider", "Rigidbody", "AudioSource",
-                                                     "Camera", "Camera_Views"};
+                                                     "Camera", "Camera_Views", "RotationForWheel",
+                                                     "VehicleSound", "WheelSpin"};
   if (object.contains("components")) {
     Json kept = Json::array();
     for (Json& c : object["components"])

@@ -1,5 +1,7 @@
 #include "Trains.h"
 
+#include "Wheels.h"
+
 #include <functional>
 #include <algorithm>
 #include <cmath>
@@ -230,15 +232,6 @@ double carHeight(const std::string& kind) {
   return 3.4;
 }
 
-void addWheels(CarParts& p, double length) {
-  const double axle = length / 2 - 1.8;
-  int i = 0;
-  for (double z : {axle, axle - 1.6, -axle + 1.6, -axle}) {
-    p.add("Wheel" + std::to_string(i++), "cylinder", {0, kWheel / 2, z}, {kWheel, kWidth - 0.4, kWheel}, kDark,
-          {0, 0, 90});
-  }
-}
-
 Json follower(const TrainLinks& links, double turnSpeed) {
   Json w = component("WayPath");
   w["objectToMoveTowards"] = ref(links.startNodeId);
@@ -316,12 +309,13 @@ Obj buildCar(const TrainSpec& t, std::size_t k, const std::string& prefix, const
     engine["clip"] = ref(links.engineClipId, "AudioClip");
     engine["loop"] = true;
     engine["volume"] = 0.6;
-    engine["playOnAwake"] = true;
+    engine["playOnAwake"] = false;  // VehicleSound starts it once the train rolls
     car.add(std::move(engine));
+    car.add(vehicleSound());
   }
   CarParts parts{prefix, &car};
   shape->second(parts, CarLook{t, cs.length, desc.carGap});
-  addWheels(parts, cs.length);
+  addWheels(car, prefix, railWheels(cs.length));
   return car;
 }
 

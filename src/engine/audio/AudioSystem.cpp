@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -27,7 +30,14 @@ void AudioSystem::remove(AudioSource* s) {
 }
 
 void AudioSystem::started(AudioSource& s, AudioClip* clip, bool main) {
-  if (output_ && clip) output_->started(s, *clip, main);
+  if (!clip) return;
+  Log::trace("sound: \"" + clipLabel(*clip) + "\" started on " + s.gameObject().path());
+  if (output_) output_->started(s, *clip, main);
+}
+
+std::string clipLabel(const AudioClip& clip) {
+  if (!clip.clipName.empty()) return clip.clipName;
+  return clip.attached() ? clip.gameObject().name() : std::string();
 }
 
 void AudioSystem::stopped(AudioSource& s) {

@@ -1,11 +1,13 @@
 #pragma once
 // Advances every enabled AudioSource (frame step 6) and, when an output is attached, tells it
 // what starts and stops. Headless runs attach none: sources keep their state and timing only.
+// Every sound started is one trace line in the log file: sound: "CLIP" started on /OBJECT.
 //
 // The windowed game attaches a sound device before it loads the first scene:
 //   engine.audio().adoptOutput(engine::openMixerOutput());   // see audio/MixerOutput.h
 // Sources that were already playing when an output is attached stay unheard until played again.
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -33,6 +35,9 @@ class SilentOutput final : public AudioOutput {
   void stopped(AudioSource&) override {}
   void update(const std::vector<AudioSource*>&, float) override {}
 };
+
+// The name a clip goes by in logs and prints: its clipName, else its object's name.
+std::string clipLabel(const AudioClip& clip);
 
 class AudioSystem {
  public:

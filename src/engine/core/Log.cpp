@@ -30,7 +30,7 @@ LogState& state() {
 
 void write(spdlog::level::level_enum level, std::string_view line) {
   LogState& s = state();
-  if (!s.quiet) s.console->log(level, "{}", line);
+  if (!s.quiet && level != spdlog::level::trace) s.console->log(level, "{}", line);
   if (s.file) {
     s.file->log(level, "{}", line);
     s.file->flush();
@@ -43,6 +43,7 @@ void write(spdlog::level::level_enum level, std::string_view line) {
 void Log::info(std::string_view line) { write(spdlog::level::info, line); }
 void Log::warn(std::string_view line) { write(spdlog::level::warn, line); }
 void Log::error(std::string_view line) { write(spdlog::level::err, line); }
+void Log::trace(std::string_view line) { write(spdlog::level::trace, line); }
 
 bool Log::setFile(const std::string& path) {
   LogState& s = state();

@@ -13,6 +13,9 @@ class Log {
   static void info(std::string_view line);
   static void warn(std::string_view line);
   static void error(std::string_view line);
+  // Details for the log file and captures only, never stderr: one line per event that a test
+  // or a designer follows through --log (every sound started, ...).
+  static void trace(std::string_view line);
 
   // Also write every line to this file (appends); empty closes it. Returns false if it
   // cannot be opened.

@@ -5,36 +5,34 @@
 #include <map>
 #include <unordered_set>
 
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
-SceneManager* g_current = nullptr;
-}
+// The current engine's manager, while it lives: components are listed where they are made.
+SceneManager* current() { return Engine::exists() ? Engine::current().scenesIfAny() : nullptr; }
+}  // namespace
 
-SceneManager::SceneManager() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
-  persistent_->live_ = true;
-  g_current = this;
-}
+SceneManager::SceneManager() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) { persistent_->live_ = true; }
 
 SceneManager::~SceneManager() {
   routines_.clear();
   live_.clear();
   active_.reset();
   persistent_.reset();
-  if (g_current == this) g_current = nullptr;
 }
 
-SceneManager& SceneManager::instance() { return *g_current; }
-bool SceneManager::exists() { return g_current != nullptr; }
+SceneManager& SceneManager::instance() { return Engine::current().scenes(); }
+bool SceneManager::exists() { return current() != nullptr; }
 
 void SceneManager::track(Component* c) {
-  if (g_current) g_current->live_.push_back(c);
+  if (SceneManager* m = current()) m->live_.push_back(c);
 }
 
 void SceneManager::untrack(const Scene* scene) {
-  if (g_current)
-    std::erase_if(g_current->live_, [&](Component* c) { return c->object_->scene_ == scene; });
+  if (SceneManager* m = current())
+    std::erase_if(m->live_, [&](Component* c) { return c->object_->scene_ == scene; });
 }
 
 void SceneManager::registerScene(const std::string& name, std::function<void(Scene&)> builder) {

@@ -2,31 +2,33 @@
 
 #include <algorithm>
 
+#include "engine/runtime/Engine.h"
+
 namespace engine {
 namespace {
-struct TimeState {
-  float scale = 1.0f;
-  float delta = 0.0f;          // scaled, in [s]
-  float unscaledDelta = 0.0f;  // in [s]
-  double time = 0.0;
-  double unscaledTime = 0.0;
-  std::int64_t frames = 0;
-  bool inFixed = false;
-};
-TimeState g;
+// Outside any engine (tools, a test between engines) the clock reads as stopped at 0.
+TimeState& clock() {
+  static TimeState idle;
+  if (!Engine::exists()) {
+    idle = TimeState{};
+    return idle;
+  }
+  return Engine::current().time();
+}
 }  // namespace
 
-float Time::deltaTime() { return g.inFixed ? kFixedStep : g.delta; }
-float Time::unscaledDeltaTime() { return g.unscaledDelta; }
-float Time::timeScale() { return g.scale; }
-void Time::setTimeScale(float scale) { g.scale = std::max(0.0f, scale); }
-double Time::time() { return g.time; }
-double Time::unscaledTime() { return g.unscaledTime; }
-std::int64_t Time::frameCount() { return g.frames; }
+float Time::deltaTime() {
+  const TimeState& g = clock();
+  return g.inFixed ? kFixedStep : g.delta;
+}
+float Time::unscaledDeltaTime() { return clock().unscaledDelta; }
+float Time::timeScale() { return clock().scale; }
+void Time::setTimeScale(float scale) { clock().scale = std::max(0.0f, scale); }
+double Time::time() { return clock().time; }
+double Time::unscaledTime() { return clock().unscaledTime; }
+std::int64_t Time::frameCount() { return clock().frames; }
 
-void Time::reset() { g = TimeState{}; }
-
-void Time::beginFrame(double unscaledDt) {
+void Time::beginFrame(TimeState& g, double unscaledDt) {
   const double dt = std::clamp(unscaledDt, 0.0, static_cast<double>(kMaxDelta));
   g.unscaledDelta = static_cast<float>(dt);
   g.delta = static_cast<float>(dt * g.scale);
@@ -34,7 +36,5 @@ void Time::beginFrame(double unscaledDt) {
   g.time += dt * g.scale;
   ++g.frames;
 }
-
-void Time::setInFixedStep(bool inFixed) { g.inFixed = inFixed; }
 
 }  // namespace engine

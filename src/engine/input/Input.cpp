@@ -7,7 +7,22 @@ namespace {
 constexpr const char* kKeyNames[] = {"Unknown", "Up", "Down", "Left", "Right", "W", "A", "S", "D", "Space",
                                      "H", "C", "Escape", "Return", "Tab", "F3", "F9", "F11"};
 static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == static_cast<std::size_t>(Key::Count));
+constexpr const char* kPadNames[] = {"A",     "B",           "X",          "Y",      "Back",     "Start",
+                                     "LeftShoulder", "RightShoulder", "DpadUp", "DpadDown", "DpadLeft", "DpadRight"};
+static_assert(sizeof(kPadNames) / sizeof(kPadNames[0]) == static_cast<std::size_t>(PadButton::Count));
 }  // namespace
+
+bool padButtonFromName(std::string_view name, PadButton& out) {
+  for (std::size_t i = 0; i < static_cast<std::size_t>(PadButton::Count); ++i) {
+    if (name == kPadNames[i]) {
+      out = static_cast<PadButton>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+const char* padButtonName(PadButton b) { return kPadNames[static_cast<std::size_t>(b)]; }
 
 Key keyFromName(std::string_view name) {
   for (std::size_t i = 1; i < static_cast<std::size_t>(Key::Count); ++i)

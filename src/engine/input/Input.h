@@ -17,6 +17,9 @@ Key keyFromName(std::string_view name);  // "F9", "Space", "Up", "W", ...; Unkno
 const char* keyName(Key k);
 
 enum class PadButton { A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight, Count };
+// "A", "Start", "DpadUp", ...; false when unknown.
+bool padButtonFromName(std::string_view name, PadButton& out);
+const char* padButtonName(PadButton b);
 
 class Input {
  public:

@@ -7,7 +7,6 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/DebugDraw.h"
-#include "engine/ui/ModalLayer.h"
 
 namespace engine {
 namespace {
@@ -67,6 +66,8 @@ WindowApp::~WindowApp() {
   renderer_.reset();  // GL objects go while the context still lives
 }
 
+EventSystem& WindowApp::events() { return engine_.events(); }
+
 void WindowApp::fitTarget() {
   int w = 0, h = 0;
   window_->drawableSize(w, h);
@@ -85,8 +86,8 @@ void WindowApp::pollInput() {
   if (in.keyDown(Key::F3)) renderer_->setDevView(!renderer_->devView());
   if (inputHook_) inputHook_(in);
   fitTarget();
-  events_.process(engine_.scenes(), in, Vec2(float(renderer_->width()), float(renderer_->height())));
-  ModalLayer::swallow(engine_.scenes(), in);
+  // The engine's event system lays the interface out for the drawable size, right after this.
+  engine_.setScreenSize(Vec2(float(renderer_->width()), float(renderer_->height())));
 }
 
 void WindowApp::frame(double dt) {
@@ -98,15 +99,17 @@ void WindowApp::frame(double dt) {
 
 void WindowApp::run(double seconds) {
   const double freq = double(SDL_GetPerformanceFrequency());
-  const Uint64 start = SDL_GetPerformanceCounter();
-  Uint64 last = start;
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double begin = engine_.time().unscaledTime;
   double dt = 1.0 / 60.0;
   while (!engine_.quitRequested()) {
     frame(dt);
     const Uint64 now = SDL_GetPerformanceCounter();
     dt = double(now - last) / freq;
     last = now;
-    if (seconds > 0 && double(now - start) / freq >= seconds) break;
+    // The game's unscaled clock, as a script counts it: a machine too slow for the frame cap
+    // runs longer on the wall clock but ends at the same moment of the game.
+    if (seconds > 0 && engine_.time().unscaledTime - begin >= seconds - 1e-9) break;
   }
 }
 
@@ -139,6 +142,7 @@ int runWindowed(Engine& engine, const WindowRunConfig& c) {
     Log::error("window: " + error);
     return 1;
   }
+  if (c.inputHook) app->setInputHook(c.inputHook);
   std::string scene = c.scene;
   if (scene.empty() && !engine.scenes().build().empty()) scene = engine.scenes().build().front().name;
   int code = 0;

@@ -1,6 +1,7 @@
 #pragma once
-// The windowed side of a run: the window, the GL renderer, SDL input and the interface's
-// event system, plugged into an Engine (input source for frame step 1, renderer for step 7)
+// The windowed side of a run: the window, the GL renderer and SDL input, plugged into an
+// Engine (input source for frame step 1, which also sets the screen size the engine's event
+// system lays the interface out for; renderer for step 7)
 // and into Platform (rumble, capture, browser). F11 toggles fullscreen, F3 the development
 // view (DebugDraw lines, frame rate). Closing the window or Platform::quit() ends run().
 #include <functional>
@@ -25,18 +26,20 @@ class WindowApp {
   WindowApp(const WindowApp&) = delete;
   WindowApp& operator=(const WindowApp&) = delete;
 
-  // Frames on the real clock until a quit or, when seconds > 0, until that much time passed.
+  // Frames on the real clock until a quit or, when seconds > 0, until that many unscaled
+  // seconds of the game passed (the real time, unless frames hit the engine's 1/3 s cap).
   void run(double seconds);
   // The error screen: `message` on a plain window until closed or `seconds` (> 0) passed.
   void runMessage(const std::string& message, double seconds);
   // One frame of `dt` seconds: poll, step the engine, present. Tests and run() use it.
   void frame(double dt);
-  // Called after the devices were polled and before the event system: tests feed Input here.
+  // Called after the devices were polled and before the event system: tests and the script
+  // player feed Input here.
   void setInputHook(std::function<void(Input&)> hook) { inputHook_ = std::move(hook); }
 
   Window& window() { return *window_; }
   GlRenderer& renderer() { return *renderer_; }
-  EventSystem& events() { return events_; }
+  EventSystem& events();
 
  private:
   WindowApp(Engine& e) : engine_(e) {}
@@ -44,7 +47,6 @@ class WindowApp {
   std::unique_ptr<Window> window_;
   std::unique_ptr<GlRenderer> renderer_;
   std::unique_ptr<SdlInput> input_;
-  EventSystem events_;
   std::function<void(Input&)> inputHook_;
   float fps_ = 0;
 
@@ -61,6 +63,7 @@ struct WindowRunConfig {
   std::string scene;
   double seconds = 0;      // [s], 0: until the window is closed
   std::string screenshot;  // PNG of the last frame, written on exit
+  std::function<void(Input&)> inputHook;  // see WindowApp::setInputHook (the script player)
 };
 int runWindowed(Engine& engine, const WindowRunConfig& config);
 

@@ -1,5 +1,7 @@
 #include "engine/runtime/Engine.h"
 
+#include "engine/ui/ModalLayer.h"
+
 #include <cassert>
 
 namespace engine {
@@ -9,7 +11,6 @@ Engine* g_engine = nullptr;
 
 Engine::Engine() : previous_(g_engine) {
   g_engine = this;
-  Time::reset();
   prefs_ = std::make_unique<PrefsStore>();
   scenes_ = std::make_unique<SceneManager>();
   physics_ = std::make_unique<PhysicsWorld>();
@@ -37,7 +38,10 @@ Engine& Engine::current() {
 bool Engine::exists() { return g_engine != nullptr; }
 
 // One frame. This is the only place the order is written; keep it true.
-//  1. Input: poll devices, or apply the script's actions for this frame.
+//  1. Input: poll devices, or apply the script's actions for this frame; then the event
+//     system: pointer, keyboard and gamepad on the interface's buttons and sliders (focus,
+//     navigation, submit, cancel), in both runners; while a modal layer is up, the game
+//     then reads no input for the rest of the frame.
 //  2. Time: unscaled delta capped at 1/3 s; scaled delta = unscaled x time scale.
 //  3. Fixed steps: while the scaled accumulator holds 0.02 s: fixedUpdate, physics step, then
 //     trigger enter/stay/exit and collision enter. At time scale 0 no step runs.
@@ -50,17 +54,19 @@ bool Engine::exists() { return g_engine != nullptr; }
 void Engine::frame(double unscaledDt) {
   input_.beginFrame();
   if (inputSource_) inputSource_();
+  events_.process(*scenes_, input_, screenSize_);
+  ModalLayer::swallow(*scenes_, input_);  // a modal layer up: the game below reads no input
 
-  Time::beginFrame(unscaledDt);
+  Time::beginFrame(time_, unscaledDt);
 
   fixedAccumulator_ += Time::deltaTime();
   while (fixedAccumulator_ >= Time::kFixedStep - 1e-7) {
     fixedAccumulator_ -= Time::kFixedStep;
-    Time::setInFixedStep(true);
+    time_.inFixed = true;
     scenes_->runFixedUpdate();
     physics_->step(Time::kFixedStep);
     physics_->dispatchEvents();
-    Time::setInFixedStep(false);
+    time_.inFixed = false;
   }
   if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 

@@ -1,9 +1,10 @@
 #pragma once
 // The engine instance: owns the scene manager, the physics world, the animation and audio
-// systems, the nav mesh, input and the preferences store, and runs one frame in a fixed
-// order (frame()).
-// One Engine exists at a time; it is what the documented singletons (SceneManager::instance,
-// Input::instance, Prefs) answer with. Tests make their own and step it with a fixed delta.
+// systems, the nav mesh, input, the interface's event system, the clock and the preferences
+// store, and runs one frame in a fixed order (frame()).
+// One Engine exists at a time; it is what the documented singletons (Time,
+// SceneManager::instance, Input::instance, Prefs) answer with. Tests make their own and step
+// it with a fixed delta.
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/FrameRenderer.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 
@@ -37,11 +39,18 @@ class Engine {
   NavSystem& nav() { return *nav_; }
   Input& input() { return input_; }
   PrefsStore& prefs() { return *prefs_; }
+  EventSystem& events() { return events_; }
+  TimeState& time() { return time_; }
+  SceneManager* scenesIfAny() { return scenes_.get(); }  // nullptr while the engine is torn down
   void setPrefs(std::unique_ptr<PrefsStore> store) { prefs_ = std::move(store); }
 
   // Step 1: called at the start of every frame to fill Input (window events, script actions).
   void setInputSource(std::function<void()> source) { inputSource_ = std::move(source); }
   void setRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
+  // The interface is laid out for this many pixels (the window's drawable size; headless
+  // runs keep the reference 1280x720 unless told otherwise).
+  void setScreenSize(Vec2 pixels) { screenSize_ = pixels; }
+  Vec2 screenSize() const { return screenSize_; }
 
   // Runs one frame of `unscaledDt` seconds (capped at Time::kMaxDelta).
   void frame(double unscaledDt);
@@ -57,6 +66,9 @@ class Engine {
   std::unique_ptr<NavSystem> nav_;
   std::unique_ptr<PrefsStore> prefs_;
   Input input_;
+  EventSystem events_;
+  TimeState time_;
+  Vec2 screenSize_{1280.0f, 720.0f};  // [px]
   std::function<void()> inputSource_;
   FrameRenderer* renderer_ = nullptr;
   double fixedAccumulator_ = 0.0;  // scaled seconds not yet stepped, in [s]

@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CancelHandler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ModalLayer.h"
 #include "engine/ui/Slider.h"
@@ -58,12 +59,35 @@ const UiNode* findById(const std::vector<UiNode>& nodes, std::uint64_t id) {
   return nullptr;
 }
 
+bool canFocus(const GameObject& o) {
+  if (Button* b = o.getComponent<Button>()) return b->canClick();
+  if (Slider* s = o.getComponent<Slider>()) return canReact(*s);
+  return false;
+}
+
 std::vector<const UiNode*> focusable(const std::vector<UiNode>& nodes) {
   std::vector<const UiNode*> out;
   for (const UiNode& n : nodes)
-    if (Button* b = n.object->getComponent<Button>(); b && b->canClick()) out.push_back(&n);
+    if (canFocus(*n.object)) out.push_back(&n);
   return out;
 }
+
+const UiNode* firstFocus(const std::vector<const UiNode*>& cands) {
+  for (const UiNode* n : cands)
+    if (n->object->getComponent<Button>()) return n;
+  return cands.empty() ? nullptr : cands.front();
+}
+
+// +1 / -1 when `dir` runs along the slider's axis towards its maximum / minimum, else 0.
+int alongSlider(const Slider& s, Vec2 dir) {
+  const bool horizontal = s.direction == Slider::LeftToRight || s.direction == Slider::RightToLeft;
+  const float d = horizontal ? dir.x : dir.y;
+  if (d == 0.0f) return 0;
+  const bool reversed = s.direction == Slider::RightToLeft || s.direction == Slider::TopToBottom;
+  return (d > 0) != reversed ? 1 : -1;
+}
+
+constexpr float kSliderKeyStep = 0.1f;  // of the slider's range per arrow press
 
 // The nearest candidate whose centre lies within 60 degrees either side of `dir`.
 const UiNode* nearestToward(const std::vector<const UiNode*>& cands, const UiNode& from, Vec2 dir) {
@@ -94,6 +118,7 @@ void EventSystem::process(SceneManager& scenes, const Input& input, Vec2 screenS
     if (Button* b = n.object->getComponent<Button>()) b->hovered = b->pressed = b->focused = false;
   pointerStep(nodes, input, screenSize);
   focusStep(nodes, input);
+  cancelStep(scenes, nodes, input);
 }
 
 void EventSystem::pointerStep(const std::vector<UiNode>& nodes, const Input& input, Vec2 screenSize) {
@@ -129,10 +154,11 @@ void EventSystem::pointerStep(const std::vector<UiNode>& nodes, const Input& inp
 }
 
 void EventSystem::focusStep(const std::vector<UiNode>& nodes, const Input& input) {
-  focused_ = nullptr;
+  focusedButton_ = nullptr;
+  focusedSlider_ = nullptr;
   const std::vector<const UiNode*> cands = focusable(nodes);
   const UiNode* cur = findById(nodes, focusId_);
-  if (cur && !cur->object->getComponent<Button>()->canClick()) cur = nullptr;
+  if (cur && !canFocus(*cur->object)) cur = nullptr;
 
   Vec2 dir(0.0f);
   if (input.keyDown(Key::Up) || input.padDown(PadButton::DpadUp)) dir = Vec2(0, 1);
@@ -141,9 +167,13 @@ void EventSystem::focusStep(const std::vector<UiNode>& nodes, const Input& input
   if (input.keyDown(Key::Right) || input.padDown(PadButton::DpadRight)) dir = Vec2(1, 0);
   const bool tab = input.keyDown(Key::Tab);
 
-  if (!cands.empty() && (tab || dir != Vec2(0.0f))) {
+  Slider* curSlider = cur ? cur->object->getComponent<Slider>() : nullptr;
+  if (curSlider && !cur->object->getComponent<Button>() && !tab && alongSlider(*curSlider, dir) != 0) {
+    const float range = curSlider->maxValue - curSlider->minValue;
+    curSlider->setValue(curSlider->value() + float(alongSlider(*curSlider, dir)) * kSliderKeyStep * range);
+  } else if (!cands.empty() && (tab || dir != Vec2(0.0f))) {
     if (!cur) {
-      cur = cands.front();
+      cur = firstFocus(cands);
     } else if (tab) {
       std::size_t i = 0;
       while (i < cands.size() && cands[i] != cur) ++i;
@@ -158,18 +188,40 @@ void EventSystem::focusStep(const std::vector<UiNode>& nodes, const Input& input
     keyPressId_ = 0;
     return;
   }
-  Button* b = cur->object->getComponent<Button>();
-  focused_ = b;
-  b->focused = true;
+  if (Button* b = cur->object->getComponent<Button>()) {
+    focusedButton_ = b;
+    b->focused = true;
+    submitStep(*b, input);
+  } else {
+    focusedSlider_ = cur->object->getComponent<Slider>();
+    keyPressId_ = 0;
+  }
+}
+
+void EventSystem::submitStep(Button& b, const Input& input) {
   const bool submitDown = input.keyDown(Key::Return) || input.padDown(PadButton::A);
   const bool submitUp = input.keyUp(Key::Return) || input.padUp(PadButton::A);
   const bool submitHeld = input.key(Key::Return) || input.pad(PadButton::A);
   if (submitDown) keyPressId_ = focusId_;
-  if (keyPressId_ == focusId_ && submitHeld) b->pressed = true;
+  if (keyPressId_ == focusId_ && submitHeld) b.pressed = true;
   if (submitUp && keyPressId_ == focusId_) {
     keyPressId_ = 0;
-    b->click();
+    b.click();
   }
+}
+
+void EventSystem::cancelStep(SceneManager& scenes, const std::vector<UiNode>& nodes, const Input& input) {
+  cancelled_ = input.keyDown(Key::Escape) || input.padDown(PadButton::B);
+  if (!cancelled_) return;
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+    CancelHandler* c = it->object->getComponent<CancelHandler>();
+    if (c && c->isActiveAndEnabled() && !ModalLayer::blocks(c->gameObject())) {
+      c->cancel();
+      return;
+    }
+  }
+  CancelHandler* c = scenes.findObjectOfType<CancelHandler>();
+  if (c && c->isActiveAndEnabled() && !ModalLayer::blocks(c->gameObject())) c->cancel();
 }
 
 }  // namespace engine

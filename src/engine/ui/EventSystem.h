@@ -1,7 +1,7 @@
 #pragma once
-// Pointer, keyboard and gamepad interaction with the interface, windowed runs only (headless
-// runs drive widgets through the script). The window loop calls process() in frame step 1,
-// right after polling the devices into Input.
+// Pointer, keyboard and gamepad interaction with the interface. Engine::frame runs process()
+// in step 1, right after the input source (window devices or the headless script) filled
+// Input, so windowed and headless runs answer a press, a drag or a key alike.
 //
 // - Hit-testing: the topmost node under the pointer (drawn last) that has an Image, Button or
 //   Slider takes the pointer; Text does not catch it. The hit then belongs to the nearest
@@ -11,9 +11,16 @@
 //   (setValue, so its bindings run) until release, even outside its rectangle.
 // - Button: hovered while the pointer is over it, pressed while held; its bindings run once
 //   on a release over the same button.
-// - Focus: Tab moves to the next button in draw order; arrows and the pad's d-pad move to the
-//   nearest button in that direction; Return or the pad's A press the focused button (down)
-//   and click it (up). A pointer press clears the focus.
+// - Focus (buttons and sliders that can react): the first Tab or arrow focuses the first
+//   button in draw order (a slider only when there is no button); then Tab moves to the next
+//   widget in draw order, and arrows and the pad's d-pad move to the nearest widget in that
+//   direction. On a focused slider the arrows along its axis step its value by a tenth of
+//   its range instead (Right or Up is towards its maximum for the usual directions). Return or
+//   the pad's A press the focused button (down) and click it (up). A pointer press clears
+//   the focus.
+// - Cancel: Escape or the pad's B runs the onCancel bindings of the topmost CancelHandler
+//   that can react (drawn last; one outside the interface only when none is in it): the
+//   "back" of a menu.
 //
 // Widgets are remembered by object instance id across frames, so a scene load or a destroyed
 // widget simply drops the capture.
@@ -28,23 +35,31 @@ namespace engine {
 class Button;
 class Input;
 class SceneManager;
+class Slider;
 
 class EventSystem {
  public:
-  // One interaction step against this frame's layout for a window of `screenSize` pixels.
+  // One interaction step against this frame's layout for a screen of `screenSize` pixels.
   void process(SceneManager& scenes, const Input& input, Vec2 screenSize);
 
-  Button* focusedButton() const { return focused_; }  // valid until the next process()
+  // Valid until the next process().
+  Button* focusedButton() const { return focusedButton_; }
+  Slider* focusedSlider() const { return focusedSlider_; }
+  bool cancelled() const { return cancelled_; }  // Escape or B went down in this frame
 
  private:
   std::uint64_t pressedId_ = 0;   // button held by the pointer
   std::uint64_t dragId_ = 0;      // slider being dragged
   std::uint64_t focusId_ = 0;     // keyboard / gamepad focus
   std::uint64_t keyPressId_ = 0;  // button held by Return / A
-  Button* focused_ = nullptr;
+  Button* focusedButton_ = nullptr;
+  Slider* focusedSlider_ = nullptr;
+  bool cancelled_ = false;
 
   void pointerStep(const std::vector<UiNode>& nodes, const Input& input, Vec2 screenSize);
   void focusStep(const std::vector<UiNode>& nodes, const Input& input);
+  void submitStep(Button& b, const Input& input);
+  void cancelStep(SceneManager& scenes, const std::vector<UiNode>& nodes, const Input& input);
 };
 
 }  // namespace engine

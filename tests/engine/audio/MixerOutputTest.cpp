@@ -189,7 +189,7 @@ TEST_F(Mixer, UnknownRecipePlaysSilenceWithOneLine) {
   src->playOneShot(src->clip);
   run(e, 5);
   src->play();
-  EXPECT_EQ(log.count("nonesuch"), 1);
+  EXPECT_EQ(log.count("synth 'nonesuch'"), 1);
   EXPECT_TRUE(log.contains("scene 'Depot' /Clips: AudioClip.synth 'nonesuch'"));
   EXPECT_TRUE(src->isPlaying());  // the timing holds; there is just nothing to hear
   EXPECT_TRUE(mixer->channelsOf(*src).empty());

@@ -23,7 +23,6 @@ Vec2 screenAt(Vec2 ref) { return Vec2(ref.x, kScreen.y - ref.y); }
 class EventSystemTest : public ::testing::Test {
  protected:
   Engine e;
-  EventSystem es;
   std::function<void(Input&)> feed;
   ClickCounter* counter = nullptr;
 
@@ -39,7 +38,6 @@ class EventSystemTest : public ::testing::Test {
     e.setInputSource([this] {
       if (feed) feed(e.input());
       feed = nullptr;
-      es.process(e.scenes(), e.input(), kScreen);
     });
   }
   void step(std::function<void(Input&)> f = nullptr) {
@@ -171,10 +169,10 @@ TEST_F(EventSystemTest, GamepadAndKeyboardMoveFocusAndPressTheFocusedButton) {
     br = uitest::button(s, cv, "Right", Vec2(300, 0), right);
   });
   step([](Input& in) { in.pressPad(PadButton::DpadRight); });
-  EXPECT_EQ(es.focusedButton(), bl) << "the first move focuses the first button";
+  EXPECT_EQ(e.events().focusedButton(), bl) << "the first move focuses the first button";
   step([](Input& in) { in.releasePad(PadButton::DpadRight); });
   step([](Input& in) { in.pressPad(PadButton::DpadRight); });
-  EXPECT_EQ(es.focusedButton(), br);
+  EXPECT_EQ(e.events().focusedButton(), br);
   EXPECT_TRUE(br->focused);
   step([](Input& in) { in.pressPad(PadButton::A); });
   EXPECT_EQ(right->hits, 0);
@@ -184,7 +182,7 @@ TEST_F(EventSystemTest, GamepadAndKeyboardMoveFocusAndPressTheFocusedButton) {
   EXPECT_EQ(counter->hits, 0);
 
   step([](Input& in) { in.pressKey(Key::Tab); });  // wraps round to the first
-  EXPECT_EQ(es.focusedButton(), bl);
+  EXPECT_EQ(e.events().focusedButton(), bl);
   step([](Input& in) {
     in.releaseKey(Key::Tab);
     in.pressKey(Key::Return);
@@ -204,16 +202,16 @@ TEST_F(EventSystemTest, FocusSkipsButtonsThatCannotBeClicked) {
     bm->interactable = false;
   });
   step([](Input& in) { in.pressKey(Key::Right); });
-  ASSERT_EQ(es.focusedButton(), bl);
+  ASSERT_EQ(e.events().focusedButton(), bl);
   step([](Input& in) {
     in.releaseKey(Key::Right);
   });
   step([](Input& in) { in.pressKey(Key::Right); });
-  EXPECT_EQ(es.focusedButton(), br);
+  EXPECT_EQ(e.events().focusedButton(), br);
   // The focused button goes away: the focus drops instead of dangling.
   br->gameObject().setActive(false);
   step();
-  EXPECT_EQ(es.focusedButton(), nullptr);
+  EXPECT_EQ(e.events().focusedButton(), nullptr);
 }
 
 TEST_F(EventSystemTest, WidgetGoneBetweenPressAndReleaseDropsTheClick) {

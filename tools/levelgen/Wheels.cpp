@@ -1,0 +1,67 @@
+#include "Wheels.h"
+
+namespace levelgen {
+namespace {
+
+Json mesh(const std::string& shape, double r, double g, double b) {
+  Json m = component("MeshRenderer");
+  m["mesh"] = shape;
+  m["color"] = rgba(r, g, b);
+  return m;
+}
+
+Obj wheel(const std::string& id, const std::string& name, double z, const WheelSet& w) {
+  Obj pivot(id, name);
+  pivot.pos({0, w.height, z});
+  Obj tyre(id + "_tyre", "Tyre");
+  tyre.rot({0, 0, 90}).scale({w.diameter, w.width, w.diameter}).add(mesh("cylinder", 0.12, 0.13, 0.15));
+  Obj spoke(id + "_spoke", "Spoke");
+  spoke.scale({w.width + 0.08, w.diameter * 0.86, 0.14}).add(mesh("box", 0.55, 0.55, 0.58));
+  pivot.child(std::move(tyre)).child(std::move(spoke));
+  return pivot;
+}
+
+}  // namespace
+
+void addWheels(Obj& vehicle, const std::string& prefix, const WheelSet& w) {
+  std::vector<std::string> copies, steered;
+  std::string reference;
+  int i = 0;
+  for (double z : w.axles) {
+    const std::string id = prefix + "_wheel" + std::to_string(i);
+    Obj o = wheel(id, "Wheel" + std::to_string(i), z, w);
+    if (i == 0) {
+      Json spin = component("WheelSpin");
+      spin["radius"] = tidy(w.diameter / 2);
+      o.add(std::move(spin));
+      reference = id;
+    } else {
+      copies.push_back(id);
+    }
+    vehicle.child(std::move(o));
+    ++i;
+  }
+  for (double z : w.steered) {
+    const std::string id = prefix + "_wheel" + std::to_string(i);
+    vehicle.child(wheel(id, "SteeredWheel" + std::to_string(i), z, w));
+    steered.push_back(id);
+    ++i;
+  }
+  if (reference.empty()) return;
+  Json r = component("RotationForWheel");
+  r["Wheeeel"] = levelgen::ref(reference);
+  r["wheeelarray"] = refs(copies);
+  r["FrontWheelArray"] = refs(steered);
+  vehicle.add(std::move(r));
+}
+
+WheelSet railWheels(double length) {
+  WheelSet w;
+  const double axle = length / 2 - 1.8;
+  w.axles = {axle, axle - 1.6, -axle + 1.6, -axle};
+  return w;
+}
+
+Json vehicleSound() { return component("VehicleSound"); }
+
+}  // namespace levelgen

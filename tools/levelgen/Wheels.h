@@ -1,0 +1,29 @@
+#pragma once
+// The running gear of one vehicle: wheel pivots (turned about x) with a tyre and a spoke bar so
+// the turn shows, the first one spun by WheelSpin, the others copying it (RotationForWheel on
+// the vehicle), and VehicleSound where the vehicle carries its running sound.
+#include <string>
+#include <vector>
+
+#include "SceneJson.h"
+
+namespace levelgen {
+
+struct WheelSet {
+  double diameter = 0.9;  // [units]
+  double width = 2.4;     // across the vehicle, [units]
+  double height = 0.45;   // wheel centre above the vehicle's origin, [units]
+  std::vector<double> axles;  // z of each axle, [units]; the first is the reference
+  std::vector<double> steered;  // z of steered axles (copy the whole rotation), [units]
+};
+
+// Adds the wheels under `vehicle` and its RotationForWheel; ids start with `prefix`.
+void addWheels(Obj& vehicle, const std::string& prefix, const WheelSet& wheels);
+
+// The four axles of a rail car of `length`.
+WheelSet railWheels(double length);
+
+// VehicleSound for a vehicle whose object carries a WayPath and its running AudioSource.
+Json vehicleSound();
+
+}  // namespace levelgen
