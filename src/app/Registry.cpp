@@ -11,6 +11,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/HumanoidRig.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/nav/WaypointMover.h"
@@ -44,6 +45,11 @@
 #include "flow/Timer.h"
 #include "level/LevelObjectives.h"
 #include "level/LevelObjectivesManager.h"
+#include "level/Agentcontroller.h"
+#include "level/Anim_Handler.h"
+#include "level/IKControl.h"
+#include "level/SplineWalker.h"
+#include "level/passengerController.h"
 #include "level/Map.h"
 #include "trackside/AnimateText.h"
 #include "trackside/ClipSlide.h"
@@ -100,6 +106,7 @@ void registerAllTypes() {
   r.add<engine::TrackMesh>("TrackMesh");
   r.add<engine::Animation>("Animation");
   r.add<engine::Animator>("Animator");
+  r.add<engine::HumanoidRig>("HumanoidRig");
   r.add<engine::NavMeshSource>("NavMeshSource");
   r.add<engine::NavMeshAgent>("NavMeshAgent");
   r.add<engine::WaypointMover>("WaypointMover");
@@ -119,6 +126,12 @@ void registerAllTypes() {
   r.add<driving::VehicleSound>("VehicleSound");
   r.add<driving::WheelSpin>("WheelSpin");
   r.add<level::LevelObjectivesManager>("LevelObjectivesManager");
+  r.add<level::SplineWalker>("SplineWalker");
+  r.add<level::Agentcontroller>("Agentcontroller");
+  r.add<level::Agentcontroller_Drop>("Agentcontroller_Drop");
+  r.add<level::Anim_Handler>("Anim_Handler");
+  r.add<level::passengerController>("passengerController");
+  r.add<level::IKControl>("IKControl");
   r.add<level::LevelObjectives>("LevelObjectives");
   r.add<level::Map>("Map");
   // trackside
