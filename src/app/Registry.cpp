@@ -40,10 +40,19 @@
 #include "driving/RotationForWheel.h"
 #include "driving/VehicleSound.h"
 #include "driving/WheelSpin.h"
+#include "flow/Autopilot.h"
 #include "flow/BroadCasted_Messages.h"
 #include "flow/GameController.h"
 #include "flow/Timer.h"
+#include "level/AnimationController.h"
+#include "level/ClipMotion.h"
+#include "level/DropObjective.h"
+#include "level/FollowCurrentStation.h"
+#include "level/IsLastDrop.h"
 #include "level/LevelObjectives.h"
+#include "level/StationStage.h"
+#include "level/TrainAnimManager.h"
+#include "level/TrainStandIn.h"
 #include "level/LevelObjectivesManager.h"
 #include "level/Agentcontroller.h"
 #include "level/Anim_Handler.h"
@@ -133,6 +142,14 @@ void registerAllTypes() {
   r.add<level::passengerController>("passengerController");
   r.add<level::IKControl>("IKControl");
   r.add<level::LevelObjectives>("LevelObjectives");
+  r.add<level::TrainAnimManager>("TrainAnimManager");
+  r.add<level::DropObjective>("DropObjective");
+  r.add<level::IsLastDrop>("IsLastDrop");
+  r.add<level::AnimationController>("AnimationController");
+  r.add<level::ClipMotion>("ClipMotion");
+  r.add<level::StationStage>("StationStage");
+  r.add<level::FollowCurrentStation>("FollowCurrentStation");
+  r.add<level::TrainStandIn>("TrainStandIn");
   r.add<level::Map>("Map");
   // trackside
   r.add<trackside::PointTrigger>("PointTrigger");
@@ -150,6 +167,7 @@ void registerAllTypes() {
   r.add<flow::Timer>("Timer");
   r.add<flow::GameController>("GameController");
   r.add<flow::BroadCasted_Messages>("BroadCasted_Messages");
+  r.add<flow::Autopilot>("Autopilot");
   r.add<driving::DriverInput>("DriverInput");
   r.add<flow::RisingText>("RisingText");
   r.add<flow::PopIn>("PopIn");

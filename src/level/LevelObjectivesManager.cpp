@@ -4,6 +4,8 @@
 #include <string>
 
 #include "driving/WayPath.h"
+#include "engine/core/Log.h"
+#include "level/TrainAnimManager.h"
 #include "engine/core/SceneManager.h"
 #include "progress/ProgressKeys.h"
 
@@ -182,6 +184,51 @@ void LevelObjectivesManager::Reset_Camera_Views(bool value) {
   }
   v->setActive(true);
   setMainCameraFor(*v);
+}
+
+void LevelObjectivesManager::Enable_Anim_Train(const std::string& value, bool val) {
+  if (value == "pickup") {
+    engine::Log::info("Anim Pickup");
+    switchAnimTrains(Pick_Anim_Trains, "Pick_Anim_Trains", val);
+  } else if (value == "Drop") {
+    switchAnimTrains(Drop_Anim_Trains, "Drop_Anim_Trains", val);
+  }
+  if (Train_Anim_Cam) Train_Anim_Cam->setActive(val);
+  else faults_.report(*this, "Train_Anim_Cam", "is missing");
+}
+
+void LevelObjectivesManager::switchAnimTrains(const std::vector<GameObject*>& copies, const char* field, bool val) {
+  if (!ActiveBusss) {
+    faults_.report(*this, "ActiveBusss", "is missing; no animated train matches");
+    return;
+  }
+  for (GameObject* copy : copies) {
+    if (!copy || copy->name() != ActiveBusss->name()) continue;
+    copy->setActive(val);
+    Active_Train_Anim_Manager = copy->getComponent<TrainAnimManager>();
+    if (!Active_Train_Anim_Manager) faults_.report(*this, field, copy->path() + " has no TrainAnimManager");
+  }
+}
+
+void LevelObjectivesManager::Opend_Train_Doors() {
+  if (Active_Train_Anim_Manager) Active_Train_Anim_Manager->Enable_Door_Anims();
+  door_open_status = true;
+  startRoutine(sound_delay());
+}
+
+void LevelObjectivesManager::Open_Door_Sound() { startRoutine(sound_delay()); }
+
+void LevelObjectivesManager::Manage_open_door_Btn_Click(bool val) {
+  if (open_door_Btn) open_door_Btn->setActive(val);
+  else faults_.report(*this, "open_door_Btn", "is missing");
+}
+
+void LevelObjectivesManager::Anim_Obj_Sound(bool) {}
+
+engine::Routine LevelObjectivesManager::sound_delay() {
+  auto w = wait(kDoorSoundDelay);
+  co_await w;
+  if (self_audio_source) self_audio_source->playOneShot(door_Sound);
 }
 
 }  // namespace level

@@ -11,6 +11,7 @@
 // (scene, object, field) and that step is skipped; the rest of the setup goes on.
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "driving/Camera_Views.h"
@@ -78,6 +79,20 @@ class LevelObjectivesManager : public engine::Component {
   void switchcamra();          // the next camera view
   void Reset_Camera_Views(bool value);  // hides (false) or shows (true) the current view
 
+  // Door operations, called by scene events and buttons. "pickup" or "Drop" switches the
+  // matching animated copy of the active train (and records its door animator); any value
+  // switches the animation camera.
+  void Enable_Anim_Train(const std::string& value, bool val);
+  void Opend_Train_Doors();  // the recorded copy's doors open; the door sound follows
+  void Open_Door_Sound();
+  void Manage_open_door_Btn_Click(bool val);  // shows or hides the open-door button
+  void Anim_Obj_Sound(bool val);              // does nothing
+  // Scene bindings carry one argument: these call Enable_Anim_Train(value, true / false).
+  void Show_Anim_Train(std::string value) { Enable_Anim_Train(value, true); }
+  void Hide_Anim_Train(std::string value) { Enable_Anim_Train(value, false); }
+
+  static constexpr float kDoorSoundDelay = 0.3f;  // [s]
+
   // Start node of each layout: the path (1 or 2) and the node index on it.
   struct Layout {
     int path;
@@ -123,7 +138,13 @@ class LevelObjectivesManager : public engine::Component {
         .method("ChangePossition_New", &M::ChangePossition_New)
         .method("Character_Change", &M::Character_Change)
         .method("switchcamra", &M::switchcamra)
-        .method("Reset_Camera_Views", &M::Reset_Camera_Views);
+        .method("Reset_Camera_Views", &M::Reset_Camera_Views)
+        .method("Opend_Train_Doors", &M::Opend_Train_Doors)
+        .method("Open_Door_Sound", &M::Open_Door_Sound)
+        .method("Manage_open_door_Btn_Click", &M::Manage_open_door_Btn_Click)
+        .method("Anim_Obj_Sound", &M::Anim_Obj_Sound)
+        .method("Show_Anim_Train", &M::Show_Anim_Train)
+        .method("Hide_Anim_Train", &M::Hide_Anim_Train);
   }
 
  private:
@@ -134,6 +155,8 @@ class LevelObjectivesManager : public engine::Component {
   void placeCars(driving::WayPoints* p, const char* pathField, int node);
   void showOnlyObjectives();
   void setMainCameraFor(const engine::GameObject& view);
+  void switchAnimTrains(const std::vector<engine::GameObject*>& copies, const char* field, bool val);
+  engine::Routine sound_delay();
 };
 
 }  // namespace level
