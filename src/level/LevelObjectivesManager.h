@@ -69,10 +69,6 @@ class LevelObjectivesManager : public engine::Component {
  public:
   bool door_open_status = false;
 
-  static constexpr int kCameraViews = 4;
-  static constexpr int kLayouts = 10;
-  static constexpr int kLevels = 20;
-
   void ActiveBusOn();          // collects the chosen train's camera views
   void ChangePossition_New();  // places the train at the level's start
   void Character_Change();     // picks and shows two passengers
@@ -92,13 +88,6 @@ class LevelObjectivesManager : public engine::Component {
   void Hide_Anim_Train(std::string value) { Enable_Anim_Train(value, false); }
 
   static constexpr float kDoorSoundDelay = 0.3f;  // [s]
-
-  // Start node of each layout: the path (1 or 2) and the node index on it.
-  struct Layout {
-    int path;
-    int node;
-  };
-  static Layout layoutFor(int k);
 
   // Each level start draws its own passengers; tests and replays fix the start value.
   void setRngStart(std::uint32_t v) { rng_ = std::mt19937(v); }

@@ -8,12 +8,13 @@
 #include "StationStaging.h"
 #include "Stations.h"
 #include "Trains.h"
+#include "progress/GameData.h"
 
 namespace levelgen {
 namespace {
 
-constexpr int kLevels = 20;
-constexpr int kLayouts = 10;
+constexpr int kLevels = progress::data::kLevels;
+constexpr int kLayouts = progress::data::kLayouts;
 constexpr double kStartMargin = 3.0;  // straight track kept behind the last car, [units]
 
 std::string pathId(const std::string& name) {
