@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "driving/Camera_Views.h"
+#include "driving/StationDistance.h"
 #include "engine/core/SceneFault.h"
 #include "driving/WayPoints.h"
 #include "engine/audio/AudioClip.h"
@@ -28,7 +29,7 @@ namespace level {
 
 class TrainAnimManager;  // door animator of an animated train copy
 
-class LevelObjectivesManager : public engine::Component {
+class LevelObjectivesManager : public engine::Component, public driving::StationDistance {
  public:
   std::vector<engine::GameObject*> Level_Objectives;  // index = level - 1
   std::vector<engine::GameObject*> CarPositions;      // index = layout; position and rotation used
@@ -98,6 +99,9 @@ class LevelObjectivesManager : public engine::Component {
 
   void awake() override;
   void start() override;
+
+  engine::GameObject* currentStation() const override { return Current_Map_object; }
+  engine::Text* distanceLabel() const override { return Distance_Text; }
 
   static void reflect(engine::TypeBuilder<LevelObjectivesManager>& t) {
     using M = LevelObjectivesManager;
