@@ -44,6 +44,10 @@
 #include "flow/BroadCasted_Messages.h"
 #include "flow/GameController.h"
 #include "flow/Timer.h"
+#include "flow/TakeScreenshot.h"
+#include "flow/Terrian.h"
+#include "flow/UiAnimation.h"
+#include "flow/enableComponent.h"
 #include "level/AnimationController.h"
 #include "level/ClipMotion.h"
 #include "level/DropObjective.h"
@@ -172,6 +176,10 @@ void registerAllTypes() {
   r.add<flow::RisingText>("RisingText");
   r.add<flow::PopIn>("PopIn");
   r.add<flow::LevelCompleteScript>("LevelCompleteScript");
+  r.add<flow::UiAnimation>("UiAnimation");
+  r.add<flow::Terrian>("Terrian");
+  r.add<flow::enableComponent>("enableComponent");
+  r.add<flow::TakeScreenshot>("TakeScreenshot");
   // menus
   r.add<menus::PanelSwitch>("PanelSwitch");
   r.add<menus::BackKey>("BackKey");
