@@ -79,7 +79,6 @@
 #include "driving/DriverInput.h"
 #include "flow/LevelCompleteScript.h"
 #include "flow/PopIn.h"
-#include "flow/RisingText.h"
 #include "menus/Auto_Unlock.h"
 #include "menus/BackKey.h"
 #include "menus/CarSelectionScript.h"
@@ -173,7 +172,6 @@ void registerAllTypes() {
   r.add<flow::BroadCasted_Messages>("BroadCasted_Messages");
   r.add<flow::Autopilot>("Autopilot");
   r.add<driving::DriverInput>("DriverInput");
-  r.add<flow::RisingText>("RisingText");
   r.add<flow::PopIn>("PopIn");
   r.add<flow::LevelCompleteScript>("LevelCompleteScript");
   r.add<flow::UiAnimation>("UiAnimation");
