@@ -74,15 +74,17 @@ struct Game {
   void measure(benchmark::State& state) {
     unsigned char px[4];
     for (int i = 0; i < 3; ++i) app->frame(1.0 / 60);  // warm up: meshes, textures, atlas
+    double reused = 0;
     for (auto _ : state) {
       app->frame(1.0 / 60);
       glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
       benchmark::DoNotOptimize(px[0]);
+      reused += app->renderer().stats().reused ? 1 : 0;
     }
     const auto& st = app->renderer().stats();
     state.counters["draws"] = st.drawCalls;
     state.counters["meshes"] = st.instances;
-    state.counters["reused"] = st.reused ? 1 : 0;
+    state.counters["reused"] = benchmark::Counter(reused, benchmark::Counter::kAvgIterations);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   }
 };
