@@ -54,6 +54,7 @@
 #include "level/FollowCurrentStation.h"
 #include "level/IsLastDrop.h"
 #include "level/LevelObjectives.h"
+#include "level/StationHud.h"
 #include "level/StationStage.h"
 #include "level/TrainAnimManager.h"
 #include "level/TrainStandIn.h"
@@ -61,9 +62,11 @@
 #include "level/Agentcontroller.h"
 #include "level/Anim_Handler.h"
 #include "level/IKControl.h"
+#include "level/PassengerStage.h"
 #include "level/SplineWalker.h"
 #include "level/passengerController.h"
 #include "level/Map.h"
+#include "level/MapRoute.h"
 #include "trackside/AnimateText.h"
 #include "trackside/ClipSlide.h"
 #include "trackside/Explosion.h"
@@ -144,6 +147,7 @@ void registerAllTypes() {
   r.add<level::Anim_Handler>("Anim_Handler");
   r.add<level::passengerController>("passengerController");
   r.add<level::IKControl>("IKControl");
+  r.add<level::PassengerStage>("PassengerStage");
   r.add<level::LevelObjectives>("LevelObjectives");
   r.add<level::TrainAnimManager>("TrainAnimManager");
   r.add<level::DropObjective>("DropObjective");
@@ -151,9 +155,11 @@ void registerAllTypes() {
   r.add<level::AnimationController>("AnimationController");
   r.add<level::ClipMotion>("ClipMotion");
   r.add<level::StationStage>("StationStage");
+  r.add<level::StationHud>("StationHud");
   r.add<level::FollowCurrentStation>("FollowCurrentStation");
   r.add<level::TrainStandIn>("TrainStandIn");
   r.add<level::Map>("Map");
+  r.add<level::MapRoute>("MapRoute");
   // trackside
   r.add<trackside::PointTrigger>("PointTrigger");
   r.add<trackside::SpeedLimiter>("SpeedLimiter");
