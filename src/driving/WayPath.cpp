@@ -70,6 +70,7 @@ void WayPath::update() {
 void WayPath::turn(float dt) {
   if (!objectToMoveTowards) return;
   const float t = std::clamp(turnSpeed * dt, 0.0f, 1.0f);
+  if (t <= 0.0f) return;  // paused: a slerp by nothing still creeps in the last bits
   engine::GameObject& self = gameObject();
   const engine::Quat look = engine::lookRotation(objectToMoveTowards->position() - self.position());
   self.setRotation(engine::slerp(self.rotation(), look, t));

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "driving/WayPath.h"
 #include "engine/core/GameObject.h"
@@ -114,13 +116,19 @@ TEST_P(GamePlayScreenshot, ChaseViewShowsTrackTrainAndInterface) {
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(view->gameObject().activeInHierarchy()) << "the chase view is the camera at the start";
 
-  // The lead car: the middle of its body box, seen from behind and above, is body-coloured.
+  // The lead car: around the middle of its body, seen from behind and above, the pixels have
+  // the hue of one of its parts (body, roof, livery).
   const GameObject* body = find("#train0_car0_m0");
-  const Color bodyColor = body->getComponent<MeshRenderer>()->color;
+  std::vector<Color> carColors;
+  for (const GameObject* part : find("#train0_car0")->children())
+    if (const auto* mr = part->getComponent<MeshRenderer>()) carColors.push_back(mr->color);
   const ScreenPoint car = project(*view, body->position(), w, h);
   ASSERT_TRUE(car.visible);
   const int r = std::max(2, h / 150);
-  const int bodyPixels = count(car.x - r, car.y - r, car.x + r + 1, car.y + r + 1, [&](Pixel p) { return sameHue(p, bodyColor); });
+  auto ofCar = [&](Pixel p) {
+    return std::any_of(carColors.begin(), carColors.end(), [&](const Color& c) { return sameHue(p, c); });
+  };
+  const int bodyPixels = count(car.x - r, car.y - r, car.x + r + 1, car.y + r + 1, ofCar);
   EXPECT_GE(bodyPixels, (2 * r + 1) * (2 * r + 1) * 3 / 4) << "lead car at " << car.x << ", " << car.y << ": "
                                                           << describe(at(car.x, car.y));
 
@@ -131,10 +139,10 @@ TEST_P(GamePlayScreenshot, ChaseViewShowsTrackTrainAndInterface) {
   ASSERT_NE(ahead, nullptr);
   const ScreenPoint track = project(*view, ahead->position(), w, h);
   ASSERT_TRUE(track.visible);
-  const Color rail(0.45f, 0.45f, 0.48f, 1.0f), sleeper(0.36f, 0.26f, 0.18f, 1.0f);
+  const Color rail(0.45f, 0.45f, 0.48f, 1.0f), sleeper(0.36f, 0.26f, 0.18f, 1.0f), bed(0.52f, 0.47f, 0.40f, 1.0f);
   const int tr = std::max(3, h / 120);
   const int trackPixels = count(track.x - tr, track.y - tr, track.x + tr + 1, track.y + tr + 1,
-                                [&](Pixel p) { return sameHue(p, rail, 0.2f) || sameHue(p, sleeper, 0.2f); });
+                                [&](Pixel p) { return sameHue(p, rail, 0.2f) || sameHue(p, sleeper, 0.2f) || sameHue(p, bed, 0.2f); });
   EXPECT_GE(trackPixels, (2 * tr + 1) * (2 * tr + 1) / 3) << "track at " << track.x << ", " << track.y << ": "
                                                           << describe(at(track.x, track.y));
 
@@ -151,6 +159,55 @@ TEST_P(GamePlayScreenshot, ChaseViewShowsTrackTrainAndInterface) {
   const Rect speed = screenRect(find("#ui_speed"));
   const int lit = count(int(speed.min.x), int(speed.min.y), int(speed.max.x), int(speed.max.y), gltest::whitish);
   EXPECT_GT(lit, 20) << "no speed digits in the speed label";
+}
+
+// The chase, cab and side views in turn through the camera button: each shows track ahead of
+// the lead car (rails, sleepers or ballast where the nodes project) and no single flat colour
+// fills the lower third of the screen (the failure this guards: a view sitting on a roof).
+TEST_P(GamePlayScreenshot, ChaseCabAndSideViewsShowTheTrackAndAVariedLowerThird) {
+  if (!app) return;
+  frame();
+  frame();
+  clickThroughWindow(find("#dlg_objective_ok"));
+  const auto* lead = find("#train0_car0")->getComponent<driving::WayPath>();
+  const GameObject& path = lead->path->gameObject();
+  const Color rail(0.45f, 0.45f, 0.48f, 1.0f), sleeper(0.36f, 0.26f, 0.18f, 1.0f), bed(0.52f, 0.47f, 0.40f, 1.0f);
+  auto trackish = [&](Pixel p) { return sameHue(p, rail, 0.2f) || sameHue(p, sleeper, 0.2f) || sameHue(p, bed, 0.2f); };
+  struct View {
+    const char* name;
+    int firstNode;  // nodes on from the lead car's that count as "ahead"
+  };
+  const View views[] = {{"chase", 6}, {"cab", 3}, {"side", 6}};
+  for (int v = 0; v < 3; ++v) {
+    SCOPED_TRACE(views[v].name);
+    if (v > 0) clickThroughWindow(find("#ui_camera"));
+    frame();
+    keepShot(std::string("view_") + views[v].name);
+    const GameObject* viewObject = find("#train0_view" + std::to_string(v));
+    ASSERT_TRUE(viewObject->activeInHierarchy());
+    const auto* cam = viewObject->getComponent<Camera>();
+
+    int seen = 0;
+    const int tr = std::max(3, h / 120);
+    const int n = int(path.children().size());
+    for (int k = views[v].firstNode; k < views[v].firstNode + 40 && seen == 0; k += 2) {
+      const GameObject* node = path.child((lead->currentNodeIndex + k) % n);
+      const ScreenPoint p = project(*cam, node->position(), w, h);
+      if (!p.visible) continue;
+      if (count(p.x - tr, p.y - tr, p.x + tr + 1, p.y + tr + 1, trackish) >= (2 * tr + 1) * (2 * tr + 1) / 3) ++seen;
+    }
+    EXPECT_GT(seen, 0) << "no track ahead of the train in view";
+
+    std::map<int, int> buckets;
+    for (int y = h * 2 / 3; y < h; y += 2)
+      for (int x = 0; x < w; x += 2) {
+        const Pixel p = at(x, y);
+        ++buckets[(p.r >> 3) << 10 | (p.g >> 3) << 5 | (p.b >> 3)];
+      }
+    int total = 0, top = 0;
+    for (const auto& [colour, k] : buckets) total += k, top = std::max(top, k);
+    EXPECT_LT(top, total * 6 / 10) << "one flat colour covers the lower third";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, GamePlayScreenshot, ::testing::Values(Size{1280, 720}, Size{800, 600}),

@@ -1,5 +1,6 @@
 #include "Scenery.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -10,6 +11,8 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kPlatformOffset = 4.2;  // platform centre from the track's centre, [units]
 constexpr double kPlatformWidth = 4.0;   // [units]
 constexpr double kPlaneSize = 10.0;      // the renderer's "plane" mesh is 10 x 10
+const Rgba kEarth{0.52, 0.47, 0.40, 1.0};
+const Rgba kShadow{0.0, 0.0, 0.0, 0.4};
 
 // Uniform numbers from a fixed start value; the conversion is ours so every standard library
 // gives the same scene.
@@ -51,14 +54,21 @@ Obj ground(const SceneryArea& a) {
 
 // The train reacts to colliding with the object named "waterPlane"; the slab lies well clear
 // of the rails, so only a derailed train reaches it.
-Obj water(const SceneryArea& a) {
+Obj water(const SceneryArea& a, double groundY) {
   const glm::dvec3 c(a.center[0], a.center[1], a.center[2]);
   Json box = component("BoxCollider");
   box["isTrigger"] = false;
   box["center"] = vec(glm::dvec3(0, -0.5, 0));
   box["size"] = vec(glm::dvec3(kPlaneSize, 1.0, kPlaneSize));
-  return Obj("water", "waterPlane").pos(c).scale({a.size[0] / kPlaneSize, 1, a.size[1] / kPlaneSize})
-      .add(mesh("plane", a.color)).add(std::move(box));
+  Obj w("water", "waterPlane");
+  w.pos(c).scale({a.size[0] / kPlaneSize, 1, a.size[1] / kPlaneSize}).add(std::move(box));
+  // The lake seen from above: a shore of earth round an oval of water, just over the ground.
+  const Rgba water{a.color[0], a.color[1], a.color[2], 1.0};
+  w.child(Obj("water_shore", "Shore").pos({0, groundY - c.y + 0.04, 0}).scale({kPlaneSize * 1.12, 1, kPlaneSize * 1.06})
+              .add(mesh("disc", kEarth)));
+  w.child(Obj("water_surface", "Surface").pos({0, groundY - c.y + 0.08, 0}).scale({kPlaneSize, 1, kPlaneSize})
+              .add(mesh("disc", water)));
+  return w;
 }
 
 Obj trackDrawing(const Track& t, const std::string& pathId) {
@@ -115,8 +125,14 @@ bool pickSpot(Rng& rng, const ScenerySpec& s, const std::vector<Track>& tracks, 
   return false;
 }
 
+// A soft round shadow on the ground under something of footprint w x d.
+Obj shadow(const std::string& id, double w, double d) {
+  return Obj(id, "Shadow").pos({0, 0.06, 0}).scale({w, 1, d}).add(mesh("blob", kShadow));
+}
+
 Obj buildings(Rng& rng, const ScenerySpec& s, const std::vector<Track>& tracks, std::vector<Spot>& taken) {
   const Rgba walls[] = {{0.78, 0.72, 0.62, 1}, {0.62, 0.35, 0.28, 1}, {0.85, 0.85, 0.82, 1}, {0.45, 0.50, 0.58, 1}};
+  const Rgba roofs[] = {{0.55, 0.22, 0.16, 1}, {0.30, 0.28, 0.27, 1}, {0.35, 0.38, 0.45, 1}};
   Obj group("buildings", "Buildings");
   for (int i = 0; i < s.buildingCount; ++i) {
     const double w = rng.uniform(8, 18), d = rng.uniform(8, 18), h = rng.uniform(6, 30);
@@ -128,7 +144,22 @@ Obj buildings(Rng& rng, const ScenerySpec& s, const std::vector<Track>& tracks, 
     Obj b(id, "Building" + std::to_string(i));
     b.pos({spot.x, 0, spot.z}).rot({0, rng.uniform(0, 90), 0});
     b.child(Obj(id + "_walls", "Walls").pos({0, h / 2, 0}).scale({w, h, d}).add(mesh("box", wall)));
-    b.child(Obj(id + "_roof", "Roof").pos({0, h + 0.3, 0}).scale({w + 0.6, 0.6, d + 0.6}).add(mesh("box", {0.3, 0.28, 0.27, 1})));
+    if (h < 14) {
+      // Houses: a pitched roof with eaves.
+      const Rgba& roof = roofs[i % 3];
+      b.child(Obj(id + "_roof", "Roof").pos({0, h + w * 0.2, 0}).scale({w + 1.0, w * 0.4, d + 1.0}).add(mesh("roof", roof)));
+    } else {
+      // Blocks: a flat roof with a parapet and a plant room.
+      b.child(Obj(id + "_roof", "Roof").pos({0, h + 0.3, 0}).scale({w + 0.6, 0.6, d + 0.6}).add(mesh("box", {0.3, 0.28, 0.27, 1})));
+      b.child(Obj(id + "_plant", "PlantRoom").pos({w * 0.15, h + 1.4, -d * 0.1}).scale({w * 0.3, 2.0, d * 0.3})
+                  .add(mesh("box", {0.55, 0.55, 0.55, 1})));
+    }
+    // Window bands: one dark strip per floor on the two long sides.
+    for (double y = 2.2; y < h - 1.0; y += 3.2) {
+      b.child(Obj(id + "_win" + std::to_string(static_cast<int>(y)), "Windows").pos({0, y, 0}).scale({w + 0.08, 1.1, d * 0.8})
+                  .add(mesh("box", {0.16, 0.20, 0.26, 1})));
+    }
+    b.child(shadow(id + "_shadow", (w + d) * 0.8, (w + d) * 0.8));
     group.child(std::move(b));
   }
   return group;
@@ -144,11 +175,47 @@ Obj trees(Rng& rng, const ScenerySpec& s, const std::vector<Track>& tracks, std:
     const double green = rng.uniform(0.35, 0.55);
     const std::string id = "tree" + std::to_string(i);
     Obj t(id, "Tree" + std::to_string(i));
-    t.pos({spot.x, 0, spot.z});
+    t.pos({spot.x, 0, spot.z}).rot({0, rng.uniform(0, 360), 0});
     t.child(Obj(id + "_trunk", "Trunk").pos({0, h * 0.3, 0}).scale({0.7, h * 0.6, 0.7}).add(mesh("cylinder", {0.40, 0.28, 0.18, 1})));
-    t.child(Obj(id + "_crown", "Crown").pos({0, h * 0.7, 0}).scale({crown, crown * 1.2, crown})
-                .add(mesh("sphere", {0.15, green, 0.15, 1})));
+    if (i % 3 == 0) {
+      // A pine: two cones, darker.
+      const Rgba needles{0.12, green * 0.8, 0.18, 1};
+      t.child(Obj(id + "_crown", "Crown").pos({0, h * 0.55, 0}).scale({crown, h * 0.55, crown}).add(mesh("cone", needles)));
+      t.child(Obj(id + "_top", "Top").pos({0, h * 0.85, 0}).scale({crown * 0.7, h * 0.4, crown * 0.7}).add(mesh("cone", needles)));
+    } else {
+      t.child(Obj(id + "_crown", "Crown").pos({0, h * 0.7, 0}).scale({crown, crown * 1.1, crown})
+                  .add(mesh("crown", {0.18, green, 0.16, 1})));
+    }
+    t.child(shadow(id + "_shadow", crown * 1.3, crown * 1.3));
     group.child(std::move(t));
+  }
+  return group;
+}
+
+// Gentle hills and lighter patches of grass, away from the track, placed before the trees
+// and buildings so that those keep off them.
+Obj hills(const ScenerySpec& s, const std::vector<Track>& tracks, std::vector<Spot>& taken) {
+  Rng rng(s.rngStart + 17);
+  Obj group("hills", "Hills");
+  const int count = std::max(4, s.treeCount / 18);
+  for (int i = 0; i < count; ++i) {
+    const double radius = rng.uniform(35, 90), height = rng.uniform(5, 16);
+    Spot spot{};
+    if (!pickSpot(rng, s, tracks, taken, radius + 10, spot)) continue;
+    taken.push_back({spot.x, spot.z, radius * 0.8});
+    const double g = rng.uniform(0.0, 1.0);
+    const Rgba grass{0.36 + 0.09 * g, 0.55 + 0.07 * g, 0.25 + 0.05 * g, 1};
+    group.child(Obj("hill" + std::to_string(i), "Hill" + std::to_string(i))
+                    .pos({spot.x, s.ground.center[1] - 0.3, spot.z}).rot({0, rng.uniform(0, 360), 0})
+                    .scale({radius * 2, height, radius * 2 * rng.uniform(0.7, 1.0)}).add(mesh("hill", grass)));
+  }
+  const Rgba patches[] = {{0.45, 0.62, 0.30, 1}, {0.31, 0.50, 0.22, 1}, {0.42, 0.58, 0.27, 1}};
+  for (int i = 0; i < count * 16; ++i) {
+    const double x = rng.uniform(s.scatterMin[0], s.scatterMax[0]), z = rng.uniform(s.scatterMin[1], s.scatterMax[1]);
+    const double size = rng.uniform(10, 45);
+    group.child(Obj("patch" + std::to_string(i), "Patch" + std::to_string(i))
+                    .pos({x, s.ground.center[1] + 0.02 + 0.005 * (i % 3), z}).rot({0, rng.uniform(0, 180), 0})
+                    .scale({size, 1, size * rng.uniform(0.5, 1.0)}).add(mesh("disc", patches[i % 3])));
   }
   return group;
 }
@@ -168,7 +235,7 @@ std::vector<Obj> buildScenery(const ScenerySpec& s, const std::vector<Track>& tr
   std::vector<Obj> out;
   out.push_back(sun());
   out.push_back(ground(s.ground));
-  out.push_back(water(s.water));
+  out.push_back(water(s.water, s.ground.center[1]));
   for (const Track& t : tracks) out.push_back(trackDrawing(t, pathIds.at(t.name())));
 
   Obj platforms("platforms", "Platforms");
@@ -184,6 +251,7 @@ std::vector<Obj> buildScenery(const ScenerySpec& s, const std::vector<Track>& tr
 
   Rng rng(s.rngStart);
   std::vector<Spot> taken;
+  out.push_back(hills(s, tracks, taken));
   out.push_back(buildings(rng, s, tracks, taken));
   out.push_back(trees(rng, s, tracks, taken));
   return out;

@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <thread>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -36,6 +40,48 @@ std::string where(const AudioClip& clip) {
 
 }  // namespace
 
+struct MixerOutput::Worker {
+  std::mutex lock;
+  std::condition_variable wake;
+  std::deque<std::packaged_task<std::vector<std::int16_t>()>> jobs;
+  bool quit = false;
+  std::thread thread{[this] { run(); }};
+
+  ~Worker() {
+    {
+      std::lock_guard<std::mutex> g(lock);
+      quit = true;
+      jobs.clear();  // their futures report a broken promise; nobody waits on them any more
+    }
+    wake.notify_one();
+    thread.join();
+  }
+  std::future<std::vector<std::int16_t>> add(std::string recipe, float length) {
+    std::packaged_task<std::vector<std::int16_t>()> job(
+        [recipe = std::move(recipe), length] { return ClipSynth::render(recipe, length); });
+    auto f = job.get_future();
+    {
+      std::lock_guard<std::mutex> g(lock);
+      jobs.push_back(std::move(job));
+    }
+    wake.notify_one();
+    return f;
+  }
+  void run() {
+    for (;;) {
+      std::packaged_task<std::vector<std::int16_t>()> job;
+      {
+        std::unique_lock<std::mutex> g(lock);
+        wake.wait(g, [this] { return quit || !jobs.empty(); });
+        if (quit) return;
+        job = std::move(jobs.front());
+        jobs.pop_front();
+      }
+      job();
+    }
+  }
+};
+
 std::unique_ptr<MixerOutput> MixerOutput::open() {
   if (g_deviceOpen) {
     Log::warn("audio: a sound device is already open; this output stays silent");
@@ -62,6 +108,7 @@ std::unique_ptr<MixerOutput> MixerOutput::open() {
 }
 
 MixerOutput::~MixerOutput() {
+  worker_.reset();
   Mix_SetPostMix(nullptr, nullptr);
   Mix_HaltChannel(-1);
   for (auto& entry : cache_)
@@ -112,7 +159,7 @@ void MixerOutput::prepareScene() {
   if (scene == preparedScene_) return;
   preparedScene_ = scene;
   SceneManager::instance().forEachObject([this](GameObject& o) {
-    for (AudioClip* c : o.getComponents<AudioClip>()) clipFor(*c);
+    for (AudioClip* c : o.getComponents<AudioClip>()) entry(*c, true);
   });
 }
 
@@ -164,7 +211,7 @@ void MixerOutput::postMix(void* capture, unsigned char* stream, int bytes) {
   cap->samples.insert(cap->samples.end(), s, s + std::min(n, room));
 }
 
-const MixerOutput::Clip& MixerOutput::clipFor(const AudioClip& clip) {
+MixerOutput::Clip& MixerOutput::entry(const AudioClip& clip, bool later) {
   const std::string key = clipKey(clip);
   auto it = cache_.find(key);
   if (it != cache_.end()) return *it->second;
@@ -172,14 +219,29 @@ const MixerOutput::Clip& MixerOutput::clipFor(const AudioClip& clip) {
   if (!ClipSynth::knows(clip.synth)) {
     if (warned_.insert(clip.synth).second)
       Log::warn(where(clip) + ": AudioClip.synth '" + clip.synth + "' is not a sound recipe; the clip plays silence");
+  } else if (later) {
+    if (!worker_) worker_ = std::make_unique<Worker>();
+    c->pending = worker_->add(clip.synth, clip.length);
   } else {
     c->pcm = ClipSynth::render(clip.synth, clip.length);
-    c->rendered = static_cast<float>(c->pcm.size()) / ClipSynth::kRate;
-    if (!c->pcm.empty())
-      c->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c->pcm.data()),
-                                   static_cast<Uint32>(c->pcm.size() * sizeof(std::int16_t)));
+    finish(*c);
   }
   return *cache_.emplace(key, std::move(c)).first->second;
+}
+
+void MixerOutput::finish(Clip& c) {
+  c.rendered = static_cast<float>(c.pcm.size()) / ClipSynth::kRate;
+  if (!c.pcm.empty())
+    c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()), static_cast<Uint32>(c.pcm.size() * sizeof(std::int16_t)));
+}
+
+const MixerOutput::Clip& MixerOutput::clipFor(const AudioClip& clip) {
+  Clip& c = entry(clip, false);
+  if (c.pending.valid()) {
+    c.pcm = c.pending.get();  // at most the rest of this one render
+    finish(c);
+  }
+  return c;
 }
 
 int MixerOutput::reserve() {

@@ -12,11 +12,14 @@
 // channel of its own (looping when the source loops), each one-shot on another free channel,
 // and a channel is halted as soon as its source stops, ends, is disabled or destroyed. Each
 // frame every channel gets volume x listener volume. Clips are rendered by ClipSynth and cached
-// per recipe and length: every clip of a scene (active objects or not) on the scene's first
-// frame, so that play does not wait for synthesis; a clip made later, when first played. A clip longer than ClipSynth::kMaxLength loops its rendered
+// per recipe and length: every clip of a scene (active objects or not) is queued on the
+// scene's first frame for a worker thread, so neither that frame nor play waits for synthesis
+// (a clip played before the worker reached it is rendered at once); a clip made later, when
+// first played. A clip longer than ClipSynth::kMaxLength loops its rendered
 // part until its source's timing ends it.
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -76,6 +79,7 @@ class MixerOutput final : public AudioOutput {
     std::vector<std::int16_t> pcm;  // owned here: the chunk points into it
     Mix_Chunk* chunk = nullptr;     // null: silence (unknown recipe, zero length)
     float rendered = 0.0f;          // [s] of sound in pcm
+    std::future<std::vector<std::int16_t>> pending;  // being rendered off the main thread
   };
   struct Channel {
     const AudioSource* source = nullptr;  // null: free
@@ -83,6 +87,8 @@ class MixerOutput final : public AudioOutput {
   };
 
   const Clip& clipFor(const AudioClip& clip);
+  Clip& entry(const AudioClip& clip, bool later);  // later: render on the worker
+  void finish(Clip& c);
   int reserve();
   void release(int channel);
   bool stillPlays(const Channel& c) const;
@@ -91,6 +97,9 @@ class MixerOutput final : public AudioOutput {
 
   std::vector<Channel> channels_;  // index = mixer channel
   std::map<std::string, std::unique_ptr<Clip>> cache_;  // by recipe and length in [ms]
+  // Renders queued clips one after another, so a scene's sounds never hold up its first frame.
+  struct Worker;
+  std::unique_ptr<Worker> worker_;
   std::set<std::string> warned_;   // recipes already logged as unknown
   bool warnedFull_ = false;
   float listenerVolume_ = 1.0f;

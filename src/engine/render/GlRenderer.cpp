@@ -687,15 +687,24 @@ std::size_t GlRenderer::signature(const std::vector<Camera*>& cams, const SkyMat
       h = (h ^ u) * 1099511628211ull;
     }
   };
+  // Placement to about a millimetre: a transform that only wobbles in its last bits (a
+  // rotation set again to itself) leaves the picture as it was.
   for (const auto& [key, g] : groups_) {
     if (g.instances.empty()) continue;
     bytes(key.data(), key.size());
-    words(g.instances.data(), g.instances.size() * sizeof(Instance));
+    for (const Instance& in : g.instances) {
+      std::int32_t q[20];
+      for (int i = 0; i < 16; ++i) q[i] = std::int32_t(std::lround(in.model[i] * 1024.0f));
+      for (int i = 0; i < 4; ++i) q[16 + i] = std::int32_t(std::lround(in.color[i] * 1024.0f));
+      words(q, sizeof q);
+    }
   }
   for (const auto& [id, t] : tracks_) words(&t.hash, sizeof t.hash);
   for (const Camera* c : cams) {
     const Mat4 v = c->viewMatrix();
-    words(glm::value_ptr(v), sizeof v);
+    std::int32_t q[16];
+    for (int i = 0; i < 16; ++i) q[i] = std::int32_t(std::lround(glm::value_ptr(v)[i] * (i < 12 ? 4096.0f : 256.0f)));
+    words(q, sizeof q);
     const float f[] = {c->depth, c->fieldOfView, c->nearClip, c->farClip, c->viewport.x, c->viewport.y,
                        c->viewport.z, c->viewport.w, c->clearColor.r, c->clearColor.g, c->clearColor.b,
                        c->clearDepthOnly ? 1.0f : 0.0f};

@@ -3,13 +3,24 @@
 #include <SDL.h>
 #include <malloc.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
 #include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/DebugDraw.h"
 
 namespace engine {
 namespace {
+
+// Close enough to the process start for the start-up figure: static initialisation runs
+// before main.
+const auto g_started = std::chrono::steady_clock::now();
+constexpr double kFrameBudget = 16.7;  // [ms], one frame at 60 Hz
+constexpr int kWarmFrames = 5, kTimedFrames = 20;
 
 // Software GL allocates and frees large per-draw buffers every frame; by default glibc hands
 // the freed top of the heap back to the system and maps big blocks afresh, so every frame
@@ -93,8 +104,54 @@ void WindowApp::pollInput() {
 void WindowApp::frame(double dt) {
   if (dt > 0) fps_ = fps_ <= 0 ? float(1.0 / dt) : fps_ * 0.9f + float(1.0 / dt) * 0.1f;
   renderer_->setFrameRate(fps_);
+  const auto t0 = std::chrono::steady_clock::now();
   engine_.frame(dt);
   window_->swap();
+  const auto t1 = std::chrono::steady_clock::now();
+  if (!firstFrameLogged_) {
+    firstFrameLogged_ = true;
+    Log::info("window: first frame shown " +
+              std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(t1 - g_started).count()) +
+              " ms after start");
+  }
+  if (calibrating_) calibrate(std::chrono::duration<double, std::milli>(t1 - t0).count());
+}
+
+float RenderPrefs::scaleFor(double frameMs) {
+  if (!(frameMs > kFrameBudget)) return 1.0f;
+  // The 3D cost goes with the pixel count, i.e. with the square of the scale.
+  const double wanted = std::sqrt(kFrameBudget / frameMs);
+  for (float s : {0.85f, 0.75f, 0.6f})
+    if (s <= wanted) return s;
+  return 0.5f;
+}
+
+void WindowApp::applyRenderPrefs(bool calibrate) {
+  GlRenderer::Settings st = renderer_->settings();
+  st.quality = Prefs::getInt(RenderPrefs::kQualityKey, st.quality);
+  const bool stored = Prefs::hasKey(RenderPrefs::kScaleKey);
+  if (stored) st.renderScale = Prefs::getFloat(RenderPrefs::kScaleKey, 1.0f);
+  renderer_->setSettings(st);
+  calibrating_ = calibrate && !stored;
+  drawnMs_.clear();
+}
+
+// Frames whose 3D image was reused or empty say nothing about the cost of drawing it.
+void WindowApp::calibrate(double frameMs) {
+  const GlRenderer::Stats& st = renderer_->stats();
+  if (st.reused || st.cameras == 0) return;
+  drawnMs_.push_back(frameMs);
+  if (drawnMs_.size() < std::size_t(kWarmFrames + kTimedFrames)) return;
+  std::vector<double> timed(drawnMs_.begin() + kWarmFrames, drawnMs_.end());
+  std::nth_element(timed.begin(), timed.begin() + long(timed.size() / 2), timed.end());
+  const double median = timed[timed.size() / 2];
+  GlRenderer::Settings s = renderer_->settings();
+  s.renderScale = RenderPrefs::scaleFor(median);
+  renderer_->setSettings(s);
+  Prefs::setFloat(RenderPrefs::kScaleKey, s.renderScale);
+  calibrating_ = false;
+  Log::info("render: " + std::to_string(int(std::lround(median))) + " ms a frame at full size; render scale " +
+            std::to_string(s.renderScale).substr(0, 4));
 }
 
 void WindowApp::run(double seconds) {
@@ -142,6 +199,7 @@ int runWindowed(Engine& engine, const WindowRunConfig& c) {
     Log::error("window: " + error);
     return 1;
   }
+  app->applyRenderPrefs(c.autoRenderScale);
   if (c.inputHook) app->setInputHook(c.inputHook);
   std::string scene = c.scene;
   if (scene.empty() && !engine.scenes().build().empty()) scene = engine.scenes().build().front().name;

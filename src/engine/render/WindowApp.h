@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/input/SdlInput.h"
 #include "engine/render/GlRenderer.h"
@@ -17,6 +18,17 @@ namespace engine {
 
 class Engine;
 class Input;
+
+// The drawing settings kept in the store under keys of their own: "RenderScale" (float,
+// 0.25..1, the 3D's fraction of the window) and "RenderQuality" (int, 0 low, 1 medium, 2 high).
+// Without a stored scale, a run that asks for it (WindowRunConfig::autoRenderScale) times its
+// first drawn 3D frames and keeps the largest scale that fits a 60 Hz frame.
+struct RenderPrefs {
+  static constexpr const char* kScaleKey = "RenderScale";
+  static constexpr const char* kQualityKey = "RenderQuality";
+  // The scale for a measured median frame time at scale 1, [ms].
+  static float scaleFor(double frameMs);
+};
 
 class WindowApp {
  public:
@@ -37,6 +49,9 @@ class WindowApp {
   // player feed Input here.
   void setInputHook(std::function<void(Input&)> hook) { inputHook_ = std::move(hook); }
 
+  // Reads the stored drawing settings; with `calibrate`, and no stored scale, measures one.
+  void applyRenderPrefs(bool calibrate);
+
   Window& window() { return *window_; }
   GlRenderer& renderer() { return *renderer_; }
   EventSystem& events();
@@ -49,6 +64,11 @@ class WindowApp {
   std::unique_ptr<SdlInput> input_;
   std::function<void(Input&)> inputHook_;
   float fps_ = 0;
+  bool calibrating_ = false;
+  std::vector<double> drawnMs_;  // frame times with a freshly drawn 3D image, [ms]
+  bool firstFrameLogged_ = false;
+
+  void calibrate(double frameMs);
 
   void pollInput();
   void fitTarget();
@@ -64,6 +84,7 @@ struct WindowRunConfig {
   double seconds = 0;      // [s], 0: until the window is closed
   std::string screenshot;  // PNG of the last frame, written on exit
   std::function<void(Input&)> inputHook;  // see WindowApp::setInputHook (the script player)
+  bool autoRenderScale = true;  // measure a render scale when the store holds none
 };
 int runWindowed(Engine& engine, const WindowRunConfig& config);
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/platform/Platform.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlTestSupport.h"
 #include "engine/render/MeshRenderer.h"
@@ -30,6 +31,43 @@ TEST_F(GlTest, PlatformCaptureWritesTheFrameDrawnAfterTheRequest) {
   frame();
   EXPECT_TRUE(std::filesystem::exists(f));
   std::remove(f.c_str());
+}
+
+TEST(RenderPrefs, ScaleKeepsA60HzFrameFromTheMeasuredFullSizeFrame) {
+  struct Case {
+    double ms;
+    float scale;
+  };
+  const Case cases[] = {{8.0, 1.0f}, {16.7, 1.0f}, {20.0, 0.85f}, {28.0, 0.75f}, {40.0, 0.6f}, {200.0, 0.5f}};
+  for (const Case& c : cases) EXPECT_EQ(RenderPrefs::scaleFor(c.ms), c.scale) << c.ms << " ms";
+}
+
+// A stored scale and quality are used as they are; without one, drawn 3D frames are timed
+// and the chosen scale stored; reused (still) frames are not timed.
+TEST_F(GlTest, RenderSettingsComeFromTheStoreOrAreMeasuredOnce) {
+  GameObject* box = nullptr;
+  ASSERT_TRUE(load([&](Scene& s) {
+    s.createObject("Main")->addComponent<Camera>();
+    box = s.createObject("Box");
+    box->addComponent<MeshRenderer>();
+    box->setPosition(Vec3(0, 0, 5));
+  }));
+  Prefs::setFloat(RenderPrefs::kScaleKey, 0.6f);
+  Prefs::setInt(RenderPrefs::kQualityKey, 1);
+  app->applyRenderPrefs(true);
+  EXPECT_EQ(app->renderer().settings().renderScale, 0.6f);
+  EXPECT_EQ(app->renderer().settings().quality, 1);
+
+  Prefs::deleteKey(RenderPrefs::kScaleKey);
+  app->applyRenderPrefs(true);
+  for (int i = 0; i < 40; ++i) frame();
+  EXPECT_FALSE(Prefs::hasKey(RenderPrefs::kScaleKey)) << "a still picture is not a measurement";
+  for (int i = 0; i < 30; ++i) {
+    box->setPosition(Vec3(0.01f * i, 0, 5));
+    frame();
+  }
+  ASSERT_TRUE(Prefs::hasKey(RenderPrefs::kScaleKey));
+  EXPECT_EQ(Prefs::getFloat(RenderPrefs::kScaleKey), app->renderer().settings().renderScale);
 }
 
 TEST_F(GlTest, ClickThroughTheWindowLoopCallsTheBindingOnce) {
