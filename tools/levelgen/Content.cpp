@@ -1,6 +1,9 @@
 #include "Content.h"
+#include "ContentRanges.h"
 #include "Stations.h"
 
+#include <climits>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -45,6 +48,10 @@ struct Reader {
   int integer(const Json& j, const std::string& key, const std::string& where) const {
     const Json& v = need(j, key, where);
     if (!v.is_number_integer()) fail(where + "." + key, "not a whole number");
+    // Read wide first: 4294967297 must not pass as 1.
+    if (v.is_number_unsigned() ? v.get<std::uint64_t>() > INT_MAX
+                               : v.get<std::int64_t>() < INT_MIN || v.get<std::int64_t>() > INT_MAX)
+      fail(where + "." + key, "is too large");
     return v.get<int>();
   }
   std::string text(const Json& j, const std::string& key, const std::string& where) const {
@@ -196,6 +203,7 @@ Content loadContent(const std::string& dir) {
   c.trains = readTrains(dir);
   c.scenery = readScenery(dir);
   c.stations = loadStations(dir);
+  checkContentRanges(c);
   return c;
 }
 
