@@ -96,6 +96,11 @@ class Parser {
       headlessOnly_.insert(a);
       return {};
     }
+    if (a == "--autopilot") {
+      o.autopilot = true;
+      headlessOnly_.insert(a);
+      return {};
+    }
     if (a == "--scene" || a == "--prefs" || a == "--log" || a == "--assets" || a == "--script" ||
         a == "--until-scene" || a == "--screenshot") {
       if (!once(a, err) || !value(a, v, err)) return err;
@@ -184,7 +189,7 @@ std::string helpText() {
            [--no-ads]
   nextstop --headless [--scene NAME] [--prefs FILE] [--set-* KEY=V]... [--dt S]
            [--seconds S] [--until-scene NAME] [--script FILE] [--dump-prefs]
-           [--size WxH] [--log FILE] [--assets DIR]
+           [--autopilot] [--size WxH] [--log FILE] [--assets DIR]
 
 Common options
   --scene NAME        start in this scene: a scene of the build by name, or the path of a
@@ -220,6 +225,8 @@ Headless only
                       {"prefs": {"KEY": {"int": 3}, "KEY2": {"float": 500.0},
                                  "KEY3": {"string": "text"}}}
                       (keys sorted; a float always has a decimal point or an exponent)
+  --autopilot         the autopilot drives every gameplay scene through the throttle and
+                      the buttons (in the window, P switches it on and off)
 
 Script actions
   Each action has "at": unscaled seconds since the start. It is applied at the start of the
@@ -230,7 +237,7 @@ Script actions
     {"at": T, "click": PATH}                click the Button on PATH
     {"at": T, "key": "F9"}                  press a key for one frame (released on the next)
                                             keys: Up Down Left Right W A S D Space H C
-                                            Escape Return Tab F3 F9 F11
+                                            Escape Return Tab F3 F9 F11 P
     {"at": T, "pad": "A"}                   press a gamepad button for one frame: A B X Y
                                             Back Start LeftShoulder RightShoulder DpadUp
                                             DpadDown DpadLeft DpadRight

@@ -33,6 +33,7 @@ struct Options {
   std::string untilScene;    // stop after the first frame of this scene
   std::string scriptPath;
   bool dumpPrefs = false;
+  bool autopilot = false;    // the autopilot drives the gameplay scene
 
   // Windowed only.
   std::string screenshotPath;

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/scene/SceneLoader.h"
+#include "flow/Autopilot.h"
 
 namespace app {
 namespace {
@@ -131,6 +132,7 @@ void HeadlessRunner::loop() {
   double now = 0.0;  // unscaled [s] at the start of the current frame
   engine_->setInputSource([&] {
     if (player) player->applyDue(now, scenes, engine_->input());
+    if (options_.autopilot) flow::Autopilot::engageAll();
   });
   for (long n = 0;; ++n) {
     now = static_cast<double>(n) * options_.dt;

@@ -11,6 +11,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/HumanoidRig.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/nav/WaypointMover.h"
@@ -39,11 +40,25 @@
 #include "driving/RotationForWheel.h"
 #include "driving/VehicleSound.h"
 #include "driving/WheelSpin.h"
+#include "flow/Autopilot.h"
 #include "flow/BroadCasted_Messages.h"
 #include "flow/GameController.h"
 #include "flow/Timer.h"
+#include "level/AnimationController.h"
+#include "level/ClipMotion.h"
+#include "level/DropObjective.h"
+#include "level/FollowCurrentStation.h"
+#include "level/IsLastDrop.h"
 #include "level/LevelObjectives.h"
+#include "level/StationStage.h"
+#include "level/TrainAnimManager.h"
+#include "level/TrainStandIn.h"
 #include "level/LevelObjectivesManager.h"
+#include "level/Agentcontroller.h"
+#include "level/Anim_Handler.h"
+#include "level/IKControl.h"
+#include "level/SplineWalker.h"
+#include "level/passengerController.h"
 #include "level/Map.h"
 #include "trackside/AnimateText.h"
 #include "trackside/ClipSlide.h"
@@ -100,6 +115,7 @@ void registerAllTypes() {
   r.add<engine::TrackMesh>("TrackMesh");
   r.add<engine::Animation>("Animation");
   r.add<engine::Animator>("Animator");
+  r.add<engine::HumanoidRig>("HumanoidRig");
   r.add<engine::NavMeshSource>("NavMeshSource");
   r.add<engine::NavMeshAgent>("NavMeshAgent");
   r.add<engine::WaypointMover>("WaypointMover");
@@ -119,7 +135,21 @@ void registerAllTypes() {
   r.add<driving::VehicleSound>("VehicleSound");
   r.add<driving::WheelSpin>("WheelSpin");
   r.add<level::LevelObjectivesManager>("LevelObjectivesManager");
+  r.add<level::SplineWalker>("SplineWalker");
+  r.add<level::Agentcontroller>("Agentcontroller");
+  r.add<level::Agentcontroller_Drop>("Agentcontroller_Drop");
+  r.add<level::Anim_Handler>("Anim_Handler");
+  r.add<level::passengerController>("passengerController");
+  r.add<level::IKControl>("IKControl");
   r.add<level::LevelObjectives>("LevelObjectives");
+  r.add<level::TrainAnimManager>("TrainAnimManager");
+  r.add<level::DropObjective>("DropObjective");
+  r.add<level::IsLastDrop>("IsLastDrop");
+  r.add<level::AnimationController>("AnimationController");
+  r.add<level::ClipMotion>("ClipMotion");
+  r.add<level::StationStage>("StationStage");
+  r.add<level::FollowCurrentStation>("FollowCurrentStation");
+  r.add<level::TrainStandIn>("TrainStandIn");
   r.add<level::Map>("Map");
   // trackside
   r.add<trackside::PointTrigger>("PointTrigger");
@@ -137,6 +167,7 @@ void registerAllTypes() {
   r.add<flow::Timer>("Timer");
   r.add<flow::GameController>("GameController");
   r.add<flow::BroadCasted_Messages>("BroadCasted_Messages");
+  r.add<flow::Autopilot>("Autopilot");
   r.add<driving::DriverInput>("DriverInput");
   r.add<flow::RisingText>("RisingText");
   r.add<flow::PopIn>("PopIn");

@@ -5,12 +5,11 @@
 #include "engine/core/Math.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Text.h"
-#include "level/LevelObjectivesManager.h"
 
 namespace driving {
 
 void Camera_Views::start() {
-  levels_manager = engine::SceneManager::instance().findObjectOfType<level::LevelObjectivesManager>();
+  levels_manager = engine::SceneManager::instance().findObjectOfType<StationDistance>();
 }
 
 void Camera_Views::Calculate_Distance() {
@@ -19,11 +18,11 @@ void Camera_Views::Calculate_Distance() {
     return;
   }
   if (!positioner) return;  // reported by the field rule
-  engine::GameObject* station = levels_manager->Current_Map_object;
+  engine::GameObject* station = levels_manager->currentStation();
   if (!station) return;  // no station reached yet
   cumulatedDistance = engine::roundHalfEven(glm::distance(positioner->position(), station->position()));
-  if (levels_manager->Distance_Text) levels_manager->Distance_Text->text = std::to_string(cumulatedDistance);
-  else faults_.report(*levels_manager, "Distance_Text", "is missing");
+  // A missing label is reported by the level setup's field rule.
+  if (engine::Text* label = levels_manager->distanceLabel()) label->text = std::to_string(cumulatedDistance);
 }
 
 }  // namespace driving

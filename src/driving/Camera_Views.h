@@ -6,12 +6,9 @@
 
 #include "engine/core/SceneFault.h"
 #include "engine/core/Component.h"
+#include "driving/StationDistance.h"
 #include "engine/core/Registry.h"
 #include "progress/GameData.h"
-
-namespace level {
-class LevelObjectivesManager;
-}
 
 namespace driving {
 
@@ -22,7 +19,7 @@ class Camera_Views : public engine::Component {
 
  private:
   int cumulatedDistance = 0;  // [world units], rounded
-  level::LevelObjectivesManager* levels_manager = nullptr;
+  StationDistance* levels_manager = nullptr;  // the level setup, found on the first frame
 
  public:
   engine::GameObject* positioner = nullptr;  // the point the distance is measured from

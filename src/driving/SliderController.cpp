@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <string>
 
+#include "driving/Train.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
+#include "progress/GameData.h"
 
 namespace driving {
 
 namespace {
 constexpr float kSmoothing = 0.2f;       // fraction of the gap closed per [s]
 constexpr float kRearmSpeed = 3.0f;      // world units per [s]
-constexpr float kDisplayFactor = 15.0f;  // displayed speed per world unit per [s]
 constexpr float kDistanceMargin = 0.1f;  // slider units
 constexpr float kDistanceWait = 6.0f;    // [s] per slider unit of the margin
 const engine::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
@@ -30,18 +31,9 @@ void SliderController::start() {
   active = true;
 }
 
-WayPath* SliderController::leadCar() {
-  if (!CurrentActiveTrain) return nullptr;
-  engine::GameObject* car = CurrentActiveTrain->child(0);
-  return car ? car->getComponent<WayPath>() : nullptr;
-}
+WayPath* SliderController::leadCar() { return train::lead(CurrentActiveTrain); }
 
-void SliderController::ActiveTrain() {
-  if (!CurrentActiveTrain) return;
-  for (engine::GameObject* car : CurrentActiveTrain->children()) {
-    if (auto* f = car->getComponent<WayPath>()) f->speed = SliderValue * Current_Speed;
-  }
-}
+void SliderController::ActiveTrain() { train::setSpeed(CurrentActiveTrain, SliderValue * Current_Speed); }
 
 // A missing reference is the scene's fault, reported by its field rule when it loads.
 void SliderController::update() {
@@ -74,7 +66,7 @@ void SliderController::playBrake(WayPath& lead) {
 
 void SliderController::showLabels(const WayPath& lead) {
   // Multiply in float: 0.3 x 15 must stay the half 4.5 that rounds to even.
-  const float shownSpeed = lead.speed * kDisplayFactor;
+  const float shownSpeed = lead.speed * progress::data::kDisplayFactor;
   const int displayed = engine::roundHalfEven(shownSpeed);
   const int limit = engine::roundHalfEven(lead.speedLimit);
   if (speed) {

@@ -6,13 +6,13 @@
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/render/DebugDraw.h"
+#include "progress/GameData.h"
 
 namespace driving {
 
 namespace {
 constexpr float kReachDistance = 2.0f;  // [world units]
 constexpr float kMaxStep = 1.0f;        // [world units] per frame
-constexpr float kDisplayFactor = 15.0f; // displayed speed per world unit per [s]
 }  // namespace
 
 engine::GameObject* WayPath::nodeAt(int i) const {
@@ -89,7 +89,7 @@ void WayPath::checkNode() {
   } else if (d < kReachDistance) {
     ++currentNodeIndex;
     objectToMoveTowards = nodeAt(currentNodeIndex);
-    if (speed * kDisplayFactor < speedLimit) ++xp;
+    if (speed * progress::data::kDisplayFactor < speedLimit) ++xp;
     ++totalXp;
   }
   if (path->isCircular && currentNodeIndex == n - 1) {

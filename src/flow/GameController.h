@@ -19,10 +19,11 @@
 #include "engine/core/Registry.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "level/LevelEvents.h"
 
 namespace flow {
 
-class GameController : public engine::Component {
+class GameController : public engine::Component, public level::LevelEvents {
  public:
   engine::GameObject* MainCanves = nullptr;
   engine::GameObject* PauseDialogue = nullptr;
@@ -62,20 +63,21 @@ class GameController : public engine::Component {
   void updateCurrency();
   void TutorialCancel_Button_Click();
   void ObjectiveDialogueOk_Button_Click();
-  void Help_Dialogue() {}
+  void Help_Dialogue() override {}
   void Help_Ok_Button_Click() {}
   void PauseBtn();
   void ResumeBtn();
   void HomeBtn();
   void RestartBtn();
-  void NextObjective_Message_Display();
-  void LevelCompleted();          // 4 s, then "complete"
+  void NextObjective_Message_Display() override;
+  void LevelCompleted() override;  // 4 s, then "complete"
   void LevelCompleted_OilTrain(); // "complete" at once
-  void LevelFailed();             // 2 s, then "GameOver"
+  void LevelFailed() override;     // 2 s, then "GameOver"
   void LevelFailed_Accident();    // accident text, 2 s, then "GameOver"
   void PlayMusic();  // on the AudioSource of the first active object tagged "MainCamera"
   void Play_horn_sound(engine::AudioClip* audio);
-  void Manage_Ui_Canvas_Items(bool val);
+  void Manage_Ui_Canvas_Items(bool val) override;
+  void showDrivingCanvas() override { show(Ui_canvas, true); }
   void brakeButtonClick();
 
   // Run-time state, read by tests and diagnostics.

@@ -1,19 +1,16 @@
 #include "flow/Timer.h"
 
-#include <array>
-
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
+#include "progress/GameData.h"
 #include "progress/ProgressKeys.h"
 
 namespace flow {
 
 namespace {
-// Minutes by level 1..10; levels 11..20 repeat them.
-constexpr std::array<int, 10> kLimits{5, 5, 4, 8, 8, 8, 8, 8, 8, 8};
 constexpr float kHundredths = 100.0f;  // per [s]
 // Sixty frames of 1/60 s leave a float remainder just above zero; without this slack every
 // second of the count would take one frame more than a second.
@@ -21,8 +18,8 @@ constexpr float kRoundingSlack = 0.01f;  // in hundredths of a second, i.e. 0.1 
 }  // namespace
 
 int Timer::limitMinutes(int level) {
-  if (level < 1 || level > 20) return 0;
-  return kLimits[static_cast<std::size_t>((level - 1) % 10)];
+  const auto layout = progress::data::layoutFor(level);
+  return layout ? layout->timeLimitMinutes : 0;
 }
 
 void Timer::start() {

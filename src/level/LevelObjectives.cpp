@@ -5,7 +5,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Collider.h"
 #include "engine/prefs/Prefs.h"
-#include "flow/GameController.h"
 #include "level/LevelObjectivesManager.h"
 #include "level/Walkers.h"
 #include "progress/ProgressKeys.h"
@@ -21,7 +20,7 @@ const char* const kPassengerTag = "pickAnim";
 }  // namespace
 
 void LevelObjectives::start() {
-  Game_Controller = engine::SceneManager::instance().findObjectOfType<flow::GameController>();
+  Game_Controller = engine::SceneManager::instance().findObjectOfType<LevelEvents>();
   levels_manager = gameObject().root()->getComponent<LevelObjectivesManager>();
   if (levels_manager) levels_manager->Current_Map_object = &gameObject();
   if (progress::get(progress::mode) == 0) {
@@ -166,7 +165,7 @@ engine::Routine LevelObjectives::DelayForNextTarget(float time) {
   if (levels_manager) levels_manager->Reset_Camera_Views(true);
   if (Slider_Refrence) Slider_Refrence->gameObject().setActive(true);
   if (Game_Controller) {
-    if (Game_Controller->Ui_canvas) Game_Controller->Ui_canvas->setActive(true);
+    Game_Controller->showDrivingCanvas();
     Game_Controller->NextObjective_Message_Display();
     Game_Controller->Manage_Ui_Canvas_Items(true);
   }

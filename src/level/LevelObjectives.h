@@ -24,10 +24,7 @@
 #include "engine/core/SceneFault.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Slider.h"
-
-namespace flow {
-class GameController;
-}
+#include "level/LevelEvents.h"
 
 namespace level {
 
@@ -49,7 +46,7 @@ class LevelObjectives : public engine::Component {
   engine::Slider* Slider_Refrence = nullptr;  // the throttle
 
  private:
-  flow::GameController* Game_Controller = nullptr;  // may be absent
+  LevelEvents* Game_Controller = nullptr;  // the gameplay controller; may be absent
   bool pickupAnim = true;                           // a pickup shows its passengers once
 
  public:

@@ -3,8 +3,12 @@
 #include <array>
 #include <string>
 
+#include "driving/Train.h"
 #include "driving/WayPath.h"
+#include "engine/core/Log.h"
+#include "level/TrainAnimManager.h"
 #include "engine/core/SceneManager.h"
+#include "progress/GameData.h"
 #include "progress/ProgressKeys.h"
 
 namespace level {
@@ -13,10 +17,7 @@ using engine::reportSceneFault;
 using engine::GameObject;
 
 namespace {
-// Start node of each layout (level L and L + 10 use layout L - 1).
-constexpr std::array<LevelObjectivesManager::Layout, LevelObjectivesManager::kLayouts> kLayoutTable{{
-    {1, 146}, {2, 90}, {1, 242}, {2, 123}, {1, 247}, {2, 343}, {1, 247}, {2, 90}, {1, 247}, {2, 213},
-}};
+constexpr int kCameraViews = progress::data::kCameraViews;
 constexpr int kPassengers = 5;
 const char* const kInteriorTag = "int";  // views inside the cab: the main camera goes off
 
@@ -25,10 +26,6 @@ bool inRange(const V& list, int i) {
   return i >= 0 && i < static_cast<int>(list.size());
 }
 }  // namespace
-
-LevelObjectivesManager::Layout LevelObjectivesManager::layoutFor(int k) {
-  return kLayoutTable[static_cast<std::size_t>(k)];
-}
 
 GameObject* LevelObjectivesManager::view(int i) const { return inRange(Cams_view, i) ? Cams_view[i] : nullptr; }
 
@@ -66,8 +63,9 @@ void LevelObjectivesManager::ActiveBusOn() {
 
 void LevelObjectivesManager::ChangePossition_New() {
   const int L = progress::get(progress::Level);
-  if (L < 1 || L > kLevels) return;  // no placement: the train stays where the scene put it
-  const int k = (L - 1) % kLayouts;
+  const auto layoutIndex = progress::data::layoutOfLevel(L);
+  if (!layoutIndex) return;  // no placement: the train stays where the scene put it
+  const int k = *layoutIndex;
   if (!ActiveBusss) {
     reportSceneFault(*this, "ActiveBusss", "is missing; the train is not placed");
     return;
@@ -79,9 +77,9 @@ void LevelObjectivesManager::ChangePossition_New() {
   }
   if (inRange(Maps, k) && Maps[k]) Maps[k]->setActive(true);
 
-  const Layout layout = layoutFor(k);
-  if (layout.path == 1) placeCars(Path1, "Path1", layout.node);
-  else placeCars(Path2, "Path2", layout.node);
+  const progress::data::Layout layout = progress::data::kLayoutTable[static_cast<std::size_t>(k)];
+  if (layout.path == 1) placeCars(Path1, "Path1", layout.startNode);
+  else placeCars(Path2, "Path2", layout.startNode);
 }
 
 void LevelObjectivesManager::placeCars(driving::WayPoints* p, const char* pathField, int node) {
@@ -93,7 +91,7 @@ void LevelObjectivesManager::placeCars(driving::WayPoints* p, const char* pathFi
                          std::to_string(node) + " is outside; the cars are not put on the path");
     return;
   }
-  for (GameObject* car : ActiveBusss->children()) {
+  for (GameObject* car : driving::train::cars(ActiveBusss)) {
     auto* f = car->getComponent<driving::WayPath>();
     if (!f) {
       reportSceneFault(*this, "ActiveBusss", "car " + car->path() + " has no WayPath; skipped");
@@ -182,6 +180,51 @@ void LevelObjectivesManager::Reset_Camera_Views(bool value) {
   }
   v->setActive(true);
   setMainCameraFor(*v);
+}
+
+void LevelObjectivesManager::Enable_Anim_Train(const std::string& value, bool val) {
+  if (value == "pickup") {
+    engine::Log::info("Anim Pickup");
+    switchAnimTrains(Pick_Anim_Trains, "Pick_Anim_Trains", val);
+  } else if (value == "Drop") {
+    switchAnimTrains(Drop_Anim_Trains, "Drop_Anim_Trains", val);
+  }
+  if (Train_Anim_Cam) Train_Anim_Cam->setActive(val);
+  else faults_.report(*this, "Train_Anim_Cam", "is missing");
+}
+
+void LevelObjectivesManager::switchAnimTrains(const std::vector<GameObject*>& copies, const char* field, bool val) {
+  if (!ActiveBusss) {
+    faults_.report(*this, "ActiveBusss", "is missing; no animated train matches");
+    return;
+  }
+  for (GameObject* copy : copies) {
+    if (!copy || copy->name() != ActiveBusss->name()) continue;
+    copy->setActive(val);
+    Active_Train_Anim_Manager = copy->getComponent<TrainAnimManager>();
+    if (!Active_Train_Anim_Manager) faults_.report(*this, field, copy->path() + " has no TrainAnimManager");
+  }
+}
+
+void LevelObjectivesManager::Opend_Train_Doors() {
+  if (Active_Train_Anim_Manager) Active_Train_Anim_Manager->Enable_Door_Anims();
+  door_open_status = true;
+  startRoutine(sound_delay());
+}
+
+void LevelObjectivesManager::Open_Door_Sound() { startRoutine(sound_delay()); }
+
+void LevelObjectivesManager::Manage_open_door_Btn_Click(bool val) {
+  if (open_door_Btn) open_door_Btn->setActive(val);
+  else faults_.report(*this, "open_door_Btn", "is missing");
+}
+
+void LevelObjectivesManager::Anim_Obj_Sound(bool) {}
+
+engine::Routine LevelObjectivesManager::sound_delay() {
+  auto w = wait(kDoorSoundDelay);
+  co_await w;
+  if (self_audio_source) self_audio_source->playOneShot(door_Sound);
 }
 
 }  // namespace level

@@ -11,9 +11,11 @@
 // (scene, object, field) and that step is skipped; the rest of the setup goes on.
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "driving/Camera_Views.h"
+#include "driving/StationDistance.h"
 #include "engine/core/SceneFault.h"
 #include "driving/WayPoints.h"
 #include "engine/audio/AudioClip.h"
@@ -27,7 +29,7 @@ namespace level {
 
 class TrainAnimManager;  // door animator of an animated train copy
 
-class LevelObjectivesManager : public engine::Component {
+class LevelObjectivesManager : public engine::Component, public driving::StationDistance {
  public:
   std::vector<engine::GameObject*> Level_Objectives;  // index = level - 1
   std::vector<engine::GameObject*> CarPositions;      // index = layout; position and rotation used
@@ -68,22 +70,25 @@ class LevelObjectivesManager : public engine::Component {
  public:
   bool door_open_status = false;
 
-  static constexpr int kCameraViews = 4;
-  static constexpr int kLayouts = 10;
-  static constexpr int kLevels = 20;
-
   void ActiveBusOn();          // collects the chosen train's camera views
   void ChangePossition_New();  // places the train at the level's start
   void Character_Change();     // picks and shows two passengers
   void switchcamra();          // the next camera view
   void Reset_Camera_Views(bool value);  // hides (false) or shows (true) the current view
 
-  // Start node of each layout: the path (1 or 2) and the node index on it.
-  struct Layout {
-    int path;
-    int node;
-  };
-  static Layout layoutFor(int k);
+  // Door operations, called by scene events and buttons. "pickup" or "Drop" switches the
+  // matching animated copy of the active train (and records its door animator); any value
+  // switches the animation camera.
+  void Enable_Anim_Train(const std::string& value, bool val);
+  void Opend_Train_Doors();  // the recorded copy's doors open; the door sound follows
+  void Open_Door_Sound();
+  void Manage_open_door_Btn_Click(bool val);  // shows or hides the open-door button
+  void Anim_Obj_Sound(bool val);              // does nothing
+  // Scene bindings carry one argument: these call Enable_Anim_Train(value, true / false).
+  void Show_Anim_Train(std::string value) { Enable_Anim_Train(value, true); }
+  void Hide_Anim_Train(std::string value) { Enable_Anim_Train(value, false); }
+
+  static constexpr float kDoorSoundDelay = 0.3f;  // [s]
 
   // Each level start draws its own passengers; tests and replays fix the start value.
   void setRngStart(std::uint32_t v) { rng_ = std::mt19937(v); }
@@ -94,6 +99,9 @@ class LevelObjectivesManager : public engine::Component {
 
   void awake() override;
   void start() override;
+
+  engine::GameObject* currentStation() const override { return Current_Map_object; }
+  engine::Text* distanceLabel() const override { return Distance_Text; }
 
   static void reflect(engine::TypeBuilder<LevelObjectivesManager>& t) {
     using M = LevelObjectivesManager;
@@ -123,7 +131,13 @@ class LevelObjectivesManager : public engine::Component {
         .method("ChangePossition_New", &M::ChangePossition_New)
         .method("Character_Change", &M::Character_Change)
         .method("switchcamra", &M::switchcamra)
-        .method("Reset_Camera_Views", &M::Reset_Camera_Views);
+        .method("Reset_Camera_Views", &M::Reset_Camera_Views)
+        .method("Opend_Train_Doors", &M::Opend_Train_Doors)
+        .method("Open_Door_Sound", &M::Open_Door_Sound)
+        .method("Manage_open_door_Btn_Click", &M::Manage_open_door_Btn_Click)
+        .method("Anim_Obj_Sound", &M::Anim_Obj_Sound)
+        .method("Show_Anim_Train", &M::Show_Anim_Train)
+        .method("Hide_Anim_Train", &M::Hide_Anim_Train);
   }
 
  private:
@@ -134,6 +148,8 @@ class LevelObjectivesManager : public engine::Component {
   void placeCars(driving::WayPoints* p, const char* pathField, int node);
   void showOnlyObjectives();
   void setMainCameraFor(const engine::GameObject& view);
+  void switchAnimTrains(const std::vector<engine::GameObject*>& copies, const char* field, bool val);
+  engine::Routine sound_delay();
 };
 
 }  // namespace level

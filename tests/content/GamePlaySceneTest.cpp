@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "progress/GameData.h"
 
 using namespace engine;
 
@@ -26,13 +27,6 @@ constexpr double kDt = 1.0 / 30;
 constexpr double kDriveSeconds = 60.0;
 constexpr float kOnTrack = 0.5f;  // [units] from the rails' centre line
 
-struct Layout {
-  const char* path;
-  int node;
-};
-// Level L and L + 10 share layout L - 1.
-constexpr Layout kLayouts[10] = {{"Path1", 146}, {"Path2", 90},  {"Path1", 242}, {"Path2", 123}, {"Path1", 247},
-                                 {"Path2", 343}, {"Path1", 247}, {"Path2", 90},  {"Path1", 247}, {"Path2", 213}};
 
 TEST(GamePlayScene, LoadsWithoutFaults) {
   for (const char* name : {"Startup", "GamePlay", "LevelEnd"}) {
@@ -102,7 +96,8 @@ class GamePlayDrive : public ::testing::TestWithParam<Drive> {};
 
 TEST_P(GamePlayDrive, StartsOnItsLayoutAndDrivesAMinuteOnTheRails) {
   const Drive c = GetParam();
-  const Layout layout = kLayouts[(c.level - 1) % 10];
+  const progress::data::Layout layout = *progress::data::layoutFor(c.level);
+  const std::string pathName = "Path" + std::to_string(layout.path);
   Engine e;
   Prefs::setInt("Level", c.level);
   Prefs::setInt("SelectedCArs", c.train);
@@ -118,7 +113,7 @@ TEST_P(GamePlayDrive, StartsOnItsLayoutAndDrivesAMinuteOnTheRails) {
 
   GameObject* root = e.scenes().findByPath("#train" + std::to_string(c.train));
   GameObject* place = e.scenes().findByPath("#carpos" + std::to_string((c.level - 1) % 10));
-  GameObject* path = e.scenes().find(layout.path);
+  GameObject* path = e.scenes().find(pathName);
   ASSERT_TRUE(root && place && path);
   ASSERT_TRUE(root->activeInHierarchy());
   EXPECT_LT(glm::length(root->position() - place->position()), 1e-3f);
@@ -131,8 +126,8 @@ TEST_P(GamePlayDrive, StartsOnItsLayoutAndDrivesAMinuteOnTheRails) {
     ASSERT_NE(w, nullptr) << car->path();
     ASSERT_NE(w->path, nullptr) << car->path();
     EXPECT_EQ(&w->path->gameObject(), path) << car->path();
-    EXPECT_EQ(w->currentNodeIndex, layout.node) << car->path();
-    EXPECT_EQ(w->objectToMoveTowards, path->child(layout.node)) << car->path();
+    EXPECT_EQ(w->currentNodeIndex, layout.startNode) << car->path();
+    EXPECT_EQ(w->objectToMoveTowards, path->child(layout.startNode)) << car->path();
     if (!cars.empty()) spacing.push_back(glm::length(car->position() - cars.back()->gameObject().position()));
     cars.push_back(w);
   }

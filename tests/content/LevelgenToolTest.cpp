@@ -90,11 +90,13 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenContent{"MissingPath", "track.json", R"("name": "Path2")", R"("name": "Path3")",
                       R"(track.json: the paths "Path1" and "Path2" are both needed)"},
         BrokenContent{"MissingKey", "track.json", R"("nodeSpacing": 3.0,)", "", R"(track.json: missing "nodeSpacing")"},
-        BrokenContent{"StartNodeOffTheTrack", "layouts.json", R"("startNode": 146)", R"("startNode": 9999)",
-                      "layouts.json: layouts[0]: start node 9999 is not on Path1"},
-        BrokenContent{"NoRoomBehindTheStart", "layouts.json", R"("startNode": 146)", R"("startNode": 1)",
-                      "layouts.json: layouts[0]: the track behind node 1 of Path1 is not a level straight as long "
-                      "as the longest train"},
+        BrokenContent{"StartNodeDisagreesWithTheGame", "layouts.json", R"("startNode": 146)", R"("startNode": 9999)",
+                      "layouts.json: layouts[0]: is Path1 node 9999, the game's table (progress/GameData.h) says "
+                      "Path1 node 146"},
+        BrokenContent{"PathDisagreesWithTheGame", "layouts.json", R"({"path": "Path1", "startNode": 146})",
+                      R"({"path": "Path2", "startNode": 146})",
+                      "layouts.json: layouts[0]: is Path2 node 146, the game's table (progress/GameData.h) says "
+                      "Path1 node 146"},
         BrokenContent{"StationOffTheStraight", "stations.json", R"("ahead": 250)", R"("ahead": 150)",
                       R"(stations.json: levels[0].stops[0]: "Maple Cross" is not on a straight of Path1)"},
         BrokenContent{"StationsOverlap", "stations.json", R"("ahead": 560)", R"("ahead": 300)",

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "progress/GameData.h"
+
 namespace levelgen {
 namespace {
 
@@ -113,6 +115,22 @@ TrackSpec readTrack(const std::string& dir) {
   return t;
 }
 
+// The game places the train from its own table (progress/GameData.h); the scene is built
+// from this file. They must agree, or the train starts where no map or station expects it.
+void checkLayoutsAgainstGame(const Reader& r, const std::vector<LayoutSpec>& layouts) {
+  namespace data = progress::data;
+  if (layouts.size() != static_cast<std::size_t>(data::kLayouts))
+    r.fail("layouts", "there must be exactly " + std::to_string(data::kLayouts) + " layouts, as in progress/GameData.h");
+  for (std::size_t i = 0; i < layouts.size(); ++i) {
+    const data::Layout& game = data::kLayoutTable[i];
+    const std::string path = "Path" + std::to_string(game.path);
+    if (layouts[i].path != path || layouts[i].startNode != game.startNode)
+      r.fail(at("layouts", i), "is " + layouts[i].path + " node " + std::to_string(layouts[i].startNode) +
+                                   ", the game's table (progress/GameData.h) says " + path + " node " +
+                                   std::to_string(game.startNode));
+  }
+}
+
 std::vector<LayoutSpec> readLayouts(const std::string& dir) {
   const Reader r{"layouts.json"};
   const Json j = r.load(dir);
@@ -121,7 +139,7 @@ std::vector<LayoutSpec> readLayouts(const std::string& dir) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     out.push_back({r.text(list[i], "path", at("layouts", i)), r.integer(list[i], "startNode", at("layouts", i))});
   }
-  if (out.size() != 10) r.fail("layouts", "there must be exactly ten layouts");
+  checkLayoutsAgainstGame(r, out);
   return out;
 }
 

@@ -5,14 +5,16 @@
 
 #include "Interface.h"
 #include "Scenery.h"
+#include "StationStaging.h"
 #include "Stations.h"
 #include "Trains.h"
+#include "progress/GameData.h"
 
 namespace levelgen {
 namespace {
 
-constexpr int kLevels = 20;
-constexpr int kLayouts = 10;
+constexpr int kLevels = progress::data::kLevels;
+constexpr int kLayouts = progress::data::kLayouts;
 constexpr double kStartMargin = 3.0;  // straight track kept behind the last car, [units]
 
 std::string pathId(const std::string& name) {
@@ -85,13 +87,13 @@ Obj maps(const std::vector<Placement>& places, std::vector<std::string>& ids) {
 }
 
 Obj levelObjectives(std::vector<std::string>& ids, const std::vector<StationPlacement>& stations,
-                    const std::string& throttleId) {
+                    const StagingIds& staging) {
   Obj group("levels", "Levels");
   for (int l = 1; l <= kLevels; ++l) {
     ids.push_back("level" + std::to_string(l));
     Obj level(ids.back(), "Level_" + std::to_string(l) + "_Objectives");
     level.active(false);
-    for (Obj& o : levelStationObjects(stations, l, throttleId)) level.child(std::move(o));
+    for (Obj& o : levelStationObjects(stations, l, staging)) level.child(std::move(o));
     group.child(std::move(level));
   }
   return group;
@@ -167,7 +169,8 @@ struct TrainIds {
 };
 
 Obj levelManager(const std::vector<std::string>& levels, const std::vector<std::string>& carPos,
-                 const std::vector<std::string>& mapIds, const TrainIds& trains, const InterfaceIds& ui) {
+                 const std::vector<std::string>& mapIds, const TrainIds& trains, const InterfaceIds& ui,
+                 const StagingIds& staging) {
   Json m = component("LevelObjectivesManager");
   m["Level_Objectives"] = refs(levels);
   m["CarPositions"] = refs(carPos);
@@ -183,6 +186,7 @@ Obj levelManager(const std::vector<std::string>& levels, const std::vector<std::
   m["Path2"] = ref("path2", "WayPoints");
   m["Maincamera_"] = ref("maincamera");
   m["door_Sound"] = ref("clip_door", "AudioClip");
+  wireDoorOperations(m, staging);
   Obj o("levelmanager", "LevelObjectivesManager");
   o.add(std::move(m)).add(audioSource("", false, false, 1.0));
   return o;
@@ -274,7 +278,13 @@ Json buildGamePlayScene(const Content& c) {
 
   const std::vector<StationPlacement> stations = placeStations(c, tracks);
   std::vector<std::string> levelIds, carPosIds, mapIds;
-  Obj levels = levelObjectives(levelIds, stations, ui.throttle);
+  StagingIds staging;
+  staging.throttle = ui.throttle;
+  staging.mainCanvas = ui.mainCanvas;
+  std::vector<Json> trainJson;
+  for (const BuiltTrain& t : trains) trainJson.push_back(t.root.json());
+  std::vector<Json> animTrains = animTrainCopies(trainJson, c.trains, staging);
+  Obj levels = levelObjectives(levelIds, stations, staging);
   std::vector<Obj> roots;
   for (const Track& t : tracks) roots.push_back(pathObject(t));
   roots.push_back(carPositions(places, carPosIds));
@@ -283,18 +293,23 @@ Json buildGamePlayScene(const Content& c) {
   roots.push_back(mainCamera());
   roots.push_back(Obj("gamesound", "GameSound").add(audioSource("clip_music", true, true, 0.4)));
   roots.push_back(gameController(ui));
-  roots.push_back(levelManager(levelIds, carPosIds, mapIds, trainIds, ui));
   roots.push_back(sliderController(trainIds, ui));
-  // After the throttle, before the trains: a station holding the train stops it again after
-  // the throttle has written the cars' speed, and before the cars move.
-  roots.push_back(std::move(levels));
+  // The stations find the level setup on the root of their hierarchy. After the throttle,
+  // before the trains: a station holding the train stops it again after the throttle has
+  // written the cars' speed, and before the cars move.
+  Obj manager = levelManager(levelIds, carPosIds, mapIds, trainIds, ui, staging);
+  manager.child(std::move(levels));
+  roots.push_back(std::move(manager));
   roots.push_back(driverInput(ui));
   for (BuiltTrain& t : trains) roots.push_back(std::move(t.root));
   const PlatformSpec* firstPlatform = c.scenery.platforms.empty() ? nullptr : &c.scenery.platforms.front();
   const glm::dvec3 pickAt = firstPlatform
       ? platformPosition(*firstPlatform, trackNamed(tracks, firstPlatform->path, "scenery.json")) + glm::dvec3(0, 0.9, 0)
       : places[0].position;
-  roots.push_back(passengers(pickAt));
+  Obj pick = passengers(pickAt);
+  followCurrentStation(pick, "pickanim_group", staging);
+  roots.push_back(std::move(pick));
+  for (Obj& o : stationStagingObjects(staging)) roots.push_back(std::move(o));
   for (Obj& o : buildInterface({"gamecontroller", "levelmanager", "clip_horn"}, ui)) roots.push_back(std::move(o));
   for (Obj& o : buildScenery(c.scenery, tracks, pathIds)) roots.push_back(std::move(o));
 
@@ -303,6 +318,7 @@ Json buildGamePlayScene(const Content& c) {
   scene["skybox"] = c.scenery.skybox;
   Json objects = Json::array();
   for (const Obj& o : roots) objects.push_back(o.json());
+  for (Json& o : animTrains) objects.push_back(std::move(o));
   scene["objects"] = std::move(objects);
   return scene;
 }

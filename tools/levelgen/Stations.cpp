@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Content.h"
+#include "StationStaging.h"
 
 namespace levelgen {
 namespace {
@@ -196,7 +197,7 @@ void addShelter(Obj& s, const std::string& id, double z, const Rgba& accent) {
   s.child(std::move(sh));
 }
 
-Obj stationBuilding(const StationPlacement& p) {
+Obj stationBuilding(const StationPlacement& p, std::vector<Obj> extras) {
   const std::string id = p.stationId;
   Obj s(id, p.name + " Station");
   s.pos(p.platform).rot({0, p.yaw + (p.side < 0 ? 180.0 : 0.0), 0});
@@ -206,14 +207,15 @@ Obj stationBuilding(const StationPlacement& p) {
     addNameBoard(s, id, p.name, p.platformLength * 0.25);
     addLamps(s, id, p.platformLength);
     addBench(s, id + "_bench0", -p.platformLength * 0.2);
-    return s;
+  } else {
+    addCanopy(s, id, p.platformLength, p.accent);
+    addNameBoard(s, id, p.name, p.platformLength * 0.33);
+    addLamps(s, id, p.platformLength);
+    addBench(s, id + "_bench0", -p.platformLength * 0.12);
+    addBench(s, id + "_bench1", p.platformLength * 0.12);
+    addKiosk(s, id + "_kiosk", -p.platformLength * 0.36, p.accent);
   }
-  addCanopy(s, id, p.platformLength, p.accent);
-  addNameBoard(s, id, p.name, p.platformLength * 0.33);
-  addLamps(s, id, p.platformLength);
-  addBench(s, id + "_bench0", -p.platformLength * 0.12);
-  addBench(s, id + "_bench1", p.platformLength * 0.12);
-  addKiosk(s, id + "_kiosk", -p.platformLength * 0.36, p.accent);
+  for (Obj& o : extras) s.child(std::move(o));
   return s;
 }
 
@@ -225,10 +227,11 @@ int kindValue(const std::string& kind) {
 
 // The marker band lies flat across the track just above the sleepers; the trigger volume is
 // the collider, scaled with it, standing kTriggerHeight tall over the band.
-Obj zone(const StationPlacement& p, const std::string& nextGroup, const std::string& throttleId) {
+Obj zone(const StationPlacement& p, const std::string& nextGroup, const std::string& throttleId,
+         const std::string& pickUpAnim) {
   Json z = component("LevelObjectives");
   z["NextTarget"] = nextGroup.empty() ? Json(nullptr) : ref(nextGroup);
-  z["PickUpAnim"] = nullptr;
+  z["PickUpAnim"] = pickUpAnim.empty() ? Json(nullptr) : ref(pickUpAnim);
   z["isLatTraget"] = p.last;
   z["Slider_Refrence"] = ref(throttleId, "Slider");
   z["Enum_Vlaue"] = kindValue(p.kind);
@@ -349,22 +352,25 @@ std::vector<StationPlacement> placeStations(const Content& c, const std::vector<
   return out;
 }
 
-std::vector<Obj> levelStationObjects(const std::vector<StationPlacement>& all, int level, const std::string& throttleId) {
+std::vector<Obj> levelStationObjects(const std::vector<StationPlacement>& all, int level, const StagingIds& ids) {
   std::vector<const StationPlacement*> mine;
   for (const StationPlacement& p : all)
     if (p.level == level) mine.push_back(&p);
   std::vector<Obj> out;
   Obj buildings("level" + std::to_string(level) + "_stations", "Stations");
-  for (const StationPlacement* p : mine) buildings.child(stationBuilding(*p));
-  out.push_back(std::move(buildings));
+  std::vector<Obj> stops;
   for (std::size_t i = 0; i < mine.size(); ++i) {
     const StationPlacement& p = *mine[i];
     const std::string next = i + 1 < mine.size() ? mine[i + 1]->stopGroupId : "";
+    StopExtras extras = stopExtras(p, next, ids);
     Obj group(p.stopGroupId, "Stop_" + std::to_string(i + 1));
-    group.active(i == 0);
-    group.child(zone(p, next, throttleId));
-    out.push_back(std::move(group));
+    group.active(i == 0).add(stationStage(p, extras.onStop, ids));
+    group.child(zone(p, next, ids.throttle, extras.pickUpAnim));
+    stops.push_back(std::move(group));
+    buildings.child(stationBuilding(p, std::move(extras.objects)));
   }
+  out.push_back(std::move(buildings));
+  for (Obj& o : stops) out.push_back(std::move(o));
   return out;
 }
 

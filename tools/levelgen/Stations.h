@@ -48,9 +48,8 @@ inline constexpr double kDeckHeight = 1.0;      // platform top above the rails'
 std::vector<StationPlacement> placeStations(const Content& content, const std::vector<Track>& tracks);
 
 // The children of level L's objective group: the station buildings and one group per stop
-// holding its zone; only the first stop's group starts active. `throttleId` is the throttle
-// slider the zones read.
-std::vector<Obj> levelStationObjects(const std::vector<StationPlacement>& all, int level,
-                                     const std::string& throttleId);
+// holding its zone and its staging; only the first stop's group starts active.
+struct StagingIds;
+std::vector<Obj> levelStationObjects(const std::vector<StationPlacement>& all, int level, const StagingIds& ids);
 
 }  // namespace levelgen

@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/HumanoidRig.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -23,11 +24,14 @@ void AnimationSystem::update(float dt) {
     if (std::find(animations_.begin(), animations_.end(), a) != animations_.end()) a->advance(dt);
   const auto animators = animators_;
   for (Animator* a : animators) {
-    if (std::find(animators_.begin(), animators_.end(), a) == animators_.end() || !a->ikPass) continue;
-    std::vector<Component*> targets;
-    for (const auto& c : a->gameObject().components()) targets.push_back(c.get());
-    for (Component* c : targets)
-      if (c->isActiveAndEnabled()) c->onAnimatorIK(0);
+    if (std::find(animators_.begin(), animators_.end(), a) == animators_.end()) continue;
+    if (a->ikPass) {
+      std::vector<Component*> targets;
+      for (const auto& c : a->gameObject().components()) targets.push_back(c.get());
+      for (Component* c : targets)
+        if (c->isActiveAndEnabled()) c->onAnimatorIK(0);
+    }
+    if (HumanoidRig* r = a->rig(); r && r->isActiveAndEnabled()) r->pose(*a, dt);
   }
 }
 

@@ -9,6 +9,11 @@ bool Animator::getBool(const std::string& name) const {
   return it != bools_.end() && it->second;
 }
 
+std::uint64_t Animator::lastRise(const std::string& name) const {
+  auto it = rises_.find(name);
+  return it == rises_.end() ? 0 : it->second;
+}
+
 float Animator::getFloat(const std::string& name) const {
   auto it = floats_.find(name);
   return it == floats_.end() ? 0.0f : it->second;

@@ -1,8 +1,10 @@
 #pragma once
 // Animator state: bool and float parameters, IK goals (position, rotation and weight per
 // goal) and a look-at target. During the IK pass (frame step 6) the engine calls
-// onAnimatorIK(0) on every component of the animator's object.
+// onAnimatorIK(0) on every component of the animator's object, then poses its HumanoidRig
+// (if any) from the parameters and the IK goals.
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -11,6 +13,8 @@
 
 namespace engine {
 
+class HumanoidRig;
+
 enum class AvatarIKGoal { LeftFoot = 0, RightFoot = 1, LeftHand = 2, RightHand = 3 };
 
 class Animator : public Component {
@@ -18,9 +22,21 @@ class Animator : public Component {
   std::string controller;  // name of the state set, for the inspector
   bool ikPass = true;      // call onAnimatorIK
 
-  void setBool(const std::string& name, bool v) { bools_[name] = v; }
+  void setBool(const std::string& name, bool v) {
+    bool& b = bools_[name];
+    if (v && !b) rises_[name] = ++riseCount_;
+    b = v;
+  }
   bool getBool(const std::string& name) const;
-  void setFloat(const std::string& name, float v) { floats_[name] = v; }
+  void setFloat(const std::string& name, float v) {
+    float& f = floats_[name];
+    if (v > kFloatOn && !(f > kFloatOn)) rises_[name] = ++riseCount_;
+    f = v;
+  }
+  // When a bool last turned true (a float rose above kFloatOn), as a count that only grows;
+  // 0 if never. A pose set later wins over one set earlier.
+  std::uint64_t lastRise(const std::string& name) const;
+  static constexpr float kFloatOn = 0.05f;
   float getFloat(const std::string& name) const;
   const std::map<std::string, bool>& bools() const { return bools_; }
   const std::map<std::string, float>& floats() const { return floats_; }
@@ -38,6 +54,10 @@ class Animator : public Component {
   Vec3 lookAtPosition() const { return lookAt_; }
   float lookAtWeight() const { return lookAtWeight_; }
 
+  // The rig posed from these parameters after each IK pass (HumanoidRig sets itself).
+  void setRig(HumanoidRig* r) { rig_ = r; }
+  HumanoidRig* rig() const { return rig_; }
+
   void onEnable() override;
   void onDisable() override;
 
@@ -54,6 +74,9 @@ class Animator : public Component {
   };
   std::map<std::string, bool> bools_;
   std::map<std::string, float> floats_;
+  std::map<std::string, std::uint64_t> rises_;
+  std::uint64_t riseCount_ = 0;
+  HumanoidRig* rig_ = nullptr;
   std::array<Goal, 4> goals_{};
   Vec3 lookAt_{0.0f};
   float lookAtWeight_ = 0.0f;  // [0, 1]

@@ -8,6 +8,14 @@
 // - Deactivating the object disables the component and ends its routines; disabling only the
 //   component stops its hooks but its routines go on.
 // - destroy() takes effect at the end of the frame: onDisable (if enabled), then onDestroy.
+//
+// Update order: every pass (fixedUpdate, start, update, lateUpdate) walks the components in
+// the order they were added. For a scene file that is the file's order: objects depth first
+// (an object, then its children in order), each object's components as listed. A component
+// added later (addComponent while playing, or instantiate, which copies depth first the same
+// way) comes after every component that exists already. So when several components write the
+// same value in a frame (a train's speed: throttle, station hold, crash), the last one wins;
+// the scenes put the holders after the throttle.
 #include <string>
 
 #include "engine/core/Math.h"

@@ -5,13 +5,15 @@
 #include <map>
 #include <unordered_set>
 
-#include "engine/runtime/Engine.h"
+#include <cassert>
+
+#include "engine/core/EngineLink.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
 // The current engine's manager, while it lives: components are listed where they are made.
-SceneManager* current() { return Engine::exists() ? Engine::current().scenesIfAny() : nullptr; }
+SceneManager* current() { return link::scenes(); }
 }  // namespace
 
 SceneManager::SceneManager() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) { persistent_->live_ = true; }
@@ -23,7 +25,11 @@ SceneManager::~SceneManager() {
   persistent_.reset();
 }
 
-SceneManager& SceneManager::instance() { return Engine::current().scenes(); }
+SceneManager& SceneManager::instance() {
+  SceneManager* m = current();
+  assert(m && "no Engine exists");
+  return *m;
+}
 bool SceneManager::exists() { return current() != nullptr; }
 
 void SceneManager::track(Component* c) {

@@ -2,18 +2,16 @@
 
 #include <algorithm>
 
-#include "engine/runtime/Engine.h"
+#include "engine/core/EngineLink.h"
 
 namespace engine {
 namespace {
 // Outside any engine (tools, a test between engines) the clock reads as stopped at 0.
 TimeState& clock() {
   static TimeState idle;
-  if (!Engine::exists()) {
-    idle = TimeState{};
-    return idle;
-  }
-  return Engine::current().time();
+  if (TimeState* t = link::time()) return *t;
+  idle = TimeState{};
+  return idle;
 }
 }  // namespace
 

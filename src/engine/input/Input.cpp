@@ -5,7 +5,7 @@
 namespace engine {
 namespace {
 constexpr const char* kKeyNames[] = {"Unknown", "Up", "Down", "Left", "Right", "W", "A", "S", "D", "Space",
-                                     "H", "C", "Escape", "Return", "Tab", "F3", "F9", "F11"};
+                                     "H", "C", "Escape", "Return", "Tab", "F3", "F9", "F11", "P"};
 static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == static_cast<std::size_t>(Key::Count));
 constexpr const char* kPadNames[] = {"A",     "B",           "X",          "Y",      "Back",     "Start",
                                      "LeftShoulder", "RightShoulder", "DpadUp", "DpadDown", "DpadLeft", "DpadRight"};

@@ -11,7 +11,7 @@ namespace engine {
 
 enum class Key {
   Unknown, Up, Down, Left, Right, W, A, S, D, Space, H, C, Escape, Return, Tab,
-  F3, F9, F11, Count
+  F3, F9, F11, P, Count
 };
 Key keyFromName(std::string_view name);  // "F9", "Space", "Up", "W", ...; Unknown when unknown
 const char* keyName(Key k);

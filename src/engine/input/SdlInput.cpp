@@ -22,6 +22,7 @@ Key keyOf(SDL_Keycode k) {
     case SDLK_d: return Key::D;
     case SDLK_SPACE: return Key::Space;
     case SDLK_h: return Key::H;
+    case SDLK_p: return Key::P;
     case SDLK_c: return Key::C;
     case SDLK_ESCAPE: return Key::Escape;
     case SDLK_RETURN:

@@ -62,7 +62,8 @@ void WaypointMover::startMove() {
   next_ = first + 1;
   moving_ = true;
   paused_ = false;
-  place();
+  // The object is placed by the next update, so whoever starts a move on its first frame
+  // still sees it as it stood.
   reach(first);
 }
 

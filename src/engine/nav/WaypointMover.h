@@ -5,7 +5,8 @@
 // A waypoint carrying WaypointEvents runs its bindings each time the mover passes it (the
 // start waypoint counts as passed when a move starts); a binding may pause the mover.
 //
-// The waypoint positions are read when a move starts. Reverse walks the waypoints from the
+// The waypoint positions are read when a move starts; the object goes to the start waypoint
+// on the next update. Reverse walks the waypoints from the
 // last to the first; startPoint counts in the walked order. Moving is done in update().
 #include <string>
 #include <vector>

@@ -1,5 +1,7 @@
 #include "engine/runtime/Engine.h"
 
+#include "engine/core/EngineLink.h"
+
 #include "engine/ui/ModalLayer.h"
 
 #include <cassert>
@@ -29,6 +31,9 @@ Engine::~Engine() {
   prefs_.reset();
   g_engine = previous_;
 }
+
+SceneManager* link::scenes() { return g_engine ? g_engine->scenesIfAny() : nullptr; }
+TimeState* link::time() { return g_engine ? &g_engine->time() : nullptr; }
 
 Engine& Engine::current() {
   assert(g_engine && "no Engine exists");
