@@ -44,12 +44,17 @@
 #include "flow/BroadCasted_Messages.h"
 #include "flow/GameController.h"
 #include "flow/Timer.h"
+#include "flow/TakeScreenshot.h"
+#include "flow/Terrian.h"
+#include "flow/UiAnimation.h"
+#include "flow/enableComponent.h"
 #include "level/AnimationController.h"
 #include "level/ClipMotion.h"
 #include "level/DropObjective.h"
 #include "level/FollowCurrentStation.h"
 #include "level/IsLastDrop.h"
 #include "level/LevelObjectives.h"
+#include "level/StationHud.h"
 #include "level/StationStage.h"
 #include "level/TrainAnimManager.h"
 #include "level/TrainStandIn.h"
@@ -75,7 +80,6 @@
 #include "driving/DriverInput.h"
 #include "flow/LevelCompleteScript.h"
 #include "flow/PopIn.h"
-#include "flow/RisingText.h"
 #include "menus/Auto_Unlock.h"
 #include "menus/BackKey.h"
 #include "menus/CarSelectionScript.h"
@@ -148,6 +152,7 @@ void registerAllTypes() {
   r.add<level::AnimationController>("AnimationController");
   r.add<level::ClipMotion>("ClipMotion");
   r.add<level::StationStage>("StationStage");
+  r.add<level::StationHud>("StationHud");
   r.add<level::FollowCurrentStation>("FollowCurrentStation");
   r.add<level::TrainStandIn>("TrainStandIn");
   r.add<level::Map>("Map");
@@ -169,9 +174,12 @@ void registerAllTypes() {
   r.add<flow::BroadCasted_Messages>("BroadCasted_Messages");
   r.add<flow::Autopilot>("Autopilot");
   r.add<driving::DriverInput>("DriverInput");
-  r.add<flow::RisingText>("RisingText");
   r.add<flow::PopIn>("PopIn");
   r.add<flow::LevelCompleteScript>("LevelCompleteScript");
+  r.add<flow::UiAnimation>("UiAnimation");
+  r.add<flow::Terrian>("Terrian");
+  r.add<flow::enableComponent>("enableComponent");
+  r.add<flow::TakeScreenshot>("TakeScreenshot");
   // menus
   r.add<menus::PanelSwitch>("PanelSwitch");
   r.add<menus::BackKey>("BackKey");

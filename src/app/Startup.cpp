@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/Adverts.h"
+#include "app/UserFolders.h"
 
 #include <filesystem>
 
@@ -53,6 +54,7 @@ bool installScenes(engine::SceneManager& scenes, const Options& options, std::st
   if (!engine::installSceneFiles(scenes, options.assetsDir, error, &settings)) return false;
   engine::Platform::setWebPages({settings.privacyPolicyUrl, settings.storeUrl});
   installAdverts(options, settings);
+  installScreenshotFolder();
   return true;
 }
 

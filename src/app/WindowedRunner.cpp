@@ -8,6 +8,7 @@
 #include "app/Script.h"
 #include "app/ScriptPlayer.h"
 #include "app/Startup.h"
+#include "app/UserFolders.h"
 #include "engine/audio/MixerOutput.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
@@ -20,6 +21,10 @@ int runWindowed(const Options& o) {
     std::cerr << "nextstop: cannot open the log file " << o.logPath << '\n';
     return 2;
   }
+  if (o.logPath.empty() && !openGameLog(o)) std::cerr << "nextstop: cannot open the game's log file; stderr only\n";
+  struct CloseLog {
+    ~CloseLog() { engine::Log::setFile(""); }
+  } closeLog;
   std::optional<ScriptPlayer> player;
   if (!o.scriptPath.empty()) {
     Script script;

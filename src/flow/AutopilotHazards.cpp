@@ -1,11 +1,16 @@
 #include "flow/AutopilotHazards.h"
 
+#include <algorithm>
+
 #include "flow/Autopilot.h"
 
 namespace flow {
 
 namespace {
-constexpr float kInsideMargin = 1.5f;  // the nose this far inside the zone [units]
+// The nose stops this far short of the zone's far end, so the train stands along the platform
+// with room left for a small overshoot.
+constexpr float kShortOfFarEnd = 8.0f;  // [units]
+constexpr float kMinInside = 1.5f;      // [units] past the near end, for very short zones
 }
 
 std::vector<HazardProvider> hazardProviders() {
@@ -14,7 +19,8 @@ std::vector<HazardProvider> hazardProviders() {
 
 void stationHazard(const AutopilotView& view, std::vector<Hazard>& out) {
   if (!view.station || !view.stationStop) return;
-  out.push_back({view.stationNear + kInsideMargin, Autopilot::kCreepSpeed});
+  const float aim = std::max(view.stationNear + kMinInside, view.stationFar - kShortOfFarEnd);
+  out.push_back({aim, Autopilot::kCreepSpeed});
 }
 
 }  // namespace flow

@@ -12,10 +12,9 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
-#include "flow/Rules.h"
 #include "engine/core/SceneFault.h"
 #include "engine/ui/Text.h"
-#include "flow/RisingText.h"
+#include "trackside/AnimateText.h"
 
 namespace flow {
 
@@ -41,7 +40,7 @@ class LevelCompleteScript : public engine::Component {
   engine::GameObject* TimesUptext = nullptr;
   engine::GameObject* loading = nullptr;
   engine::Text* currencyText = nullptr;
-  RisingText* donorCoins = nullptr;
+  trackside::AnimateText* donorCoins = nullptr;  // rises and fades by itself once shown
   std::vector<engine::GameObject*> stars;
 
   void start() override;
@@ -61,22 +60,22 @@ class LevelCompleteScript : public engine::Component {
 
   static void reflect(engine::TypeBuilder<LevelCompleteScript>& t) {
     using L = LevelCompleteScript;
-    t.field("clickSound", &L::clickSound, rules::required())
-        .field("background", &L::background, rules::required())
-        .field("homeButton", &L::homeButton, rules::required())
-        .field("RefreshButton", &L::RefreshButton, rules::required())
-        .field("NextButton", &L::NextButton, rules::required())
-        .field("RateDialog", &L::RateDialog, rules::required())
-        .field("RateDialogYesButton", &L::RateDialogYesButton, rules::required())
-        .field("RateDialogNoButton", &L::RateDialogNoButton, rules::required())
-        .field("overText", &L::overText, rules::required())
-        .field("CompleteText", &L::CompleteText, rules::required())
-        .field("dialogue", &L::dialogue, rules::required())
-        .field("TimesUptext", &L::TimesUptext, rules::required())
-        .field("loading", &L::loading, rules::required())
-        .field("currencyText", &L::currencyText, rules::required())
-        .field("donorCoins", &L::donorCoins, rules::required())
-        .field("stars", &L::stars, rules::list(3))
+    t.field("clickSound", &L::clickSound, engine::rules::required())
+        .field("background", &L::background, engine::rules::required())
+        .field("homeButton", &L::homeButton, engine::rules::required())
+        .field("RefreshButton", &L::RefreshButton, engine::rules::required())
+        .field("NextButton", &L::NextButton, engine::rules::required())
+        .field("RateDialog", &L::RateDialog, engine::rules::required())
+        .field("RateDialogYesButton", &L::RateDialogYesButton, engine::rules::required())
+        .field("RateDialogNoButton", &L::RateDialogNoButton, engine::rules::required())
+        .field("overText", &L::overText, engine::rules::required())
+        .field("CompleteText", &L::CompleteText, engine::rules::required())
+        .field("dialogue", &L::dialogue, engine::rules::required())
+        .field("TimesUptext", &L::TimesUptext, engine::rules::required())
+        .field("loading", &L::loading, engine::rules::required())
+        .field("currencyText", &L::currencyText, engine::rules::required())
+        .field("donorCoins", &L::donorCoins, engine::rules::required())
+        .field("stars", &L::stars, engine::rules::atLeast(3))
         .method("homeButton_OnClickListener", &L::homeButton_OnClickListener)
         .method("RefreshButton_OnClickListener", &L::RefreshButton_OnClickListener)
         .method("NextButton_OnClickListener", &L::NextButton_OnClickListener)

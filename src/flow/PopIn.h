@@ -3,7 +3,6 @@
 // time its object is switched on: the stars of the result screen pop in one after another.
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
-#include "flow/Rules.h"
 
 namespace flow {
 
@@ -18,9 +17,9 @@ class PopIn : public engine::Component {
   bool done() const { return age_ >= delay + duration; }
 
   static void reflect(engine::TypeBuilder<PopIn>& t) {
-    t.field("delay", &PopIn::delay, rules::atLeast(0))
-        .field("duration", &PopIn::duration, rules::atLeast(0.01))
-        .field("overshoot", &PopIn::overshoot, rules::range(1, 2));
+    t.field("delay", &PopIn::delay, engine::rules::range(0))
+        .field("duration", &PopIn::duration, engine::rules::range(0.01))
+        .field("overshoot", &PopIn::overshoot, engine::rules::range(1, 2));
   }
 
  private:

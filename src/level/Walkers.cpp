@@ -1,12 +1,13 @@
 #include "level/Walkers.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/nav/WaypointMover.h"
 
 namespace level {
 
 bool enableSplineWalker(engine::GameObject* figure) {
   if (!figure) return false;
-  engine::Component* walker = figure->getComponent(kSplineWalkerType);
+  auto* walker = figure->getComponent<engine::WaypointMover>();
   if (!walker) return false;
   walker->setEnabled(true);
   return true;

@@ -6,13 +6,10 @@
 // not read its purchase state yet, and must not be bought (and paid for) twice.
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
-#include "flow/Rules.h"
 #include "engine/core/SceneFault.h"
 #include "engine/ui/Text.h"
 
 namespace menus {
-
-namespace rules = flow::rules;
 
 class Items_;
 
@@ -28,10 +25,10 @@ class Auto_Unlock : public engine::Component {
   void start() override;
 
   static void reflect(engine::TypeBuilder<Auto_Unlock>& t) {
-    t.field("item_", &Auto_Unlock::item_, rules::required())
-        .field("AllItems", &Auto_Unlock::AllItems, rules::required())
-        .field("Auto_Unlock_dialogue", &Auto_Unlock::Auto_Unlock_dialogue, rules::required())
-        .field("currency_text", &Auto_Unlock::currency_text, rules::required());
+    t.field("item_", &Auto_Unlock::item_, engine::rules::required())
+        .field("AllItems", &Auto_Unlock::AllItems, engine::rules::required())
+        .field("Auto_Unlock_dialogue", &Auto_Unlock::Auto_Unlock_dialogue, engine::rules::required())
+        .field("currency_text", &Auto_Unlock::currency_text, engine::rules::required());
   }
 
  private:

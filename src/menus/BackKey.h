@@ -6,12 +6,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
-#include "flow/Rules.h"
 #include "engine/ui/Button.h"
 
 namespace menus {
-
-namespace rules = flow::rules;
 
 class BackKey : public engine::Component {
  public:
@@ -19,7 +16,7 @@ class BackKey : public engine::Component {
 
   void update() override;
 
-  static void reflect(engine::TypeBuilder<BackKey>& t) { t.field("buttons", &BackKey::buttons, rules::list(1)); }
+  static void reflect(engine::TypeBuilder<BackKey>& t) { t.field("buttons", &BackKey::buttons, engine::rules::atLeast(1)); }
 };
 
 }  // namespace menus

@@ -8,7 +8,6 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
-#include "flow/Rules.h"
 #include "engine/core/SceneFault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -17,8 +16,6 @@
 #include "menus/SmoothFollow.h"
 
 namespace menus {
-
-namespace rules = flow::rules;
 
 class CarSelectionScript : public engine::Component {
  public:
@@ -60,17 +57,17 @@ class CarSelectionScript : public engine::Component {
 
   static void reflect(engine::TypeBuilder<CarSelectionScript>& t) {
     using C = CarSelectionScript;
-    t.field("All_Items", &C::All_Items, rules::list(12))
-        .field("Loading_image", &C::Loading_image, rules::required())
-        .field("Item_Buttons", &C::Item_Buttons, rules::list(12))
-        .field("UnlockDialogue", &C::UnlockDialogue, rules::required())
-        .field("WatchVideo_Dialogue", &C::WatchVideo_Dialogue, rules::required())
-        .field("NoVideo_Dialogue", &C::NoVideo_Dialogue, rules::required())
-        .field("ClickSound", &C::ClickSound, rules::required())
-        .field("Forward_Btn", &C::Forward_Btn, rules::required())
-        .field("Reverse_Btn", &C::Reverse_Btn, rules::required())
-        .field("smooth_follow", &C::smooth_follow, rules::required())
-        .field("store_Cash_Text", &C::store_Cash_Text, rules::required())
+    t.field("All_Items", &C::All_Items, engine::rules::atLeast(12))
+        .field("Loading_image", &C::Loading_image, engine::rules::required())
+        .field("Item_Buttons", &C::Item_Buttons, engine::rules::atLeast(12))
+        .field("UnlockDialogue", &C::UnlockDialogue, engine::rules::required())
+        .field("WatchVideo_Dialogue", &C::WatchVideo_Dialogue, engine::rules::required())
+        .field("NoVideo_Dialogue", &C::NoVideo_Dialogue, engine::rules::required())
+        .field("ClickSound", &C::ClickSound, engine::rules::required())
+        .field("Forward_Btn", &C::Forward_Btn, engine::rules::required())
+        .field("Reverse_Btn", &C::Reverse_Btn, engine::rules::required())
+        .field("smooth_follow", &C::smooth_follow, engine::rules::required())
+        .field("store_Cash_Text", &C::store_Cash_Text, engine::rules::required())
         .field("Temp_view", &C::Temp_view)
         .method("SelectNext", &C::SelectNext)
         .method("SelectPrev", &C::SelectPrev)

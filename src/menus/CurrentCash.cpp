@@ -10,20 +10,18 @@
 
 namespace menus {
 
-namespace rules = flow::rules;
-
 void CurrentCash::reflect(engine::TypeBuilder<CurrentCash>& t) {
   using C = CurrentCash;
-  t.field("Cash_Text", &C::Cash_Text, rules::required())
-      .field("Coins_dnor_Text", &C::Coins_dnor_Text, rules::required())
-      .field("Current_Cash", &C::Current_Cash, rules::atLeast(0))
-      .field("UnlockDialogue", &C::UnlockDialogue, rules::required())
-      .field("Coin_Text_Dialogue", &C::Coin_Text_Dialogue, rules::required())
-      .field("Unlocked_", &C::Unlocked_, rules::required())
-      .field("NotEnoughCash_", &C::NotEnoughCash_, rules::required())
-      .field("Success_", &C::Success_, rules::required())
-      .field("WatchVideoDialogue", &C::WatchVideoDialogue, rules::required())
-      .field("NoVideoDialogue", &C::NoVideoDialogue, rules::required())
+  t.field("Cash_Text", &C::Cash_Text, engine::rules::required())
+      .field("Coins_dnor_Text", &C::Coins_dnor_Text, engine::rules::required())
+      .field("Current_Cash", &C::Current_Cash, engine::rules::range(0))
+      .field("UnlockDialogue", &C::UnlockDialogue, engine::rules::required())
+      .field("Coin_Text_Dialogue", &C::Coin_Text_Dialogue, engine::rules::required())
+      .field("Unlocked_", &C::Unlocked_, engine::rules::required())
+      .field("NotEnoughCash_", &C::NotEnoughCash_, engine::rules::required())
+      .field("Success_", &C::Success_, engine::rules::required())
+      .field("WatchVideoDialogue", &C::WatchVideoDialogue, engine::rules::required())
+      .field("NoVideoDialogue", &C::NoVideoDialogue, engine::rules::required())
       .method("UnlockItem", &C::UnlockItem)
       .method("Unlock_Button", &C::Unlock_Button)
       .method("Cancel", &C::Cancel)

@@ -7,14 +7,11 @@
 // Rewarding_Player(outcome) is there for a video source (or a script) to call.
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
-#include "flow/Rules.h"
 #include "engine/core/SceneFault.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace menus {
-
-namespace rules = flow::rules;
 
 class Items_;
 

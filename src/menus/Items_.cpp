@@ -5,16 +5,14 @@
 
 namespace menus {
 
-namespace rules = flow::rules;
-
 void Items_::reflect(engine::TypeBuilder<Items_>& t) {
-  t.field("Items_Value", &Items_::Items_Value, rules::range(0, 2))
-      .field("cost_", &Items_::cost_, rules::atLeast(0))
-      .field("Current_Cash_Instance", &Items_::Current_Cash_Instance, rules::required())
+  t.field("Items_Value", &Items_::Items_Value, engine::rules::range(0, 2))
+      .field("cost_", &Items_::cost_, engine::rules::range(0))
+      .field("Current_Cash_Instance", &Items_::Current_Cash_Instance, engine::rules::required())
       .field("LockingChild_Images", &Items_::LockingChild_Images)
       .field("Item_Status", &Items_::Item_Status)
       .field("Is_Get_Free_Coins_By_video", &Items_::Is_Get_Free_Coins_By_video)
-      .field("Free_Coins_Amount", &Items_::Free_Coins_Amount, rules::atLeast(0))
+      .field("Free_Coins_Amount", &Items_::Free_Coins_Amount, engine::rules::range(0))
       .method("Button_Click", &Items_::Button_Click)
       .method("changeStatus", &Items_::changeStatus)
       .method("Auto_Unlock_", &Items_::Auto_Unlock_)

@@ -7,12 +7,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
-#include "flow/Rules.h"
 #include "engine/core/SceneFault.h"
 
 namespace menus {
-
-namespace rules = flow::rules;
 
 class CurrentCash;
 

@@ -10,15 +10,12 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
-#include "flow/Rules.h"
 #include "engine/core/SceneFault.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace menus {
-
-namespace rules = flow::rules;
 
 class MainMenu : public engine::Component {
  public:
@@ -53,12 +50,12 @@ class MainMenu : public engine::Component {
 
   static void reflect(engine::TypeBuilder<MainMenu>& t) {
     using M = MainMenu;
-    t.field("Cash_Text", &M::Cash_Text, rules::required())
-        .field("soundImage", &M::soundImage, rules::required())
+    t.field("Cash_Text", &M::Cash_Text, engine::rules::required())
+        .field("soundImage", &M::soundImage, engine::rules::required())
         .field("soundOn", &M::soundOn)
         .field("soundOff", &M::soundOff)
-        .field("clickSound", &M::clickSound, rules::required())
-        .field("loading", &M::loading, rules::required())
+        .field("clickSound", &M::clickSound, engine::rules::required())
+        .field("loading", &M::loading, engine::rules::required())
         .method("updateCash", &M::updateCash)
         .method("PlayButton_OnClickListener", &M::PlayButton_OnClickListener)
         .method("MoreButton_OnClickListener", &M::MoreButton_OnClickListener)

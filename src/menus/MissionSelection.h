@@ -8,12 +8,9 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
-#include "flow/Rules.h"
 #include "engine/core/SceneFault.h"
 
 namespace menus {
-
-namespace rules = flow::rules;
 
 class MissionSelection : public engine::Component {
  public:
@@ -29,11 +26,11 @@ class MissionSelection : public engine::Component {
 
   static void reflect(engine::TypeBuilder<MissionSelection>& t) {
     using M = MissionSelection;
-    t.field("loadingImage", &M::loadingImage, rules::required())
-        .field("clickSound", &M::clickSound, rules::required())
-        .field("Buttons", &M::Buttons, rules::list(10))
-        .field("unlocking_no", &M::unlocking_no, rules::range(0, 10))
-        .field("BackButton", &M::BackButton, rules::required())
+    t.field("loadingImage", &M::loadingImage, engine::rules::required())
+        .field("clickSound", &M::clickSound, engine::rules::required())
+        .field("Buttons", &M::Buttons, engine::rules::atLeast(10))
+        .field("unlocking_no", &M::unlocking_no, engine::rules::range(0, 10))
+        .field("BackButton", &M::BackButton, engine::rules::required())
         .method("myBtnUpFunctions", &M::myBtnUpFunctions)
         .method("BackButton_OnClickListener", &M::BackButton_OnClickListener);
   }

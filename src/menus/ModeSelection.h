@@ -3,12 +3,9 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
-#include "flow/Rules.h"
 #include "engine/core/SceneFault.h"
 
 namespace menus {
-
-namespace rules = flow::rules;
 
 class ModeSelection : public engine::Component {
  public:
@@ -19,8 +16,8 @@ class ModeSelection : public engine::Component {
   void Back();
 
   static void reflect(engine::TypeBuilder<ModeSelection>& t) {
-    t.field("clickSound", &ModeSelection::clickSound, rules::required())
-        .field("loading", &ModeSelection::loading, rules::required())
+    t.field("clickSound", &ModeSelection::clickSound, engine::rules::required())
+        .field("loading", &ModeSelection::loading, engine::rules::required())
         .method("selectMode", &ModeSelection::selectMode)
         .method("Back", &ModeSelection::Back);
   }

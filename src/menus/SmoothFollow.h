@@ -4,11 +4,8 @@
 // the frame's delta time. The rotation stays as the scene set it.
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
-#include "flow/Rules.h"
 
 namespace menus {
-
-namespace rules = flow::rules;
 
 class SmoothFollow : public engine::Component {
  public:
@@ -18,7 +15,7 @@ class SmoothFollow : public engine::Component {
   void lateUpdate() override;
 
   static void reflect(engine::TypeBuilder<SmoothFollow>& t) {
-    t.field("target", &SmoothFollow::target).field("speed", &SmoothFollow::speed, rules::atLeast(0));
+    t.field("target", &SmoothFollow::target).field("speed", &SmoothFollow::speed, engine::rules::range(0));
   }
 
   // One smooth-damp step toward `target` (velocity updated in place).

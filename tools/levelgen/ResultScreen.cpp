@@ -43,9 +43,9 @@ Json buildLevelEnd(const MenusContent& c) {
 
   Obj ui = canvas("canvas", "ResultCanvas", 0);
   ui.child(coinBadge("coins", "result_cash", corner({1, 1}, {-24, -24}, {240, 64})));
-  Json rising = component("RisingText");
-  rising["riseSpeed"] = 30.0;
-  rising["lifetime"] = 1.6;
+  Json rising = component("AnimateText");
+  rising["moveSpeed"] = 30.0;
+  rising["alphaValue"] = 1.8;
   ui.child(label("donor", "CoinsPaid", corner({1, 1}, {-280, -30}, {200, 56}), "", 40, 5, kGold).active(false).add(std::move(rising)));
 
   Obj dialogue = panel("dialogue", "ResultPanel", centred({0, 10}, {700, 500}));
@@ -92,7 +92,7 @@ Json buildLevelEnd(const MenusContent& c) {
   l["TimesUptext"] = ref("timesup");
   l["loading"] = ref("loading");
   l["currencyText"] = ref("result_cash", "Text");
-  l["donorCoins"] = ref("donor", "RisingText");
+  l["donorCoins"] = ref("donor", "AnimateText");
   l["stars"] = refs(stars);
   roots.push_back(Obj(kScript, "LevelComplete").add(std::move(l)).add(backKey({"rate_no", "home"})));
   return scene("LevelEnd", std::move(roots), std::move(trains));

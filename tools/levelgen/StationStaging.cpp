@@ -93,8 +93,8 @@ bool carriesPassengers(const std::string& kind) {
   return kinds.count(kind) > 0;
 }
 
-const std::set<std::string> kDroppedComponents{"WayPath", "BoxCollider", "Rigidbody", "Camera_Views", "AudioSource",
-                                                "Camera"};
+// A copy only draws: whatever else a train carries (followers, bodies, sounds, wheels) stays behind.
+const std::set<std::string> kKeptComponents{"MeshRenderer"};
 
 // A copy of the train's scene objects with "anim_" ids and only what draws.
 Json stripped(const Json& o) {
@@ -104,7 +104,7 @@ Json stripped(const Json& o) {
     else if (it.key() == "components") {
       Json kept = Json::array();
       for (const Json& comp : it.value())
-        if (!kDroppedComponents.count(comp.value("type", ""))) kept.push_back(comp);
+        if (kKeptComponents.count(comp.value("type", ""))) kept.push_back(comp);
       c["components"] = std::move(kept);
     } else if (it.key() == "children") {
       Json kids = Json::array();
@@ -197,12 +197,32 @@ std::vector<Obj> stationStagingObjects(const StagingIds& ids) {
   button.child(Obj(ids.openDoorButton + "_label", "Label").add(stretchRect()).add(label("OPEN DOORS", 32, {1, 1, 1, 1})));
   c.child(std::move(button));
 
+  // The current station, under the countdown: its name, what to do there and how far it is.
+  Obj panel("ui_station_panel", "StationPanel");
+  panel.add(rect({0.5, 1}, {0, -100}, {560, 56})).add(image({0.08, 0.10, 0.14, 0.8}, "rounded"));
+  panel.child(Obj(ids.stationText, "StationName").add(rect({0, 0.5}, {18, 0}, {400, 50}))
+                  .add(label("", 24, {1, 1, 1, 1}, 3)));
+  panel.child(Obj(ids.stationDistance, "StationDistance").add(rect({1, 0.5}, {-56, 0}, {110, 50}))
+                  .add(label("", 30, {1.0, 0.82, 0.20, 1}, 5)));
+  panel.child(Obj("ui_station_unit", "Unit").add(rect({1, 0.5}, {-14, 0}, {40, 50})).add(label("m", 22, {1, 1, 1, 1}, 3)));
+  c.child(std::move(panel));
+
   // Its default clip and first child's text are the mission-completed strip; empty until then.
   Obj strip("ui_objective_strip", "ObjectiveStrip");
   strip.add(rect({0.5, 0.5}, {0, 120}, {900, 90})).add(clips("Show", 3.0));
   strip.child(Obj("ui_objective_strip_text", "Text").add(stretchRect()).add(label("", 52, {1.0, 0.82, 0.20, 1})));
   c.child(std::move(strip));
   out.push_back(std::move(c));
+
+  Json hud = component("StationHud");
+  hud["levels_manager"] = ref(ids.levelManager, "LevelObjectivesManager");
+  hud["stationText"] = ref(ids.stationText, "Text");
+  hud["stopMarker"] = ref(ids.stopMarker);
+  Obj hudObject("station_hud", "StationHud");
+  hudObject.add(std::move(hud));
+  hudObject.child(Obj(ids.stopMarker, "PredictedStop").active(false).scale({3.6, 0.08, 0.6})
+                      .add(mesh("box", {0.95, 0.65, 0.15, 1})));
+  out.push_back(std::move(hudObject));
 
   Json pilot = component("Autopilot");
   pilot["engaged"] = false;
@@ -215,6 +235,7 @@ void wireDoorOperations(Json& m, const StagingIds& ids) {
   m["Drop_Anim_Trains"] = refs(ids.animTrains);  // one copy serves both
   m["Train_Anim_Cam"] = ref(ids.stationCamera);
   m["open_door_Btn"] = ref(ids.openDoorButton);
+  m["Distance_Text"] = ref(ids.stationDistance, "Text");
 }
 
 void followCurrentStation(Obj& passengerRoot, const std::string& groupId, const StagingIds& ids) {

@@ -20,6 +20,9 @@ struct StagingIds {
   std::string stationCamera = "station_camera";
   std::string stationRig = "station_camera_rig";
   std::string openDoorButton = "ui_open_doors";
+  std::string stationText = "ui_station_name";
+  std::string stationDistance = "ui_station_metres";
+  std::string stopMarker = "predicted_stop";
   std::vector<std::string> animTrains;     // by train index
 };
 
@@ -31,7 +34,7 @@ std::vector<Json> animTrainCopies(const std::vector<Json>& trainRoots, const Tra
 // station readout) and the station readout's own component.
 std::vector<Obj> stationStagingObjects(const StagingIds& ids);
 
-// The level setup's door-operation fields.
+// The level setup's door-operation fields and its distance readout.
 void wireDoorOperations(Json& levelManager, const StagingIds& ids);
 
 // The shared passenger group (mode 0) stands at the current station.

@@ -17,6 +17,7 @@
 #include "GamePlayScene.h"
 #include "Menus.h"
 #include "Startup.h"
+#include "Touches.h"
 
 namespace {
 
@@ -43,15 +44,25 @@ int main(int argc, char** argv) {
     if (menus) {
       // Everything is built before the first file is written, so bad content writes nothing.
       const auto scenes = levelgen::buildMenuScenes(levelgen::loadMenusContent(argv[2]));
-      for (const auto& [name, scene] : scenes) writeScene(std::filesystem::path(argv[3]) / (name + ".json"), scene);
+      for (auto [name, scene] : scenes) {
+        levelgen::addSceneTouches(name, scene);
+        writeScene(std::filesystem::path(argv[3]) / (name + ".json"), scene);
+      }
       return 0;
     }
     const std::filesystem::path out(argv[2]);
-    writeScene(out, levelgen::buildGamePlayScene(levelgen::loadContent(argv[1])));
+    const levelgen::Content content = levelgen::loadContent(argv[1]);
+    levelgen::Json gameplay = levelgen::buildGamePlayScene(content);
+    levelgen::addGamePlayTouches(gameplay, content, argv[1]);
+    levelgen::addSceneTouches("GamePlay", gameplay);
+    writeScene(out, gameplay);
     const std::filesystem::path scenes = out.parent_path();
     const std::filesystem::path build = scenes.parent_path() / "build.json";
-    if (std::filesystem::exists(build))
-      writeScene(scenes / "Startup.json", levelgen::buildStartupScene(levelgen::advertManagerTag(build)));
+    if (std::filesystem::exists(build)) {
+      levelgen::Json startup = levelgen::buildStartupScene(levelgen::advertManagerTag(build));
+      levelgen::addSceneTouches("Startup", startup);
+      writeScene(scenes / "Startup.json", startup);
+    }
   } catch (const std::exception& e) {
     std::cerr << "levelgen: " << e.what() << '\n';
     return 1;

@@ -47,6 +47,9 @@ bool Platform::captureScreenshot(const std::string& file) {
     Log::info("screenshot: " + path + " (no window, nothing written)");
     return false;
   }
+  std::error_code ec;
+  const std::filesystem::path folderOfFile = std::filesystem::path(path).parent_path();
+  if (!folderOfFile.empty()) std::filesystem::create_directories(folderOfFile, ec);
   return hooks().capture(path);
 }
 

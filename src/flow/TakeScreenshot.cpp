@@ -1,0 +1,17 @@
+#include "flow/TakeScreenshot.h"
+
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+
+namespace flow {
+
+std::string TakeScreenshot::fileName(int number) { return "screenshot" + std::to_string(number) + ".png"; }
+
+void TakeScreenshot::update() {
+  if (!engine::Input::instance().keyDown(engine::Key::F9)) return;
+  ++screenshotCount;
+  while (engine::Platform::fileExists(fileName(screenshotCount))) ++screenshotCount;
+  engine::Platform::captureScreenshot(fileName(screenshotCount));
+}
+
+}  // namespace flow

@@ -1,0 +1,202 @@
+// The home, mode and level screens on their shipped scenes.
+#include <gtest/gtest.h>
+
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "menus/MainMenu.h"
+#include "menus/MenuFixture.h"
+
+using engine::Prefs;
+
+namespace {
+
+class HomeScreen : public menutest::ShippedScreens {
+ protected:
+  float volume() { return e->audio().listenerVolume(); }
+  std::string icon() { return comp<engine::Image>("sound_icon")->sprite; }
+};
+
+TEST_F(HomeScreen, TheSoundButtonTogglesTheGlobalVolumeAndItsIcon) {
+  open("Home");
+  const std::string sceneIcon = icon();
+  ASSERT_TRUE(click("sound"));
+  EXPECT_EQ(volume(), 0.0f);
+  EXPECT_EQ(icon(), "ring");
+  ASSERT_TRUE(click("sound"));
+  EXPECT_EQ(volume(), 1.0f);
+  EXPECT_EQ(icon(), "round");
+  EXPECT_EQ(icon(), sceneIcon);
+}
+
+TEST_F(HomeScreen, TheVolumeOutlivesTheSceneButTheIconIsTheScenes) {
+  open("Home");
+  ASSERT_TRUE(click("sound"));
+  ASSERT_TRUE(click("play"));
+  EXPECT_EQ(scene(), "ModeSelection");
+  ASSERT_TRUE(click("back"));
+  EXPECT_EQ(scene(), "Home");
+  EXPECT_EQ(volume(), 0.0f);
+  EXPECT_EQ(icon(), "round") << "the icon is not set when the screen opens";
+}
+
+TEST_F(HomeScreen, CoinGrantsRaiseTheBalanceAndLabelAtOnceWithoutASave) {
+  Prefs::setFloat("TotalCoins", 40.0f);
+  ASSERT_TRUE(Prefs::store().save());
+  open("Home");
+  EXPECT_EQ(text("home_cash"), "40");
+  obj("extras")->setActive(true);
+  ASSERT_TRUE(click("extras_0"));
+  EXPECT_FLOAT_EQ(Prefs::getFloat("TotalCoins"), 540.0f);
+  EXPECT_EQ(text("home_cash"), "540");
+  EXPECT_TRUE(Prefs::store().hasPendingChanges());
+}
+
+TEST_F(HomeScreen, TheUnlockGrantsOpenEveryLevelOfBothModesAndEveryTrain) {
+  open("Home");
+  obj("extras")->setActive(true);
+  ASSERT_TRUE(click("extras_3"));  // everything
+  for (int n = 0; n <= 12; ++n) EXPECT_EQ(Prefs::getInt("Subway Train" + std::to_string(n) + "_Item_Status"), 1) << n;
+  for (int n = 1; n <= 12; ++n) EXPECT_EQ(Prefs::getInt("Subway Train" + std::to_string(n) + "_Item_Cash"), 1) << n;
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    Prefs::setInt("mode", mode);
+    open("LevelSelection");
+    for (int n = 1; n <= 10; ++n) EXPECT_FALSE(shown("level" + std::to_string(n) + "_lock")) << n;
+  }
+  // The home screen's train grant makes the trains playable, as the train screen's does.
+  Prefs::setInt("mode", 0);
+  open("TrainSelection");
+  ASSERT_TRUE(click("next"));
+  EXPECT_FALSE(shown("panel1_lock"));
+  ASSERT_TRUE(click("playtrain"));
+  seconds(0.5);
+  EXPECT_EQ(scene(), "LevelSelection");
+  EXPECT_EQ(Prefs::getInt("SelectedCArs"), 1);
+}
+
+TEST_F(HomeScreen, DeletingAllProgressStartsTheShopAfresh) {
+  Prefs::setInt("First__Time_Cash", 1);
+  Prefs::setFloat("TotalCoins", 3000.0f);
+  Prefs::setInt("Subway Train1_Item_Cash", 1);
+  Prefs::setInt("unlocking_p_pref", 6);
+  open("Home");
+  ASSERT_TRUE(click("reset"));
+  EXPECT_TRUE(shown("resetdialog"));
+  ASSERT_TRUE(click("reset_yes"));
+  EXPECT_FALSE(shown("resetdialog"));
+  EXPECT_FALSE(Prefs::hasKey("TotalCoins"));
+  EXPECT_FALSE(Prefs::hasKey("unlocking_p_pref"));
+  open("TrainSelection");
+  EXPECT_FLOAT_EQ(Prefs::getFloat("TotalCoins"), 500.0f) << "the starting balance again";
+  EXPECT_EQ(text("store_cash"), "500");
+  for (int i = 1; i < 7; ++i) {
+    ASSERT_TRUE(click("next"));
+    seconds(0.5);
+    EXPECT_TRUE(shown("panel" + std::to_string(i) + "_lock")) << "train " << i;
+  }
+}
+
+TEST_F(HomeScreen, TheExitDialogComesUpFromBelowAndGoesBack) {
+  open("Home");
+  auto* box = comp<engine::RectTransform>("exitdialog_box");
+  const engine::Vec2 away = box->anchoredPosition;
+  ASSERT_TRUE(click("exit"));
+  EXPECT_TRUE(shown("exitdialog"));
+  EXPECT_EQ(box->anchoredPosition, engine::Vec2(0.0f));
+  EXPECT_EQ(comp<menus::MainMenu>("mainmenu")->rememberedRect(), engine::Vec3(away, 0.0f));
+  ASSERT_TRUE(click("exit_no"));
+  EXPECT_FALSE(shown("exitdialog"));
+  EXPECT_EQ(box->anchoredPosition, away);
+  EXPECT_FALSE(e->quitRequested());
+  ASSERT_TRUE(click("exit"));
+  ASSERT_TRUE(click("exit_yes"));
+  EXPECT_TRUE(e->quitRequested());
+}
+
+TEST_F(HomeScreen, PrivacyOpensThePageOfTheBuildSettings) {
+  open("Home");
+  ASSERT_TRUE(click("privacy"));
+  EXPECT_TRUE(log.contains("openUrl: https://example.invalid/privacy"));
+}
+
+TEST_F(HomeScreen, EscapeOpensTheExitDialogAndEscapeAgainClosesIt) {
+  open("Home");
+  e->setInputSource([&] { e->input().pressKey(engine::Key::Escape); });
+  step(1);
+  e->setInputSource([&] { e->input().releaseKey(engine::Key::Escape); });
+  step(1);
+  EXPECT_TRUE(shown("exitdialog"));
+  e->setInputSource([&] { e->input().pressPad(engine::PadButton::B); });
+  step(1);
+  e->setInputSource([&] { e->input().releasePad(engine::PadButton::B); });
+  step(1);
+  e->setInputSource(nullptr);
+  EXPECT_FALSE(shown("exitdialog"));
+}
+
+// The mode and level screens.
+class ChoiceScreens : public menutest::ShippedScreens {};
+
+TEST_F(ChoiceScreens, AModeButtonStoresItsModeSavedAndGoesOnToTheTrains) {
+  for (int mode : {1, 0}) {
+    open("ModeSelection");
+    ASSERT_TRUE(click("mode" + std::to_string(mode)));
+    EXPECT_EQ(scene(), "TrainSelection");
+    EXPECT_EQ(Prefs::getInt("mode", -1), mode);
+    EXPECT_FALSE(Prefs::store().hasPendingChanges()) << "the mode is saved at once";
+  }
+}
+
+TEST_F(ChoiceScreens, BackButtonsLeadBackOneScreen) {
+  const std::pair<const char*, const char*> ways[] = {
+      {"ModeSelection", "Home"}, {"LevelSelection", "TrainSelection"}, {"TrainSelection", "ModeSelection"}};
+  for (const auto& [from, to] : ways) {
+    open(from);
+    ASSERT_TRUE(click("back")) << from;
+    EXPECT_EQ(scene(), to) << from;
+  }
+}
+
+struct LevelCase {
+  const char* what;
+  int mode, p, c;       // stored counters; -1: never written
+  int open;             // buttons without their lock
+  int press;            // the button pressed
+  int level;            // "Level" afterwards; 0: nothing happened
+};
+
+TEST_F(ChoiceScreens, TheLevelScreenOpensTheModesLevelsAndStartsAnOpenOne) {
+  const LevelCase cases[] = {
+      {"first visit of mode 0", 0, -1, -1, 1, 2, 0},
+      {"first visit of mode 0, level 1", 0, -1, -1, 1, 1, 1},
+      {"mode 1 with 3 open", 1, 1, 3, 3, 3, 13},
+      {"mode 0 with all open", 0, 10, 1, 10, 10, 10},
+      {"mode 1 decides by its own counter", 1, 10, 2, 2, 5, 0},
+      {"mode 0 decides by its own counter", 0, 2, 10, 2, 5, 0},
+  };
+  for (const LevelCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prefs::deleteAll();
+    Prefs::setInt("mode", c.mode);
+    if (c.p >= 0) Prefs::setInt("unlocking_p_pref", c.p);
+    if (c.c >= 0) Prefs::setInt("unlocking_c_pref", c.c);
+    Prefs::setInt("Level", 0);
+    open("LevelSelection");
+    EXPECT_EQ(Prefs::getInt(c.mode == 0 ? "unlocking_p_pref" : "unlocking_c_pref"), c.open);
+    for (int n = 1; n <= 10; ++n) EXPECT_EQ(shown("level" + std::to_string(n) + "_lock"), n > c.open) << n;
+    log.clear();
+    click("level" + std::to_string(c.press));
+    EXPECT_EQ(Prefs::getInt("Level"), c.level);
+    if (c.level) {
+      EXPECT_EQ(scene(), "GamePlay");
+      EXPECT_TRUE(log.contains("Button---Level_No." + std::to_string(c.press)));
+      EXPECT_FALSE(Prefs::store().hasPendingChanges());
+    } else {
+      EXPECT_EQ(scene(), "LevelSelection");
+      EXPECT_FALSE(log.contains("Button---Level_No.")) << "a locked level says nothing";
+      EXPECT_FALSE(shown("loading"));
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+#include "Touches.h"
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+
+#include "Track.h"
+
+namespace levelgen {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kPropLevels[] = {3, 5, 8, 10};  // the levels enableComponent shows its prop in
+
+Json* findObject(Json& objects, const std::string& id) {
+  for (Json& o : objects) {
+    if (o.value("id", "") == id) return &o;
+    if (o.contains("children"))
+      if (Json* f = findObject(o["children"], id)) return f;
+  }
+  return nullptr;
+}
+
+Json* findComponent(Json& object, const std::string& type) {
+  if (!object.contains("components")) return nullptr;
+  for (Json& c : object["components"])
+    if (c.value("type", "") == type) return &c;
+  return nullptr;
+}
+
+// A UiAnimation on `holder` revealing the objects `ids` (those that exist), in order.
+void reveal(Json& objects, const std::string& holder, const std::vector<std::string>& ids) {
+  Json* h = findObject(objects, holder);
+  if (!h) return;
+  std::vector<std::string> present;
+  for (const std::string& id : ids)
+    if (findObject(objects, id)) present.push_back(id);
+  Json anim = component("UiAnimation");
+  anim["uiObjects"] = refs(present);
+  (*h)["components"].push_back(std::move(anim));
+}
+
+Json mesh(const std::string& shape, double r, double g, double b) {
+  Json m = component("MeshRenderer");
+  m["mesh"] = shape;
+  m["color"] = rgba(r, g, b);
+  return m;
+}
+
+Obj part(const std::string& id, const std::string& name, const std::string& shape, glm::dvec3 at, glm::dvec3 size,
+         std::array<double, 3> c, glm::dvec3 rot = glm::dvec3(0.0)) {
+  Obj o(id, name);
+  o.pos(at).scale(size).add(mesh(shape, c[0], c[1], c[2]));
+  if (rot != glm::dvec3(0.0)) o.rot(rot);
+  return o;
+}
+
+// Three striped marquees and a bunting line between two masts.
+Obj fair(const std::string& id) {
+  Obj f(id, "Fair");
+  const std::array<double, 3> stripes[] = {{0.85, 0.15, 0.15}, {0.15, 0.35, 0.80}, {0.95, 0.70, 0.10}};
+  for (int i = 0; i < 3; ++i) {
+    const std::string t = id + "_tent" + std::to_string(i);
+    const double z = -9.0 + 9.0 * i;
+    f.child(part(t + "_walls", "Marquee", "box", {0, 1.3, z}, {5, 2.6, 5}, {0.96, 0.95, 0.92}));
+    f.child(part(t + "_roof", "MarqueeRoof", "box", {0, 3.0, z}, {3.7, 3.7, 5.2}, stripes[i], {0, 0, 45}));
+  }
+  for (int i = 0; i < 2; ++i)
+    f.child(part(id + "_mast" + std::to_string(i), "Mast", "cylinder", {-4, 3, -14.0 + 28.0 * i}, {0.2, 6, 0.2},
+                 {0.35, 0.30, 0.25}));
+  for (int i = 0; i < 9; ++i)
+    f.child(part(id + "_flag" + std::to_string(i), "Flag", "box", {-4, 5.6, -12.0 + 3.0 * i}, {0.05, 0.7, 0.9},
+                 stripes[i % 3], {0, 0, 0}));
+  return f;
+}
+
+}  // namespace
+
+void addSceneTouches(const std::string& sceneName, Json& scene) {
+  Json& objects = scene["objects"];
+  if (sceneName == "LevelEnd") {
+    Obj adverts("adverts", "Adverts");
+    adverts.add(component("AdsShow"));
+    objects.push_back(adverts.json());
+    if (Json* home = findObject(objects, "home"))
+      if (Json* button = findComponent(*home, "Button"))
+        (*button)["onClick"].insert((*button)["onClick"].begin(), binding("adverts", "AdsShow", "ShowAd"));
+  }
+  if (sceneName == "Home") reveal(objects, "canvas", {"title", "tagline", "coins"});
+  Obj shots("screenshots", "Screenshots");
+  shots.add(component("TakeScreenshot"));
+  objects.push_back(shots.json());
+}
+
+void addGamePlayTouches(Json& scene, const Content& c, const std::filesystem::path& contentDir) {
+  const std::filesystem::path file = contentDir / "touches.json";
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw ContentError("touches.json: cannot be read");
+  const Json doc = Json::parse(in, nullptr, false, true);
+  if (doc.is_discarded() || !doc.is_object()) throw ContentError("touches.json: not a JSON object");
+  const Json skies = doc.value("skies", Json::array());
+  if (!skies.is_array() || skies.empty()) throw ContentError("touches.json: skies: needs at least one sky");
+  for (const Json& s : skies)
+    if (!s.is_string() || s.get<std::string>().empty()) throw ContentError("touches.json: skies: each sky is a name");
+  const double ahead = doc.value("propAhead", 70.0);
+  const double side = doc.value("propSide", 16.0);
+
+  Json terrian = component("Terrian");
+  terrian["skybox"] = skies;
+  Obj sky("sky", "Sky");
+  sky.add(std::move(terrian));
+  Json& objects = scene["objects"];
+  objects.push_back(sky.json());
+
+  for (int level : kPropLevels) {
+    const LayoutSpec& l = c.layouts.at(std::size_t(level - 1));
+    const PathSpec* path = nullptr;
+    for (const PathSpec& p : c.track.paths)
+      if (p.name == l.path) path = &p;
+    if (!path) throw ContentError("touches.json: level " + std::to_string(level) + ": no path " + l.path);
+    const Track t = Track::build(*path, c.track.nodeSpacing);
+    const TrackPoint at = t.at(t.nodeDistance(l.startNode) + ahead);
+    const double yaw = at.yaw * kPi / 180.0;
+    const glm::dvec3 right(std::cos(yaw), 0.0, -std::sin(yaw));
+    const std::string id = "levelprops" + std::to_string(level);
+    Obj holder(id, "LevelProps" + std::to_string(level));
+    holder.pos(at.position + right * side).rot({0, at.yaw, 0}).add(component("enableComponent"));
+    Obj group(id + "_group", "Group");
+    group.child(Obj(id + "_anchor", "Anchor")).child(fair(id + "_fair"));
+    holder.child(std::move(group));
+    objects.push_back(holder.json());
+  }
+}
+
+}  // namespace levelgen
