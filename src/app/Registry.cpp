@@ -65,6 +65,7 @@
 #include "level/SplineWalker.h"
 #include "level/passengerController.h"
 #include "level/Map.h"
+#include "level/MapRoute.h"
 #include "trackside/AnimateText.h"
 #include "trackside/ClipSlide.h"
 #include "trackside/Explosion.h"
@@ -156,6 +157,7 @@ void registerAllTypes() {
   r.add<level::FollowCurrentStation>("FollowCurrentStation");
   r.add<level::TrainStandIn>("TrainStandIn");
   r.add<level::Map>("Map");
+  r.add<level::MapRoute>("MapRoute");
   // trackside
   r.add<trackside::PointTrigger>("PointTrigger");
   r.add<trackside::SpeedLimiter>("SpeedLimiter");

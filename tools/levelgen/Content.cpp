@@ -1,6 +1,7 @@
 #include "Content.h"
 #include "ContentRanges.h"
 #include "Stations.h"
+#include "Trackside.h"
 
 #include <climits>
 #include <cstdint>
@@ -221,6 +222,7 @@ Content loadContent(const std::string& dir) {
   c.trains = readTrains(dir);
   c.scenery = readScenery(dir);
   c.stations = loadStations(dir);
+  c.trackside = loadTrackside(dir);
   checkContentRanges(c);
   return c;
 }

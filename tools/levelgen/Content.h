@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "StationsSpec.h"
+#include "TracksideSpec.h"
 
 namespace levelgen {
 
@@ -92,9 +93,10 @@ struct Content {
   TrainsSpec trains;
   ScenerySpec scenery;
   StationsSpec stations;
+  TracksideSpec trackside;
 };
 
-// Reads track.json, layouts.json, trains.json, scenery.json and stations.json from `dir`.
+// Reads track.json, layouts.json, trains.json, scenery.json, stations.json and trackside.json from `dir`.
 Content loadContent(const std::string& dir);
 
 }  // namespace levelgen

@@ -7,6 +7,7 @@
 #include "Scenery.h"
 #include "StationStaging.h"
 #include "Stations.h"
+#include "Trackside.h"
 #include "Trains.h"
 #include "progress/GameData.h"
 
@@ -76,24 +77,15 @@ Obj carPositions(const std::vector<Placement>& places, std::vector<std::string>&
   return group;
 }
 
-// Route-map placeholders, one per layout, standing at the layout's start.
-Obj maps(const std::vector<Placement>& places, std::vector<std::string>& ids) {
-  Obj group("maps", "Maps");
-  for (std::size_t k = 0; k < places.size(); ++k) {
-    ids.push_back("map" + std::to_string(k));
-    group.child(Obj(ids.back(), "Map" + std::to_string(k)).active(false).pos(places[k].position));
-  }
-  return group;
-}
-
 Obj levelObjectives(std::vector<std::string>& ids, const std::vector<StationPlacement>& stations,
-                    const StagingIds& staging) {
+                    const StagingIds& staging, const TracksidePlan& trackside) {
   Obj group("levels", "Levels");
   for (int l = 1; l <= kLevels; ++l) {
     ids.push_back("level" + std::to_string(l));
     Obj level(ids.back(), "Level_" + std::to_string(l) + "_Objectives");
     level.active(false);
     for (Obj& o : levelStationObjects(stations, l, staging)) level.child(std::move(o));
+    for (Obj& o : levelTracksideObjects(trackside, l)) level.child(std::move(o));
     group.child(std::move(level));
   }
   return group;
@@ -284,11 +276,12 @@ Json buildGamePlayScene(const Content& c) {
   std::vector<Json> trainJson;
   for (const BuiltTrain& t : trains) trainJson.push_back(t.root.json());
   std::vector<Json> animTrains = animTrainCopies(trainJson, c.trains, staging);
-  Obj levels = levelObjectives(levelIds, stations, staging);
+  const TracksidePlan trackside = planTrackside(c, tracks, stations);
+  Obj levels = levelObjectives(levelIds, stations, staging, trackside);
   std::vector<Obj> roots;
   for (const Track& t : tracks) roots.push_back(pathObject(t));
   roots.push_back(carPositions(places, carPosIds));
-  roots.push_back(maps(places, mapIds));
+  roots.push_back(routeMaps(trackside, mapIds));
   roots.push_back(audioClips());
   roots.push_back(mainCamera());
   roots.push_back(Obj("gamesound", "GameSound").add(audioSource("clip_music", true, true, 0.4)));
@@ -310,6 +303,7 @@ Json buildGamePlayScene(const Content& c) {
   followCurrentStation(pick, "pickanim_group", staging);
   roots.push_back(std::move(pick));
   for (Obj& o : stationStagingObjects(staging)) roots.push_back(std::move(o));
+  for (Obj& o : tracksideRoots(trackside)) roots.push_back(std::move(o));
   for (Obj& o : buildInterface({"gamecontroller", "levelmanager", "clip_horn"}, ui)) roots.push_back(std::move(o));
   for (Obj& o : buildScenery(c.scenery, tracks, pathIds)) roots.push_back(std::move(o));
 
@@ -320,6 +314,7 @@ Json buildGamePlayScene(const Content& c) {
   for (const Obj& o : roots) objects.push_back(o.json());
   for (Json& o : animTrains) objects.push_back(std::move(o));
   scene["objects"] = std::move(objects);
+  linkTrackside(scene, {"levelmanager", ui.throttle});
   return scene;
 }
 
