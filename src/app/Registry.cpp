@@ -62,6 +62,7 @@
 #include "level/Agentcontroller.h"
 #include "level/Anim_Handler.h"
 #include "level/IKControl.h"
+#include "level/PassengerStage.h"
 #include "level/SplineWalker.h"
 #include "level/passengerController.h"
 #include "level/Map.h"
@@ -146,6 +147,7 @@ void registerAllTypes() {
   r.add<level::Anim_Handler>("Anim_Handler");
   r.add<level::passengerController>("passengerController");
   r.add<level::IKControl>("IKControl");
+  r.add<level::PassengerStage>("PassengerStage");
   r.add<level::LevelObjectives>("LevelObjectives");
   r.add<level::TrainAnimManager>("TrainAnimManager");
   r.add<level::DropObjective>("DropObjective");

@@ -1,5 +1,6 @@
 #include "Content.h"
 #include "ContentRanges.h"
+#include "Passengers.h"
 #include "Stations.h"
 #include "Trackside.h"
 
@@ -223,6 +224,7 @@ Content loadContent(const std::string& dir) {
   c.scenery = readScenery(dir);
   c.stations = loadStations(dir);
   c.trackside = loadTrackside(dir);
+  c.passengers = loadPassengers(dir);
   checkContentRanges(c);
   return c;
 }

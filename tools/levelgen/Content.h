@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "PassengersSpec.h"
 #include "StationsSpec.h"
 #include "TracksideSpec.h"
 
@@ -94,9 +95,11 @@ struct Content {
   ScenerySpec scenery;
   StationsSpec stations;
   TracksideSpec trackside;
+  PassengersSpec passengers;
 };
 
-// Reads track.json, layouts.json, trains.json, scenery.json, stations.json and trackside.json from `dir`.
+// Reads track.json, layouts.json, trains.json, scenery.json, stations.json, trackside.json
+// and passengers.json from `dir`.
 Content loadContent(const std::string& dir);
 
 }  // namespace levelgen
