@@ -75,7 +75,9 @@ void LevelCompleteScript::unlockNextLevel() {
   const int mode = progress::get(progress::mode);
   const int level = progress::get(progress::Level);
   if (mode == 0 && progress::get(progress::unlocking_p_pref) == level) advance(progress::unlocking_p_pref);
-  else if (mode == 1 && progress::get(progress::unlocking_c_pref) == level - progress::data::kLevelsPerMode)
+  // Wide: a stored "Level" of INT_MIN must not overflow the subtraction.
+  else if (mode == 1 && progress::get(progress::unlocking_c_pref) ==
+                            static_cast<long long>(level) - progress::data::kLevelsPerMode)
     advance(progress::unlocking_c_pref);
 }
 

@@ -1,5 +1,6 @@
 #include "flow/Timer.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -43,6 +44,7 @@ void Timer::update() {
   show();
   // An outcome recorded earlier in this frame stands: a level ends once.
   if (minutes == 0.0f && seconds == 0.0f && progress::get(progress::LevelEnd).empty()) {
+    engine::Log::info(std::string("level end: ") + progress::kLevelEndGameOver + " (time up)");
     progress::set(progress::LevelEnd, progress::kLevelEndGameOver);
     progress::save(progress::timeUp, 1);
     engine::SceneManager::instance().loadScene("LevelEnd");

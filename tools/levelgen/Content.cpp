@@ -1,8 +1,11 @@
 #include "Content.h"
+#include "ContentRanges.h"
 #include "Passengers.h"
 #include "Stations.h"
 #include "Trackside.h"
 
+#include <climits>
+#include <cstdint>
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
@@ -60,6 +63,10 @@ struct Reader {
   int integer(const Json& j, const std::string& key, const std::string& where) const {
     const Json& v = need(j, key, where);
     if (!v.is_number_integer()) fail(where + "." + key, "not a whole number");
+    // Read wide first: 4294967297 must not pass as 1.
+    if (v.is_number_unsigned() ? v.get<std::uint64_t>() > INT_MAX
+                               : v.get<std::int64_t>() < INT_MIN || v.get<std::int64_t>() > INT_MAX)
+      fail(where + "." + key, "is too large");
     return v.get<int>();
   }
   std::string text(const Json& j, const std::string& key, const std::string& where) const {
@@ -243,6 +250,7 @@ Content loadContent(const std::string& dir) {
   c.stations = loadStations(dir);
   c.trackside = loadTrackside(dir);
   c.passengers = loadPassengers(dir);
+  checkContentRanges(c);
   return c;
 }
 

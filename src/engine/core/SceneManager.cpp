@@ -139,6 +139,7 @@ void SceneManager::swapIn(std::unique_ptr<Scene> scene) {
   }
   active_ = std::move(scene);
   active_->live_ = true;
+  Log::trace("scene: loaded " + active_->name());
   const std::vector<GameObject*> roots = active_->roots();
   for (GameObject* r : roots)
     if (!r->destroyed_) r->refreshActive();
