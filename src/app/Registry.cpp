@@ -62,9 +62,11 @@
 #include "level/Agentcontroller.h"
 #include "level/Anim_Handler.h"
 #include "level/IKControl.h"
+#include "level/PassengerStage.h"
 #include "level/SplineWalker.h"
 #include "level/passengerController.h"
 #include "level/Map.h"
+#include "level/MapRoute.h"
 #include "trackside/AnimateText.h"
 #include "trackside/ClipSlide.h"
 #include "trackside/Explosion.h"
@@ -145,6 +147,7 @@ void registerAllTypes() {
   r.add<level::Anim_Handler>("Anim_Handler");
   r.add<level::passengerController>("passengerController");
   r.add<level::IKControl>("IKControl");
+  r.add<level::PassengerStage>("PassengerStage");
   r.add<level::LevelObjectives>("LevelObjectives");
   r.add<level::TrainAnimManager>("TrainAnimManager");
   r.add<level::DropObjective>("DropObjective");
@@ -156,6 +159,7 @@ void registerAllTypes() {
   r.add<level::FollowCurrentStation>("FollowCurrentStation");
   r.add<level::TrainStandIn>("TrainStandIn");
   r.add<level::Map>("Map");
+  r.add<level::MapRoute>("MapRoute");
   // trackside
   r.add<trackside::PointTrigger>("PointTrigger");
   r.add<trackside::SpeedLimiter>("SpeedLimiter");

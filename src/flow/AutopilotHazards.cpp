@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "flow/Autopilot.h"
+#include "flow/AutopilotTrackside.h"
 
 namespace flow {
 
@@ -14,7 +15,7 @@ constexpr float kMinInside = 1.5f;      // [units] past the near end, for very s
 }
 
 std::vector<HazardProvider> hazardProviders() {
-  return {&stationHazard};
+  return {&stationHazard, &signalHazard, &speedSignHazard};
 }
 
 void stationHazard(const AutopilotView& view, std::vector<Hazard>& out) {

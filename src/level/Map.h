@@ -12,12 +12,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneFault.h"
+#include "engine/physics/Collider.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
-
-namespace engine {
-class Collider;
-}
 
 namespace level {
 

@@ -1,5 +1,7 @@
 #include "Content.h"
+#include "Passengers.h"
 #include "Stations.h"
+#include "Trackside.h"
 
 #include <fstream>
 #include <sstream>
@@ -214,6 +216,8 @@ Content loadContent(const std::string& dir) {
   c.trains = readTrains(dir);
   c.scenery = readScenery(dir);
   c.stations = loadStations(dir);
+  c.trackside = loadTrackside(dir);
+  c.passengers = loadPassengers(dir);
   return c;
 }
 

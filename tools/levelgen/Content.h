@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "PassengersSpec.h"
 #include "StationsSpec.h"
+#include "TracksideSpec.h"
 
 namespace levelgen {
 
@@ -92,9 +94,12 @@ struct Content {
   TrainsSpec trains;
   ScenerySpec scenery;
   StationsSpec stations;
+  TracksideSpec trackside;
+  PassengersSpec passengers;
 };
 
-// Reads track.json, layouts.json, trains.json, scenery.json and stations.json from `dir`.
+// Reads track.json, layouts.json, trains.json, scenery.json, stations.json, trackside.json
+// and passengers.json from `dir`.
 Content loadContent(const std::string& dir);
 
 }  // namespace levelgen

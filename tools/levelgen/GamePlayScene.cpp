@@ -4,9 +4,11 @@
 #include <map>
 
 #include "Interface.h"
+#include "Passengers.h"
 #include "Scenery.h"
 #include "StationStaging.h"
 #include "Stations.h"
+#include "Trackside.h"
 #include "Trains.h"
 #include "progress/GameData.h"
 
@@ -76,24 +78,15 @@ Obj carPositions(const std::vector<Placement>& places, std::vector<std::string>&
   return group;
 }
 
-// Route-map placeholders, one per layout, standing at the layout's start.
-Obj maps(const std::vector<Placement>& places, std::vector<std::string>& ids) {
-  Obj group("maps", "Maps");
-  for (std::size_t k = 0; k < places.size(); ++k) {
-    ids.push_back("map" + std::to_string(k));
-    group.child(Obj(ids.back(), "Map" + std::to_string(k)).active(false).pos(places[k].position));
-  }
-  return group;
-}
-
 Obj levelObjectives(std::vector<std::string>& ids, const std::vector<StationPlacement>& stations,
-                    const StagingIds& staging) {
+                    const StagingIds& staging, const TracksidePlan& trackside) {
   Obj group("levels", "Levels");
   for (int l = 1; l <= kLevels; ++l) {
     ids.push_back("level" + std::to_string(l));
     Obj level(ids.back(), "Level_" + std::to_string(l) + "_Objectives");
     level.active(false);
     for (Obj& o : levelStationObjects(stations, l, staging)) level.child(std::move(o));
+    for (Obj& o : levelTracksideObjects(trackside, l)) level.child(std::move(o));
     group.child(std::move(level));
   }
   return group;
@@ -138,30 +131,6 @@ Obj mainCamera() {
   cam["farClip"] = 3000.0;
   return Obj("maincamera", "Main Camera").tag("MainCamera").pos({-130, 260, -520}).rot({30, 0, 0})
       .add(std::move(cam)).add(audioSource("", false, false, 0.8));
-}
-
-// Five passenger figures (inactive) in child 0; level setup shows two of them in mode 0.
-Obj passengers(const glm::dvec3& at) {
-  Obj root("pickanim", "PassengerPick");
-  root.tag("pickAnim").pos(at);
-  Obj group("pickanim_group", "Passengers");
-  const Rgba shirts[] = {{0.8, 0.2, 0.2, 1}, {0.2, 0.4, 0.8, 1}, {0.9, 0.7, 0.2, 1}, {0.3, 0.7, 0.3, 1}, {0.6, 0.3, 0.7, 1}};
-  for (int i = 0; i < 5; ++i) {
-    const std::string id = "passenger" + std::to_string(i);
-    Json body = component("MeshRenderer");
-    body["mesh"] = "cylinder";
-    body["color"] = rgba(shirts[i]);
-    Json head = component("MeshRenderer");
-    head["mesh"] = "sphere";
-    head["color"] = rgba(0.9, 0.75, 0.6);
-    Obj p(id, "Passenger" + std::to_string(i));
-    p.active(false).pos({0, 1.0, (i - 2) * 1.6});
-    p.child(Obj(id + "_body", "Body").pos({0, 0.8, 0}).scale({0.6, 1.6, 0.6}).add(std::move(body)));
-    p.child(Obj(id + "_head", "Head").pos({0, 1.85, 0}).scale({0.45, 0.45, 0.45}).add(std::move(head)));
-    group.child(std::move(p));
-  }
-  root.child(std::move(group));
-  return root;
 }
 
 struct TrainIds {
@@ -284,11 +253,12 @@ Json buildGamePlayScene(const Content& c) {
   std::vector<Json> trainJson;
   for (const BuiltTrain& t : trains) trainJson.push_back(t.root.json());
   std::vector<Json> animTrains = animTrainCopies(trainJson, c.trains, staging);
-  Obj levels = levelObjectives(levelIds, stations, staging);
+  const TracksidePlan trackside = planTrackside(c, tracks, stations);
+  Obj levels = levelObjectives(levelIds, stations, staging, trackside);
   std::vector<Obj> roots;
   for (const Track& t : tracks) roots.push_back(pathObject(t));
   roots.push_back(carPositions(places, carPosIds));
-  roots.push_back(maps(places, mapIds));
+  roots.push_back(routeMaps(trackside, mapIds));
   roots.push_back(audioClips());
   roots.push_back(mainCamera());
   roots.push_back(Obj("gamesound", "GameSound").add(audioSource("clip_music", true, true, 0.4)));
@@ -302,14 +272,10 @@ Json buildGamePlayScene(const Content& c) {
   roots.push_back(std::move(manager));
   roots.push_back(driverInput(ui));
   for (BuiltTrain& t : trains) roots.push_back(std::move(t.root));
-  const PlatformSpec* firstPlatform = c.scenery.platforms.empty() ? nullptr : &c.scenery.platforms.front();
-  const glm::dvec3 pickAt = firstPlatform
-      ? platformPosition(*firstPlatform, trackNamed(tracks, firstPlatform->path, "scenery.json")) + glm::dvec3(0, 0.9, 0)
-      : places[0].position;
-  Obj pick = passengers(pickAt);
-  followCurrentStation(pick, "pickanim_group", staging);
-  roots.push_back(std::move(pick));
+  // The shared passenger group brings itself to the platform of each stop (PassengerStage).
+  for (Obj& o : buildPassengers(c.passengers, platformsOf(stations))) roots.push_back(std::move(o));
   for (Obj& o : stationStagingObjects(staging)) roots.push_back(std::move(o));
+  for (Obj& o : tracksideRoots(trackside)) roots.push_back(std::move(o));
   for (Obj& o : buildInterface({"gamecontroller", "levelmanager", "clip_horn"}, ui)) roots.push_back(std::move(o));
   for (Obj& o : buildScenery(c.scenery, tracks, pathIds)) roots.push_back(std::move(o));
 
@@ -320,6 +286,7 @@ Json buildGamePlayScene(const Content& c) {
   for (const Obj& o : roots) objects.push_back(o.json());
   for (Json& o : animTrains) objects.push_back(std::move(o));
   scene["objects"] = std::move(objects);
+  linkTrackside(scene, {"levelmanager", ui.throttle});
   return scene;
 }
 

@@ -20,8 +20,8 @@ const std::string kShop = "shop";
 int slotOf(int train) { return train < 7 ? train : train - 7; }
 
 // Where the camera stands for a train, from the train's root (lead car centre).
-const glm::dvec3 kViewOffset{6.8, 3.4, 14.5};
-const V3 kViewLook{1.2, 1.4, -3.0};
+const glm::dvec3 kViewOffset{5.0, 3.2, 16.5};
+const V3 kViewLook{0.2, 1.6, -4.0};
 
 std::string coinText(double v) {
   const double whole = std::round(v);

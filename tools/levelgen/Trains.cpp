@@ -244,7 +244,9 @@ std::vector<BuiltTrain> buildTrains(const TrainsSpec& desc, const TrainLinks& li
     const std::string positioner = id + "_positioner";
     lead.child(Obj(positioner, "Positioner").pos({0, 1, t.cars[0].length / 2}));
     const std::string destination = id + "_destination";
-    lead.child(Obj(destination, "Destination").pos({kWidth / 2 + 2.5, 0, 0}));
+    // The door on the car's centre line: boarding passengers walk to the platform's edge
+    // beside it, whichever side the platform is on.
+    lead.child(Obj(destination, "Destination").pos({0, 0, 0}));
 
     Json record = component("Camera_Views");
     record["views"] = refs(views);

@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 
 constexpr float kPi = 3.14159265f;
-constexpr float kWalkSpeed = 1.2f;  // ground speed of a full stride swing, [units per s]
+constexpr float kWalkSpeed = 0.8f;  // ground speed of a full stride swing, [units per s]
 
 // Joint angles in degrees about X (Z for the arms' spread), one set per pose.
 struct Angles {

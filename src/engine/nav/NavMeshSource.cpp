@@ -6,11 +6,30 @@
 
 namespace engine {
 
+namespace {
+
+void addShape(const GameObject& o, const MeshRenderer& r, bool walkable, NavGeometry& g) {
+  if (r.mesh == "plane") g.addQuad(o.localToWorld(), 5.0f, walkable);
+  else if (r.mesh == "box" || r.mesh == "cube" || r.mesh == "cylinder" || r.mesh == "sphere")
+    g.addBox(o.localToWorld(), walkable);
+}
+
+void addSubtree(const GameObject& o, bool walkable, NavGeometry& g) {
+  if (!o.activeInHierarchy()) return;
+  if (const auto* r = o.getComponent<MeshRenderer>(); r && r->enabled()) addShape(o, *r, walkable, g);
+  for (const GameObject* c : o.children()) addSubtree(*c, walkable, g);
+}
+
+}  // namespace
+
 void NavMeshSource::addTo(NavGeometry& g) const {
-  const Mat4 m = gameObject().localToWorld();
+  if (geometry) {
+    addSubtree(*geometry, walkable, g);
+    return;
+  }
   const auto* r = getComponent<MeshRenderer>();
-  if (r && r->mesh == "plane") g.addQuad(m, 5.0f, walkable);
-  else g.addBox(m, walkable);
+  if (r) addShape(gameObject(), *r, walkable, g);
+  else g.addBox(gameObject().localToWorld(), walkable);
 }
 
 void NavMeshSource::onEnable() { Engine::current().nav().addSource(this); }

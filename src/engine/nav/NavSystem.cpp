@@ -21,8 +21,8 @@ constexpr int kMaxAgents = 256;
 constexpr float kMaxAgentRadius = 2.0f;     // [units]
 constexpr float kArriveSlack = 0.05f;       // counts as there, [units]
 constexpr float kStallTime = 0.5f;          // [s]
-constexpr float kCorrectionSlack = 0.5f;    // a destination this close to the mesh is on it, [units]
-constexpr float kSearchHalf[3] = {4.0f, 4.0f, 4.0f};  // destination search box, half sizes [units]
+constexpr float kCorrectionSlack = 3.0f;    // this close to the mesh is on it (a door beside a platform), [units]
+constexpr float kSearchHalf[3] = {8.0f, 4.0f, 8.0f};  // destination search box, half sizes [units]
 constexpr int kMaxPath = 256;
 
 std::string text(const Vec3& v) {

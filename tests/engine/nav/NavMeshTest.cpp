@@ -107,7 +107,8 @@ TEST(NavMesh, DestinationsOffTheMeshOrUnreachableGoToTheNearestPoint) {
   };
   const float edge = 10.0f - 0.3f;  // the floor's edge less the agent's radius
   const Case cases[] = {
-      {"beside the floor", {12, 0, 2}, {edge, 0, 2}, "is off the nav mesh; going to"},
+      {"beside the floor", {15, 0, 2}, {edge, 0, 2}, "is off the nav mesh; going to"},
+      {"a step beside it is on it", {11, 0, -2}, {edge, 0, -2}, nullptr},
       {"on the other island", {0, 0, 15}, {0, 0, edge}, "cannot be reached; going to"},
   };
   for (const Case& c : cases) {
@@ -119,11 +120,42 @@ TEST(NavMesh, DestinationsOffTheMeshOrUnreachableGoToTheNearestPoint) {
     s.frames(60 * 15);
     EXPECT_TRUE(a->reached());
     EXPECT_LT(flat(a->gameObject().position(), c.expected), 0.45f);
-    EXPECT_EQ(s.log.count(c.line), 1);
+    EXPECT_EQ(s.log.count("NavMeshAgent"), c.line ? 1 : 0);
+    if (c.line) {
+      EXPECT_EQ(s.log.count(c.line), 1);
+    }
     a->setDestination(c.asked);  // asking again for the same place says nothing new
     s.frames(10);
-    EXPECT_EQ(s.log.count("NavMeshAgent"), 1);
+    EXPECT_EQ(s.log.count("NavMeshAgent"), c.line ? 1 : 0);
   }
+}
+
+TEST(NavMesh, ASourceCanMarkAWholeSubtreeAndBenchesOnItAreWalkedAround) {
+  NavScene s({});
+  GameObject* station = s.engine.scenes().createObject("Station");
+  auto shape = [&](const char* name, const Vec3& at, const Vec3& size, const char* mesh) {
+    GameObject* o = s.engine.scenes().createObject(name, station);
+    o->setLocalPosition(at);
+    o->setLocalScale(size);
+    o->addComponent<MeshRenderer>()->mesh = mesh;
+  };
+  shape("Deck", {0, -0.5f, 0}, {4, 1, 30}, "box");
+  shape("Bench", {0, 0.45f, 0}, {4, 0.9f, 1}, "box");  // across the whole deck but a gap
+  shape("Sign", {0, 2, 5}, {1, 1, 1}, "quad");          // not a shape that counts
+  station->child(1)->setLocalScale({3.2f, 0.9f, 1});
+  station->child(1)->setLocalPosition({-0.4f, 0.45f, 0});
+  s.engine.scenes().createObject("Source")->addComponent<NavMeshSource>()->geometry = station;
+  NavMeshAgent* a = s.agent("A", {0, 0, -8});
+  a->setDestination({0, 0, 8});
+  float worst = 1e9f;
+  for (int i = 0; i < 60 * 20 && !a->reached(); ++i) {
+    s.frames(1);
+    const Vec3 p = a->gameObject().position();
+    if (std::fabs(p.z) < 0.5f) worst = std::min(worst, p.x);
+  }
+  EXPECT_TRUE(a->reached());
+  EXPECT_GT(worst, 1.2f);  // through the gap beside the bench, never over it
+  EXPECT_LT(a->gameObject().position().y, 0.3f);  // on the deck, not the bench
 }
 
 TEST(NavMesh, AgentWithNoMeshUnderItStandsAndSaysSoOnce) {

@@ -1,0 +1,355 @@
+#include "Passengers.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "Content.h"
+#include "Figures.h"
+#include "Stations.h"
+
+namespace levelgen {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// The group is turned inside its stage so that the fixed local heading of the idle and sit
+// poses (127 deg) faces the track: local 127 + 143 = 270, towards the platform frame's -x.
+constexpr double kGroupYaw = 143.0;
+constexpr int kCharacters = 5;
+
+using JsonIn = nlohmann::json;
+
+[[noreturn]] void fail(const std::string& where, const std::string& what) {
+  throw ContentError("passengers.json: " + (where.empty() ? "" : where + ": ") + what);
+}
+std::string at(const std::string& list, std::size_t i) { return list + "[" + std::to_string(i) + "]"; }
+const JsonIn& need(const JsonIn& j, const std::string& key, const std::string& where) {
+  if (!j.is_object() || !j.contains(key)) fail(where, "missing \"" + key + "\"");
+  return j.at(key);
+}
+double number(const JsonIn& j, const std::string& key, const std::string& where, double fallback) {
+  if (!j.contains(key)) return fallback;
+  if (!j.at(key).is_number()) fail(where + "." + key, "not a number");
+  return j.at(key).get<double>();
+}
+std::string text(const JsonIn& j, const std::string& key, const std::string& where, const std::string& fallback = "") {
+  if (!j.contains(key)) {
+    if (fallback.empty()) fail(where, "missing \"" + key + "\"");
+    return fallback;
+  }
+  if (!j.at(key).is_string()) fail(where + "." + key, "not a string");
+  return j.at(key).get<std::string>();
+}
+bool flag(const JsonIn& j, const std::string& key, const std::string& where) {
+  if (!j.contains(key)) return false;
+  if (!j.at(key).is_boolean()) fail(where + "." + key, "not true or false");
+  return j.at(key).get<bool>();
+}
+template <std::size_t N> std::array<double, N> numbers(const JsonIn& v, const std::string& where, std::size_t min = N) {
+  if (!v.is_array() || v.size() < min || v.size() > N) fail(where, "wrong number of values");
+  std::array<double, N> out{};
+  if (N == 4) out[N - 1] = 1.0;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (!v[i].is_number()) fail(where, "not a number");
+    out[i] = v[i].get<double>();
+  }
+  return out;
+}
+std::array<double, 4> colour(const JsonIn& j, const std::string& key, const std::string& where) {
+  return numbers<4>(need(j, key, where), where + "." + key, 3);
+}
+
+FigureLook readFigure(const JsonIn& j, const std::string& where) {
+  FigureLook f;
+  f.name = text(j, "name", where);
+  f.skin = colour(j, "skin", where);
+  f.hair = colour(j, "hair", where);
+  f.top = colour(j, "top", where);
+  f.legs = colour(j, "legs", where);
+  f.shoes = colour(j, "shoes", where);
+  f.hair_style = text(j, "hairStyle", where, "short");
+  if (f.hair_style != "short" && f.hair_style != "long" && f.hair_style != "bun" && f.hair_style != "cap")
+    fail(where + ".hairStyle", "is \"short\", \"long\", \"bun\" or \"cap\"");
+  f.coat = flag(j, "coat", where);
+  f.height = number(j, "height", where, 1.0);
+  if (f.height < 0.7 || f.height > 1.2) fail(where + ".height", "a scale from 0.7 to 1.2");
+  return f;
+}
+
+CharacterSpec readCharacter(const JsonIn& j, const std::string& where) {
+  CharacterSpec c;
+  c.figure = text(j, "figure", where);
+  const JsonIn& path = need(j, "path", where);
+  if (!path.is_array() || path.size() < 2) fail(where + ".path", "at least two waypoints");
+  for (std::size_t i = 0; i < path.size(); ++i) c.path.push_back(numbers<2>(path[i], at(where + ".path", i)));
+  c.speed = number(j, "speed", where, 1.2);
+  if (c.speed <= 0 || c.speed > 3) fail(where + ".speed", "a walking speed above 0 and up to 3");
+  c.loop = text(j, "loop", where, "once");
+  if (c.loop != "once" && c.loop != "loop" && c.loop != "pingPong") fail(where + ".loop", "is \"once\", \"loop\" or \"pingPong\"");
+  if (j.contains("events")) {
+    const JsonIn& ev = j.at("events");
+    if (!ev.is_array()) fail(where + ".events", "not a list");
+    for (std::size_t i = 0; i < ev.size(); ++i) {
+      const std::string w = at(where + ".events", i);
+      WaypointEventSpec e;
+      e.at = static_cast<int>(number(ev[i], "at", w, -1));
+      if (e.at < 0 || e.at >= static_cast<int>(c.path.size())) fail(w + ".at", "not a waypoint of the path");
+      e.action = text(ev[i], "do", w);
+      if (e.action != "idle" && e.action != "walk" && e.action != "sit" && e.action != "pause")
+        fail(w + ".do", "is \"idle\", \"walk\", \"sit\" or \"pause\"");
+      e.seconds = number(ev[i], "seconds", w, 0);
+      if (e.action == "pause" && e.seconds <= 0) fail(w + ".seconds", "a pause needs its seconds");
+      c.events.push_back(e);
+    }
+  }
+  c.lookAtTrain = flag(j, "lookAtTrain", where);
+  c.phone = flag(j, "phone", where);
+  return c;
+}
+
+NavWalkerSpec readWalker(const JsonIn& j, const std::string& where, bool needsTo) {
+  NavWalkerSpec w;
+  w.figure = text(j, "figure", where);
+  w.at = numbers<2>(need(j, "at", where), where + ".at");
+  if (needsTo) w.to = numbers<2>(need(j, "to", where), where + ".to");
+  return w;
+}
+
+const FigureLook& lookOf(const PassengersSpec& s, const std::string& name, const std::string& where) {
+  for (const FigureLook& f : s.figures)
+    if (f.name == name) return f;
+  fail(where, "no figure named \"" + name + "\"");
+}
+
+// A platform-frame point in the group's own frame.
+glm::dvec3 toGroup(double x, double y, double z) {
+  const double a = -kGroupYaw * kPi / 180.0;
+  // Yaw about +Y: x' = x cos a + z sin a, z' = -x sin a + z cos a.
+  return {x * std::cos(a) + z * std::sin(a), y, -x * std::sin(a) + z * std::cos(a)};
+}
+glm::dvec3 toGroup(const std::array<double, 2>& xz) { return toGroup(xz[0], 0.0, xz[1]); }
+
+Json handleAnim(const std::string& figureId, const std::string& pose) {
+  return binding(figureId, "Anim_Handler", "Handle_Anim", pose);
+}
+
+Obj pathObject(const std::string& id, const std::string& figureId, const CharacterSpec& c) {
+  Obj path(id, "Path");
+  for (std::size_t i = 0; i < c.path.size(); ++i) {
+    Obj w(id + "_w" + std::to_string(i), "Waypoint" + std::to_string(i));
+    w.pos(toGroup(c.path[i]));
+    Json bindings = Json::array();
+    for (const WaypointEventSpec& e : c.events) {
+      if (e.at != static_cast<int>(i)) continue;
+      if (e.action == "pause") bindings.push_back(binding(figureId, "SplineWalker", "pause", e.seconds));
+      else bindings.push_back(handleAnim(figureId, e.action));
+    }
+    if (!bindings.empty()) {
+      Json ev = component("WaypointEvents");
+      ev["onReach"] = std::move(bindings);
+      w.add(std::move(ev));
+    }
+    path.child(std::move(w));
+  }
+  return path;
+}
+
+Json animHandler(bool idleStart) {
+  Json h = component("Anim_Handler");
+  h["Idle_Param_Name"] = "Idle";
+  h["Move_Param_Name"] = "Move";
+  h["Sit_Param_Name"] = "Sit";
+  h["Is_Idle_start"] = idleStart;
+  h["Is_Move_start"] = false;
+  h["Is_Sit_start"] = false;
+  return h;
+}
+
+Json navAgent() {
+  Json a = component("NavMeshAgent");
+  a["speed"] = 0.6;
+  a["acceleration"] = 4.0;
+  a["angularSpeed"] = 240.0;
+  a["stoppingDistance"] = 0.2;
+  a["radius"] = 0.3;
+  a["height"] = 1.8;
+  return a;
+}
+
+Obj character(const std::string& id, const CharacterSpec& c, const FigureLook& look, const std::string& pathId,
+              const std::string& lookId) {
+  BuiltFigure f = buildFigure(id, "Passenger_" + look.name, look);
+  Obj& o = f.root;
+  o.active(false).pos(toGroup(c.path.front()));
+  // Facing along its first stretch of path while it waits.
+  const glm::dvec3 a = toGroup(c.path[0]), b = toGroup(c.path[1]);
+  o.rot({0, std::atan2(b.x - a.x, b.z - a.z) * 180.0 / kPi, 0});
+  o.add(animHandler(true));
+  Json walker = component("SplineWalker");
+  walker["enabled"] = false;
+  walker["path"] = ref(pathId);
+  walker["startPoint"] = 0;
+  walker["reverse"] = false;
+  walker["onStart"] = false;
+  walker["speed"] = c.speed;
+  walker["loopType"] = c.loop;
+  walker["faceAlongPath"] = true;
+  o.add(std::move(walker));
+  Json ik = component("IKControl");
+  ik["ikActive"] = c.lookAtTrain || c.phone;
+  ik["lookObj"] = c.lookAtTrain ? ref(lookId) : Json(nullptr);
+  ik["rightHandObj"] = nullptr;
+  ik["leftHandObj"] = nullptr;
+  if (c.phone) {
+    const std::string hold = id + "_phoneHold";
+    ik["rightHandObj"] = ref(hold);
+    ik["lookObj"] = ref(hold);
+    Json phone = component("MeshRenderer");
+    phone["mesh"] = "box";
+    phone["color"] = rgba(0.08, 0.08, 0.1);
+    o.child(Obj(hold, "PhoneHold").pos({0.12, 1.28, 0.3}).child(
+        Obj(id + "_phone", "Phone").pos({0, 0.0, 0.0}).scale({0.07, 0.13, 0.015}).add(std::move(phone))));
+  }
+  o.add(std::move(ik));
+  return std::move(f.root);
+}
+
+Obj navWalker(const std::string& id, const std::string& name, const NavWalkerSpec& w, const FigureLook& look,
+              const std::string& exitId) {
+  BuiltFigure f = buildFigure(id, name + "_" + look.name, look);
+  Obj& o = f.root;
+  o.pos(toGroup(w.at));
+  o.add(navAgent());
+  if (exitId.empty()) {
+    o.add(component("Agentcontroller"));
+  } else {
+    Json d = component("Agentcontroller_Drop");
+    d["Destination"] = ref(exitId);
+    o.add(std::move(d));
+  }
+  return std::move(f.root);
+}
+
+Obj camera(const PassengersSpec& s) {
+  const glm::dvec3 from = toGroup(s.cameraAt[0], s.cameraAt[1], s.cameraAt[2]);
+  const glm::dvec3 to = toGroup(s.cameraLookAt[0], s.cameraLookAt[1], s.cameraLookAt[2]);
+  const glm::dvec3 d = to - from;
+  const double yaw = std::atan2(d.x, d.z) * 180.0 / kPi;
+  const double pitch = -std::atan2(d.y, std::hypot(d.x, d.z)) * 180.0 / kPi;
+  Json cam = component("Camera");
+  cam["depth"] = 2.0;
+  cam["fieldOfView"] = 55.0;
+  cam["farClip"] = 1500.0;
+  return Obj("passengers_camera", "PassengerCamera").pos(from).rot({pitch, yaw, 0}).add(std::move(cam));
+}
+
+}  // namespace
+
+PassengersSpec loadPassengers(const std::string& dir) {
+  std::ifstream in(dir + "/passengers.json");
+  if (!in) fail("", "cannot be read");
+  std::stringstream buf;
+  buf << in.rdbuf();
+  JsonIn j;
+  try {
+    j = JsonIn::parse(buf.str(), nullptr, true, /*ignore_comments=*/true);
+  } catch (const JsonIn::exception& e) {
+    fail("", e.what());
+  }
+  PassengersSpec s;
+  const JsonIn& figures = need(j, "figures", "");
+  if (!figures.is_array()) fail("figures", "not a list");
+  for (std::size_t i = 0; i < figures.size(); ++i) s.figures.push_back(readFigure(figures[i], at("figures", i)));
+  const JsonIn& chars = need(j, "characters", "");
+  if (!chars.is_array() || chars.size() != kCharacters) fail("characters", "exactly five: level setup picks two of them");
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    s.characters.push_back(readCharacter(chars[i], at("characters", i)));
+    lookOf(s, s.characters.back().figure, at("characters", i));
+  }
+  for (std::size_t i = 0; i < chars.size(); ++i)
+    for (std::size_t k = 0; k < i; ++k)
+      if (s.characters[i].figure == s.characters[k].figure) fail(at("characters", i), "the five are different people");
+  const JsonIn& boarding = need(j, "boarding", "");
+  for (std::size_t i = 0; i < boarding.size(); ++i) {
+    s.boarding.push_back(readWalker(boarding[i], at("boarding", i), false));
+    lookOf(s, s.boarding.back().figure, at("boarding", i));
+  }
+  const JsonIn& alighting = need(j, "alighting", "");
+  for (std::size_t i = 0; i < alighting.size(); ++i) {
+    s.alighting.push_back(readWalker(alighting[i], at("alighting", i), true));
+    lookOf(s, s.alighting.back().figure, at("alighting", i));
+  }
+  if (j.contains("camera")) {
+    const JsonIn& cam = j.at("camera");
+    s.camera = true;
+    s.cameraAt = numbers<3>(need(cam, "at", "camera"), "camera.at");
+    s.cameraLookAt = numbers<3>(need(cam, "lookAt", "camera"), "camera.lookAt");
+  }
+  return s;
+}
+
+std::vector<PlatformPlacement> platformsOf(const std::vector<StationPlacement>& stations) {
+  std::vector<PlatformPlacement> out;
+  for (const StationPlacement& p : stations)
+    out.push_back({p.platform + glm::dvec3(0, kDeckHeight, 0), p.yaw + (p.side < 0 ? 180.0 : 0.0), p.stationId});
+  return out;
+}
+
+std::vector<Obj> buildPassengers(const PassengersSpec& s, const std::vector<PlatformPlacement>& platforms) {
+  std::vector<Obj> out;
+  Obj spots("passenger_spots", "PassengerSpots");
+  Obj nav("station_navmesh", "StationNavMesh");
+  std::vector<std::string> spotIds;
+  for (std::size_t i = 0; i < platforms.size(); ++i) {
+    const PlatformPlacement& p = platforms[i];
+    spotIds.push_back("passenger_spot" + std::to_string(i));
+    spots.child(Obj(spotIds.back(), "Spot" + std::to_string(i)).pos(p.deckTop).rot({0, p.yaw, 0}));
+    Json src = component("NavMeshSource");
+    src["walkable"] = true;
+    src["geometry"] = ref(p.geometryId);
+    nav.child(Obj("station_nav" + std::to_string(i), "Nav_" + p.geometryId).add(std::move(src)));
+  }
+
+  Obj group("pickanim_group", "Passengers");
+  group.active(false).rot({0, kGroupYaw, 0});
+  Json stage = component("PassengerStage");
+  stage["spots"] = refs(spotIds);
+  group.add(std::move(stage));
+  const std::string lookId = "passengers_look";
+  Obj paths("passenger_paths", "Paths");
+  for (int i = 0; i < kCharacters; ++i) {
+    const CharacterSpec& c = s.characters[static_cast<std::size_t>(i)];
+    const std::string id = "passenger" + std::to_string(i);
+    const std::string pathId = id + "_path";
+    group.child(character(id, c, lookOf(s, c.figure, "characters"), pathId, lookId));
+    paths.child(pathObject(pathId, id, c));
+  }
+  group.child(std::move(paths));
+  group.child(Obj(lookId, "TrainDoorLook").pos(toGroup(-3.6, 1.9, 0.0)));
+  Obj boarding("passengers_boarding", "Boarding");
+  for (std::size_t i = 0; i < s.boarding.size(); ++i)
+    boarding.child(navWalker("boarder" + std::to_string(i), "Boarder", s.boarding[i], lookOf(s, s.boarding[i].figure, "boarding"), ""));
+  group.child(std::move(boarding));
+  Obj alighting("passengers_alighting", "Alighting");
+  for (std::size_t i = 0; i < s.alighting.size(); ++i) {
+    const std::string exit = "alighter" + std::to_string(i) + "_exit";
+    alighting.child(Obj(exit, "Exit" + std::to_string(i)).pos(toGroup(s.alighting[i].to)));
+    alighting.child(navWalker("alighter" + std::to_string(i), "Alighter", s.alighting[i],
+                              lookOf(s, s.alighting[i].figure, "alighting"), exit));
+  }
+  group.child(std::move(alighting));
+  if (s.camera) group.child(camera(s));
+
+  Obj root("pickanim", "PassengerPick");
+  root.tag("pickAnim");
+  if (!platforms.empty()) root.pos(platforms.front().deckTop).rot({0, platforms.front().yaw, 0});
+  root.child(std::move(group));
+  out.push_back(std::move(root));
+  out.push_back(std::move(spots));
+  out.push_back(std::move(nav));
+  return out;
+}
+
+}  // namespace levelgen
