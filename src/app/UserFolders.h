@@ -10,6 +10,10 @@
 namespace app {
 
 std::string screenshotFolder();
+
+// An installed game's assets: PREFIX/share/nextstop/assets beside the binary's PREFIX/bin;
+// empty when the binary does not run from an installation (a build tree uses its sources).
+std::string installedAssetsDir();
 std::string stateFolder();
 
 // Screenshots (F9) go to screenshotFolder(): the capture and its file-exists test both

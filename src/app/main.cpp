@@ -6,11 +6,13 @@
 
 #include "app/HeadlessRunner.h"
 #include "app/Registry.h"
+#include "app/UserFolders.h"
 
 int main(int argc, char** argv) {
   app::registerAllTypes();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::optional<std::string> envAssets;
   if (const char* e = std::getenv("NEXTSTOP_ASSETS")) envAssets = e;
+  else if (std::string installed = app::installedAssetsDir(); !installed.empty()) envAssets = installed;
   return app::runCommandLine(args, envAssets, std::cout, std::cerr);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "driving/Train.h"
 #include "driving/WayPath.h"
 #include "engine/physics/Collider.h"
 #include "progress/ProgressKeys.h"
@@ -53,6 +54,8 @@ void PointTrigger::takeLimit(const engine::GameObject& marker) {
     return;
   }
   follower->speedLimit = limiter->limit;
+  // One train, one limit: every car counts its experience against what the cab was shown.
+  if (engine::GameObject* root = gameObject().parent()) driving::train::setSpeedLimit(root, limiter->limit);
 }
 
 void PointTrigger::onCarContact(engine::Collider& other) {

@@ -11,7 +11,9 @@
 //   equal "SpeedLimiter"   "car"      yes                           none
 //   contains "SignalOpen"  "Untagged" no                            openSignal(), marker spent
 //
-// The steps for a car run in the order of the table; one marker may trigger several.
+// The steps for a car run in the order of the table; one marker may trigger several. A limit
+// taken by a car of a train goes to the whole train, so every car counts its experience
+// against the limit the cab shows.
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneFault.h"

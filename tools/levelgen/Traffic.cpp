@@ -15,6 +15,7 @@ constexpr double kLane = 1.8;       // lane centre from the road's centre line [
 constexpr double kNodeStep = 2;     // between lane nodes [units]
 constexpr double kClear = 2.4;      // vehicles wait and stop this far from the track's centre [units]
 constexpr double kGroupGap = 6;     // between vehicles of a group in one lane [units]
+constexpr double kWaitBack = 7;     // a single vehicle waits this much further off the track [units]
 
 struct VehicleKind {
   const char* name;
@@ -186,7 +187,7 @@ std::vector<Obj> buildRoadCrossing(const RoadCrossing& road, const TrafficLinks&
   out.push_back(lanePath(laneR, road, 1));
   if (!road.group) {
     const VehicleKind& k = kindOf(road.vehicles.front());
-    out.push_back(vehicle(road.idPrefix + "_traffic", k, road, 1, -(kClear + k.length / 2 + 1.0), laneR, links));
+    out.push_back(vehicle(road.idPrefix + "_traffic", k, road, 1, -(kClear + k.length / 2 + kWaitBack), laneR, links));
     out.push_back(openMarker(road.idPrefix + "_open", road, 1, kClear + k.length + 0.6));
     return out;
   }
