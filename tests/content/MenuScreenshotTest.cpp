@@ -187,3 +187,54 @@ INSTANTIATE_TEST_SUITE_P(WindowSizes, MenuScreenshot, ::testing::Values(Size{128
                          });
 
 }  // namespace
+
+namespace {
+
+// The window's keyboard and pad: Tab or the d-pad puts the focus on a button, Return or A
+// presses it, and the focused button is drawn lighter.
+class MenuKeys : public gltest::GlTest {
+ protected:
+  void press(Key k) {
+    int step = 0;
+    app->setInputHook([&](Input& in) {
+      if (step == 0) in.pressKey(k);
+      if (step == 1) in.releaseKey(k);
+    });
+    for (step = 0; step < 3; ++step) frame();
+    app->setInputHook(nullptr);
+  }
+  void pad(PadButton b) {
+    int step = 0;
+    app->setInputHook([&](Input& in) {
+      if (step == 0) in.pressPad(b);
+      if (step == 1) in.releasePad(b);
+    });
+    for (step = 0; step < 3; ++step) frame();
+    app->setInputHook(nullptr);
+  }
+  std::string scene() { return engine->scenes().activeScene()->name(); }
+};
+
+TEST_F(MenuKeys, TheScreensGoForwardWithTheKeyboardAndBackWithThePad) {
+  if (!app) GTEST_SKIP() << "no OpenGL context";
+  std::string err;
+  ASSERT_TRUE(installSceneFiles(engine->scenes(), kAssets, err)) << err;
+  ASSERT_TRUE(engine->scenes().loadSceneNow("Home", err)) << err;
+  for (int i = 0; i < 60; ++i) frame();
+  press(Key::Tab);
+  Button* play = engine->scenes().findByPath("#play")->getComponent<Button>();
+  EXPECT_TRUE(play->focused) << "the first button takes the focus";
+  press(Key::Return);
+  EXPECT_EQ(scene(), "ModeSelection");
+  for (int i = 0; i < 30; ++i) frame();
+  pad(PadButton::DpadRight);
+  pad(PadButton::A);
+  EXPECT_EQ(scene(), "TrainSelection");
+  for (int i = 0; i < 30; ++i) frame();
+  pad(PadButton::B);
+  EXPECT_EQ(scene(), "ModeSelection");
+  press(Key::Escape);
+  EXPECT_EQ(scene(), "Home");
+}
+
+}  // namespace

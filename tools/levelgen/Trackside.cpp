@@ -241,7 +241,10 @@ void placeLevel(Level& l, const LevelTracksideSpec& ls, const TracksideSpec& spe
     const double a = last.ahead + platformHalf(last) + spec.obstaclePast;
     const double loop = l.track->length();
     std::vector<Interval> taken = busy(l, spec);
-    taken.erase(taken.begin());  // the start is checked below with the train's length
+    // The start is checked below with the train's length; the last platform is where the
+    // standing train is meant to be, just past its end.
+    taken.erase(taken.begin() + static_cast<std::ptrdiff_t>(l.stops.size()));
+    taken.erase(taken.begin());
     const Interval span{a - 5, a + kWagonPitch * kWagons + 5};
     if (span.to > loop - longestTrain - 10 || !clear(taken, span, loop)) {
       fail(where + ".obstacle", "no room for a standing train past the last station");
