@@ -103,6 +103,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "stations.json: levels[0].stops[1]: is too near the stop before it"},
         BrokenContent{"UnknownStopKind", "stations.json", R"("kind": "pickup")", R"("kind": "express")",
                       "stations.json: levels[0].stops[0].kind: is not pickup, drop or none"},
+        BrokenContent{"UnknownField", "trains.json", R"("topSpeed")", R"("topSped")",
+                      "trains.json: trains[0].topSped: unknown field"},
+        BrokenContent{"UnknownTopLevelField", "scenery.json", R"("skybox")", R"("skyBox")",
+                      "scenery.json: skyBox: unknown field"},
         BrokenContent{"UnknownCarKind", "trains.json", R"("electric 13")", R"("monorail 13")",
                       R"(trains.json: Red Commuter: unknown car kind "monorail")"}),
     [](const auto& info) { return std::string(info.param.name); });

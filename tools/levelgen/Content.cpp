@@ -4,6 +4,7 @@
 #include "Trackside.h"
 
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -31,6 +32,16 @@ struct Reader {
       return Json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
     } catch (const Json::exception& e) {
       fail("", e.what());
+    }
+  }
+
+  // A key the reader does not know is refused: a misspelt one would be ignored silently.
+  void only(const Json& j, const std::string& where, std::initializer_list<const char*> known) const {
+    if (!j.is_object()) return;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      bool ok = false;
+      for (const char* k : known) ok = ok || it.key() == k;
+      if (!ok) fail(where.empty() ? it.key() : where + "." + it.key(), "unknown field");
     }
   }
 
@@ -79,6 +90,7 @@ std::string at(const std::string& list, std::size_t i) { return list + "[" + std
 
 Segment readSegment(const Reader& r, const Json& j, const std::string& where) {
   Segment s;
+  r.only(j, where, {"straight", "rise", "turn", "radius"});
   if (j.contains("straight")) {
     s.straight = r.number(j, "straight", where);
     s.rise = r.number(j, "rise", where, 0.0);
@@ -95,10 +107,12 @@ TrackSpec readTrack(const std::string& dir) {
   const Reader r{"track.json"};
   const Json j = r.load(dir);
   TrackSpec t;
+  r.only(j, "", {"nodeSpacing", "paths"});
   t.nodeSpacing = r.number(j, "nodeSpacing", "");
   const Json& paths = r.list(j, "paths", "");
   for (std::size_t i = 0; i < paths.size(); ++i) {
     const std::string where = at("paths", i);
+    r.only(paths[i], where, {"name", "start", "heading", "segments"});
     PathSpec p;
     p.name = r.text(paths[i], "name", where);
     p.start = r.vec<3>(paths[i], "start", where);
@@ -130,8 +144,10 @@ std::vector<LayoutSpec> readLayouts(const std::string& dir) {
   const Reader r{"layouts.json"};
   const Json j = r.load(dir);
   std::vector<LayoutSpec> out;
+  r.only(j, "", {"layouts"});
   const Json& list = r.list(j, "layouts", "");
   for (std::size_t i = 0; i < list.size(); ++i) {
+    r.only(list[i], at("layouts", i), {"path", "startNode"});
     out.push_back({r.text(list[i], "path", at("layouts", i)), r.integer(list[i], "startNode", at("layouts", i))});
   }
   checkLayoutsAgainstGame(r, out);
@@ -150,11 +166,13 @@ TrainsSpec readTrains(const std::string& dir) {
   const Reader r{"trains.json"};
   const Json j = r.load(dir);
   TrainsSpec t;
+  r.only(j, "", {"carGap", "turnSpeed", "trains"});
   t.carGap = r.number(j, "carGap", "");
   t.turnSpeed = r.number(j, "turnSpeed", "");
   const Json& list = r.list(j, "trains", "");
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string where = at("trains", i);
+    r.only(list[i], where, {"name", "topSpeed", "body", "accent", "cars"});
     TrainSpec s;
     s.name = r.text(list[i], "name", where);
     s.topSpeed = r.integer(list[i], "topSpeed", where);
@@ -172,6 +190,7 @@ TrainsSpec readTrains(const std::string& dir) {
 
 SceneryArea readArea(const Reader& r, const Json& j, const std::string& where) {
   SceneryArea a;
+  r.only(j, where, {"center", "size", "color"});
   a.center = r.vec<3>(j, "center", where);
   a.size = r.vec<2>(j, "size", where);
   a.color = r.vec<4>(j, "color", where, 3);
@@ -182,6 +201,11 @@ ScenerySpec readScenery(const std::string& dir) {
   const Reader r{"scenery.json"};
   const Json j = r.load(dir);
   ScenerySpec s;
+  r.only(j, "", {"rngStart", "skybox", "ground", "water", "scatterArea", "trackClearance", "trees", "buildings",
+                 "platforms"});
+  r.only(r.need(j, "scatterArea", ""), "scatterArea", {"min", "max"});
+  r.only(r.need(j, "trees", ""), "trees", {"count", "clearance"});
+  r.only(r.need(j, "buildings", ""), "buildings", {"count", "clearance"});
   s.rngStart = static_cast<unsigned>(r.integer(j, "rngStart", ""));
   s.skybox = r.text(j, "skybox", "");
   s.ground = readArea(r, r.need(j, "ground", ""), "ground");
@@ -197,6 +221,7 @@ ScenerySpec readScenery(const std::string& dir) {
   const Json& platforms = r.list(j, "platforms", "");
   for (std::size_t i = 0; i < platforms.size(); ++i) {
     const std::string where = at("platforms", i);
+    r.only(platforms[i], where, {"path", "node", "side", "length"});
     PlatformSpec p;
     p.path = r.text(platforms[i], "path", where);
     p.node = r.integer(platforms[i], "node", where);

@@ -1,6 +1,9 @@
 #include "SceneJson.h"
 
 #include <cmath>
+#include <stdexcept>
+
+#include "engine/core/Registry.h"
 
 namespace levelgen {
 
@@ -41,6 +44,69 @@ Json binding(const std::string& target, const std::string& comp, const std::stri
 
 Json component(const std::string& type) { return Json{{"type", type}, {"enabled", true}}; }
 
+namespace {
+
+bool isRef(const Json& v) { return v.is_null() || (v.is_object() && v.contains("ref")); }
+
+bool numbers(const Json& v, std::size_t n) {
+  if (!v.is_array() || v.size() != n) return false;
+  for (const Json& x : v)
+    if (!x.is_number()) return false;
+  return true;
+}
+
+template <class P> bool all(const Json& v, P p) {
+  if (!v.is_array()) return false;
+  for (const Json& x : v)
+    if (!p(x)) return false;
+  return true;
+}
+
+bool fits(engine::FieldKind k, const Json& v) {
+  using engine::FieldKind;
+  switch (k) {
+    case FieldKind::Int:
+      return v.is_number_integer() || (v.is_number() && std::nearbyint(v.get<double>()) == v.get<double>());
+    case FieldKind::Float: return v.is_number();
+    case FieldKind::Bool: return v.is_boolean();
+    case FieldKind::String: return v.is_string();
+    case FieldKind::Vec2: return numbers(v, 2);
+    case FieldKind::Vec3: return numbers(v, 3);
+    case FieldKind::Vec4: return numbers(v, 4);
+    case FieldKind::Object:
+    case FieldKind::ComponentRef: return isRef(v);
+    case FieldKind::ObjectList:
+    case FieldKind::ComponentList: return all(v, isRef);
+    case FieldKind::FloatList: return all(v, [](const Json& x) { return x.is_number(); });
+    case FieldKind::StringList: return all(v, [](const Json& x) { return x.is_string(); });
+    case FieldKind::Bindings:
+    case FieldKind::Clips: return all(v, [](const Json& x) { return x.is_object(); });
+  }
+  return false;
+}
+
+}  // namespace
+
+void checkComponent(const Json& c, const std::string& object) {
+  const auto fail = [&](const std::string& what) {
+    throw std::runtime_error("object '" + object + "': " + what);
+  };
+  if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) fail("a component without a type name");
+  const std::string type = c["type"].get<std::string>();
+  const engine::TypeInfo* t = engine::Registry::global().find(type);
+  if (!t) fail("unknown component type '" + type + "'");
+  for (auto it = c.begin(); it != c.end(); ++it) {
+    if (it.key() == "type") continue;
+    if (it.key() == "enabled") {
+      if (!it->is_boolean()) fail(type + ".enabled: not a bool");
+      continue;
+    }
+    const engine::FieldInfo* f = t->field(it.key());
+    if (!f) fail(type + " has no field '" + it.key() + "'");
+    if (!fits(f->kind, *it)) fail(type + "." + it.key() + ": expected " + engine::fieldKindName(f->kind) + ", got " + it->dump());
+  }
+}
+
 Obj::Obj(std::string id, std::string name) : id_(std::move(id)) {
   head_["id"] = id_;
   head_["name"] = std::move(name);
@@ -71,6 +137,7 @@ Obj& Obj::scale(const glm::dvec3& s) {
   return *this;
 }
 Obj& Obj::add(Json c) {
+  checkComponent(c, id_.empty() ? head_["name"].get<std::string>() : id_);
   components_.push_back(std::move(c));
   return *this;
 }

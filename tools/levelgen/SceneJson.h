@@ -1,7 +1,7 @@
 #pragma once
 // Small builders for the scene file's objects, components, references and bindings. Keys come
 // out in insertion order and numbers rounded to a millimetre, so the same input always gives
-// the same bytes.
+// the same bytes. Obj::add checks each component against the registry (checkComponent).
 #include <array>
 #include <string>
 #include <vector>
@@ -26,6 +26,12 @@ Json refs(const std::vector<std::string>& ids, const std::string& component);
 Json binding(const std::string& target, const std::string& component, const std::string& method);
 Json binding(const std::string& target, const std::string& component, const std::string& method, Json arg);
 Json component(const std::string& type);
+
+// Every component written goes through the game's registry: its type must be registered and
+// each key one of the type's fields (or "enabled"), holding a value of the field's kind.
+// Throws std::runtime_error naming the object, the type and the key. The registry must be
+// filled first (app::registerAllTypes).
+void checkComponent(const Json& c, const std::string& object);
 
 class Obj {
  public:

@@ -3,17 +3,23 @@
 // advert-manager tag comes from its settings).
 // levelgen --menus CONTENT_ROOT SCENES_DIR: writes the menu scenes from content/menus (and the
 // trains of content/gameplay) into SCENES_DIR, one NAME.json each.
-// Each file is written next to its final name and renamed into place, so two builds writing
-// it at once never leave half a file.
+// Every scene is checked as the game will load it (the registry's types, fields and field
+// rules) before the first file is written: a fault stops the build with one line and writes
+// nothing. Each file is written next to its final name and renamed into place, so two builds
+// writing it at once never leave half a file.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
 #include "Content.h"
+#include "app/Registry.h"
+#include "engine/scene/SceneCheck.h"
 #include "GamePlayScene.h"
 #include "Menus.h"
 #include "Startup.h"
@@ -21,15 +27,32 @@
 
 namespace {
 
-void writeScene(const std::filesystem::path& out, const levelgen::Json& scene) {
-  std::filesystem::create_directories(out.parent_path());
-  const std::filesystem::path tmp = out.string() + ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream f(tmp, std::ios::binary);
-    f << scene.dump(1) << '\n';
-    if (!f) throw levelgen::ContentError(tmp.string() + ": cannot be written");
+using Scenes = std::vector<std::pair<std::filesystem::path, levelgen::Json>>;
+
+void checkScene(const std::filesystem::path& out, const std::string& text) {
+  const auto faults = engine::checkSceneJson(text, out.filename().string());
+  if (faults.empty()) return;
+  std::string more = faults.size() > 1 ? " (and " + std::to_string(faults.size() - 1) + " more)" : "";
+  throw levelgen::ContentError("the generated scene does not load clean: " + faults.front().line() + more);
+}
+
+void writeScenes(const Scenes& scenes) {
+  std::vector<std::string> texts;
+  for (const auto& [out, scene] : scenes) {
+    texts.push_back(scene.dump(1) + "\n");
+    checkScene(out, texts.back());
   }
-  std::filesystem::rename(tmp, out);
+  for (std::size_t i = 0; i < scenes.size(); ++i) {
+    const std::filesystem::path& out = scenes[i].first;
+    std::filesystem::create_directories(out.parent_path());
+    const std::filesystem::path tmp = out.string() + ".tmp" + std::to_string(::getpid());
+    {
+      std::ofstream f(tmp, std::ios::binary);
+      f << texts[i];
+      if (!f) throw levelgen::ContentError(tmp.string() + ": cannot be written");
+    }
+    std::filesystem::rename(tmp, out);
+  }
 }
 
 }  // namespace
@@ -40,29 +63,30 @@ int main(int argc, char** argv) {
     std::cerr << "usage: levelgen CONTENT_DIR OUTPUT_FILE\n       levelgen --menus CONTENT_ROOT SCENES_DIR\n";
     return 2;
   }
+  app::registerAllTypes();
   try {
+    Scenes scenes;
     if (menus) {
-      // Everything is built before the first file is written, so bad content writes nothing.
-      const auto scenes = levelgen::buildMenuScenes(levelgen::loadMenusContent(argv[2]));
-      for (auto [name, scene] : scenes) {
+      for (auto& [name, scene] : levelgen::buildMenuScenes(levelgen::loadMenusContent(argv[2]))) {
         levelgen::addSceneTouches(name, scene);
-        writeScene(std::filesystem::path(argv[3]) / (name + ".json"), scene);
+        scenes.emplace_back(std::filesystem::path(argv[3]) / (name + ".json"), std::move(scene));
       }
-      return 0;
+    } else {
+      const std::filesystem::path out(argv[2]);
+      const levelgen::Content content = levelgen::loadContent(argv[1]);
+      levelgen::Json gameplay = levelgen::buildGamePlayScene(content);
+      levelgen::addGamePlayTouches(gameplay, content, argv[1]);
+      levelgen::addSceneTouches("GamePlay", gameplay);
+      scenes.emplace_back(out, std::move(gameplay));
+      const std::filesystem::path dir = out.parent_path();
+      const std::filesystem::path build = dir.parent_path() / "build.json";
+      if (std::filesystem::exists(build)) {
+        levelgen::Json startup = levelgen::buildStartupScene(levelgen::advertManagerTag(build));
+        levelgen::addSceneTouches("Startup", startup);
+        scenes.emplace_back(dir / "Startup.json", std::move(startup));
+      }
     }
-    const std::filesystem::path out(argv[2]);
-    const levelgen::Content content = levelgen::loadContent(argv[1]);
-    levelgen::Json gameplay = levelgen::buildGamePlayScene(content);
-    levelgen::addGamePlayTouches(gameplay, content, argv[1]);
-    levelgen::addSceneTouches("GamePlay", gameplay);
-    writeScene(out, gameplay);
-    const std::filesystem::path scenes = out.parent_path();
-    const std::filesystem::path build = scenes.parent_path() / "build.json";
-    if (std::filesystem::exists(build)) {
-      levelgen::Json startup = levelgen::buildStartupScene(levelgen::advertManagerTag(build));
-      levelgen::addSceneTouches("Startup", startup);
-      writeScene(scenes / "Startup.json", startup);
-    }
+    writeScenes(scenes);
   } catch (const std::exception& e) {
     std::cerr << "levelgen: " << e.what() << '\n';
     return 1;

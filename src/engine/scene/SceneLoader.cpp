@@ -60,7 +60,8 @@ class Loader {
  public:
   Loader(const std::string& file, SceneLoadResult& out) : file_(file), out_(out) {}
 
-  void run(std::string_view text, const std::string& sceneName) {
+  // Builds into `into` when given (its objects stay, the file's come after), else a new scene.
+  void run(std::string_view text, const std::string& sceneName, Scene* into = nullptr) {
     json doc;
     try {
       doc = json::parse(text.begin(), text.end());
@@ -77,7 +78,12 @@ class Loader {
       form("", "", "no \"objects\" array at the top level");
       return;
     }
-    scene_ = std::make_unique<Scene>(sceneName, file_);
+    if (into) {
+      scene_ = into;
+    } else {
+      owned_ = std::make_unique<Scene>(sceneName, file_);
+      scene_ = owned_.get();
+    }
     for (auto it = doc.begin(); it != doc.end(); ++it) {
       if (!kSceneKeys.count(it.key())) form("", it.key(), "unknown key at the top level");
     }
@@ -95,7 +101,7 @@ class Loader {
     for (const Built& b : built_)
       for (RuleFault& r : checkFieldRules(*b.type, *b.component)) data(*b.path, r.field, std::move(r.message));
 
-    if (!fatal_) out_.scene = std::move(scene_);
+    if (!fatal_) out_.scene = std::move(owned_);
   }
 
   bool fatal() const { return fatal_; }
@@ -120,7 +126,8 @@ class Loader {
 
   const std::string& file_;
   SceneLoadResult& out_;
-  std::unique_ptr<Scene> scene_;
+  std::unique_ptr<Scene> owned_;
+  Scene* scene_ = nullptr;
   bool fatal_ = false;
   std::deque<std::string> paths_;  // stable storage for object paths
   std::unordered_map<std::string, IdEntry> ids_;
@@ -615,6 +622,16 @@ SceneLoadResult loadSceneJson(std::string_view text, const std::string& file, co
     for (const SceneFault& f : out.faults) Log::warn(f.line());
   }
   return out;
+}
+
+std::vector<SceneFault> loadSceneJsonInto(Scene& scene, std::string_view text, const std::string& file, bool log) {
+  SceneLoadResult out;
+  Loader loader(file, out);
+  loader.run(text, scene.name(), &scene);
+  if (log) {
+    for (const SceneFault& f : out.faults) Log::warn(f.line());
+  }
+  return std::move(out.faults);
 }
 
 SceneLoadResult loadSceneFile(const std::string& path, const std::string& sceneName, bool log) {

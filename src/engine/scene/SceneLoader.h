@@ -72,6 +72,11 @@ struct SceneLoadResult {
 SceneLoadResult loadSceneJson(std::string_view text, const std::string& file, const std::string& sceneName,
                               bool log = true);
 SceneLoadResult loadSceneFile(const std::string& path, const std::string& sceneName, bool log = true);
+// Adds the objects of `text` to `scene` (a code-built scene under construction, as tests and
+// tools assemble them), after the objects it has. References resolve only among the text's
+// own objects. Returns every fault; after a form fault some objects may already be added.
+std::vector<SceneFault> loadSceneJsonInto(Scene& scene, std::string_view text, const std::string& file,
+                                          bool log = true);
 // The whole of a regular file; false when it cannot be read.
 bool readSceneText(const std::string& path, std::string& out);
 
