@@ -52,6 +52,14 @@ int runWindowed(const Options& o) {
   engine::WindowRunConfig c;
   c.window.width = o.width;
   c.window.height = o.height;
+  applyStoredSettings(e);
+  // The window opens at the stored size unless --size says otherwise.
+  engine::DisplayOptions& shown = e.display();
+  if (!o.sizeGiven && shown.width > 0 && shown.height > 0) {
+    c.window.width = shown.width;
+    c.window.height = shown.height;
+  }
+  shown.width = shown.height = 0;
   c.scene = startSceneName(e.scenes(), o);
   settleStartLevel(e.prefs(), firstPlayedScene(e.scenes(), c.scene));
   c.seconds = o.seconds.value_or(0.0);
