@@ -13,12 +13,15 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/Bindings.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/DisplayOptions.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiOptions.h"
 
 namespace engine {
 
@@ -38,11 +41,18 @@ class Engine {
   AudioSystem& audio() { return *audio_; }
   NavSystem& nav() { return *nav_; }
   Input& input() { return input_; }
+  // What the game's actions are bound to; read from the store by setPrefs().
+  ActionMap& bindings() { return bindings_; }
   PrefsStore& prefs() { return *prefs_; }
   EventSystem& events() { return events_; }
   TimeState& time() { return time_; }
+  UiOptions& ui() { return ui_; }                 // interface scale, large text, palette
+  DisplayOptions& display() { return display_; }  // applied by the window, if any
   SceneManager* scenesIfAny() { return scenes_.get(); }  // nullptr while the engine is torn down
-  void setPrefs(std::unique_ptr<PrefsStore> store) { prefs_ = std::move(store); }
+  void setPrefs(std::unique_ptr<PrefsStore> store) {
+    prefs_ = std::move(store);
+    bindings_.load(*prefs_);
+  }
 
   // Step 1: called at the start of every frame to fill Input (window events, script actions).
   void setInputSource(std::function<void()> source) { inputSource_ = std::move(source); }
@@ -66,8 +76,11 @@ class Engine {
   std::unique_ptr<NavSystem> nav_;
   std::unique_ptr<PrefsStore> prefs_;
   Input input_;
+  ActionMap bindings_;
   EventSystem events_;
   TimeState time_;
+  UiOptions ui_;
+  DisplayOptions display_;
   Vec2 screenSize_{1280.0f, 720.0f};  // [px]
   std::function<void()> inputSource_;
   FrameRenderer* renderer_ = nullptr;
