@@ -93,6 +93,7 @@
 #include "menus/MissionSelection.h"
 #include "menus/ModeSelection.h"
 #include "menus/PanelSwitch.h"
+#include "menus/Settings.h"
 #include "menus/SmoothFollow.h"
 #include "ads/AdCacheTimer.h"
 #include "ads/AdsShow.h"
@@ -197,6 +198,7 @@ void registerAllTypes() {
   r.add<menus::Auto_Unlock>("Auto_Unlock");
   r.add<menus::CashManager>("CashManager");
   r.add<menus::CarSelectionScript>("CarSelectionScript");
+  r.add<menus::Settings>("Settings");
   r.add<menus::ControlsPanel>("ControlsPanel");
   // ads
   r.add<ads::AdCacheTimer>("AdCacheTimer");
