@@ -15,6 +15,7 @@ constexpr int kRowsPerColumn = 8;
 constexpr double kColumnWidth = 476, kColumnGap = 16;
 constexpr double kRowHeight = 34, kRowPitch = 38;  // [reference px]
 const Rgba kRow{0.16, 0.20, 0.27, 0.92};
+const Rgba kBox{0.08, 0.10, 0.14, 0.97};  // the rows must not show through the dialog
 
 // The order players read them in: driving first, then the menus.
 const engine::Action kOrder[] = {
@@ -51,7 +52,7 @@ Obj deadZoneLine(const Ids& ids) {
   look.maxValue = engine::ActionMap::kMaxDeadZone;
   look.value = engine::ActionMap::kDefaultDeadZone;
   look.onValueChanged = {binding(ids.owner, "ControlsPanel", "SetDeadZone")};
-  line.child(slider(ids.deadZone, "Slider", corner({0, 0.5}, {220, 0}, {420, 24}), look));
+  line.child(slider(ids.deadZone, "Slider", corner({0, 0.5}, {220, 0}, {420, 16}), look));
   line.child(label(ids.deadZone + "_hint", "Hint", corner({0, 0.5}, {660, 0}, {300, 32}),
                    "how far a lever moves before it counts", 16, 3, kDim));
   return line;
@@ -67,12 +68,12 @@ Obj dialog(const Ids& ids) {
   d.active(false).add(std::move(canvasJson)).add(component("ModalLayer")).add(std::move(cancel));
   d.child(panel(ids.dialog + "_dim", "Dim", stretch(), kShade, ""));
 
-  Obj prompt = panel(ids.prompt, "Prompt", centred({0, 0}, {620, 150}));
+  Obj prompt = panel(ids.prompt, "Prompt", centred({0, 0}, {620, 150}), kBox);
   prompt.active(false);
   prompt.child(label(ids.promptText, "Text", stretch(), "", 26));
   d.child(std::move(prompt));
 
-  Obj conflict = panel(ids.conflict, "Conflict", centred({0, 0}, {620, 190}));
+  Obj conflict = panel(ids.conflict, "Conflict", centred({0, 0}, {620, 190}), kBox);
   conflict.active(false);
   conflict.child(label(ids.conflictText, "Text", corner({0.5, 1}, {0, -20}, {580, 60}), "", 28));
   conflict.child(button(ids.swap, "Swap", corner({0.5, 0}, {-120, 24}, {200, 64}), "SWAP",
@@ -87,7 +88,7 @@ Obj dialog(const Ids& ids) {
 
 void addControlsSection(Obj& page, const std::string& idPrefix) {
   Ids ids;
-  const std::string p = idPrefix + "_controls";
+  const std::string p = idPrefix + (!idPrefix.empty() && idPrefix.back() == '_' ? "" : "_") + "controls";
   ids.owner = page.id();
   ids.dialog = p + "_dialog";
   ids.prompt = p + "_prompt";
