@@ -236,11 +236,21 @@ Script actions
     {"at": T, "slider": PATH, "value": X}   move the Slider on PATH as a player would
     {"at": T, "click": PATH}                click the Button on PATH
     {"at": T, "key": "F9"}                  press a key for one frame (released on the next)
-                                            keys: Up Down Left Right W A S D Space H C
-                                            Escape Return Tab F3 F9 F11 P
+                                            keys: Up Down Left Right, A..Z, 0..9, F1..F12,
+                                            Space Return Escape Tab Backspace LeftShift
+                                            RightShift LeftCtrl RightCtrl LeftAlt RightAlt
+                                            Insert Delete Home End PageUp PageDown Minus
+                                            Equals LeftBracket RightBracket Semicolon
+                                            Apostrophe Comma Period Slash Backslash Grave
     {"at": T, "pad": "A"}                   press a gamepad button for one frame: A B X Y
                                             Back Start LeftShoulder RightShoulder DpadUp
-                                            DpadDown DpadLeft DpadRight
+                                            DpadDown DpadLeft DpadRight LeftStick RightStick
+    {"at": T, "axis": "RightTrigger", "value": X}
+                                            hold a pad axis at X until moved again (a pad
+                                            counts as connected): LeftX LeftY RightX RightY
+                                            (-1..1, y up), LeftTrigger RightTrigger (0..1)
+    {"at": T, "gamepad": "disconnect"}      pull the pad out (its buttons and axes let go)
+                                            or plug one in again ("connect")
     {"at": T, "pointer": "press", "x": X, "y": Y}
                                             the pointer at screen pixel (X, Y), origin top
                                             left: "press", "move" (dragging when pressed)

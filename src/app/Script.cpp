@@ -13,9 +13,10 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kKinds[] = {"slider", "click", "key", "call", "print", "pointer", "pad"};
+constexpr const char* kKinds[] = {"slider", "click", "key", "call", "print", "pointer", "pad", "axis", "gamepad"};
 constexpr const char* kNeedsOne =
-    "needs exactly one of \"slider\", \"click\", \"key\", \"call\", \"print\", \"pointer\", \"pad\"";
+    "needs exactly one of \"slider\", \"click\", \"key\", \"call\", \"print\", \"pointer\", \"pad\", \"axis\", "
+    "\"gamepad\"";
 
 // Throws this for a form fault of one action; the caller adds the file and the index.
 struct ActionError {
@@ -130,6 +131,24 @@ ScriptAction parseAction(const json& a, const engine::Registry& registry) {
     out.kind = ScriptAction::Kind::Pad;
     const std::string name = requireString(a, "pad");
     if (!engine::padButtonFromName(name, out.pad)) throw ActionError{"unknown pad button \"" + name + "\""};
+  } else if (a.contains("axis")) {
+    allowOnly(a, {"at", "axis", "value"});
+    out.kind = ScriptAction::Kind::Axis;
+    const std::string name = requireString(a, "axis");
+    if (!engine::padAxisFromName(name, out.axis)) throw ActionError{"unknown pad axis \"" + name + "\""};
+    const json& v = require(a, "value");
+    if (!v.is_number()) throw ActionError{"\"value\" must be a number"};
+    out.value = toFloat(v, "value");
+    const bool trigger = out.axis == engine::PadAxis::LeftTrigger || out.axis == engine::PadAxis::RightTrigger;
+    if (out.value > 1.0f || out.value < (trigger ? 0.0f : -1.0f))
+      throw ActionError{std::string("\"value\" must be in ") + (trigger ? "0..1 for a trigger" : "-1..1 for a stick")};
+  } else if (a.contains("gamepad")) {
+    allowOnly(a, {"at", "gamepad"});
+    out.kind = ScriptAction::Kind::Gamepad;
+    const std::string op = requireString(a, "gamepad");
+    if (op != "connect" && op != "disconnect")
+      throw ActionError{"\"gamepad\" must be \"connect\" or \"disconnect\", not \"" + op + "\""};
+    out.connect = op == "connect";
   } else if (a.contains("call")) {
     out.kind = ScriptAction::Kind::Call;
     parseCall(a, registry, out);

@@ -83,6 +83,20 @@ void ScriptPlayer::apply(const ScriptAction& a, double now, engine::SceneManager
     padPressed_.push_back(a.pad);
     return;
   }
+  if (a.kind == ScriptAction::Kind::Axis) {
+    // An axis stays where the script put it; moving one means a pad is there.
+    input.setPadConnected(true);
+    input.setPadAxis(a.axis, a.value);
+    return;
+  }
+  if (a.kind == ScriptAction::Kind::Gamepad) {
+    if (!a.connect) {
+      input.releasePad();
+      padPressed_.clear();
+    }
+    input.setPadConnected(a.connect);
+    return;
+  }
   if (a.kind == ScriptAction::Kind::Pointer) {
     switch (a.pointer) {
       case ScriptAction::PointerOp::Press: input.pressPointer(a.point); break;
@@ -105,6 +119,8 @@ void ScriptPlayer::apply(const ScriptAction& a, double now, engine::SceneManager
       break;
     case ScriptAction::Kind::Key:
     case ScriptAction::Kind::Pad:
+    case ScriptAction::Kind::Axis:
+    case ScriptAction::Kind::Gamepad:
     case ScriptAction::Kind::Pointer: break;
   }
 }

@@ -2,6 +2,7 @@
 // --script plays through the same player as headless runs, on the window's clock.
 #include "app/WindowedRunner.h"
 
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
@@ -52,6 +53,10 @@ int runWindowed(const Options& o) {
   engine::WindowRunConfig c;
   c.window.width = o.width;
   c.window.height = o.height;
+  // A pad SDL does not know yet: a newer controller database beside the assets or the store.
+  c.window.controllerMappings = {o.assetsDir + "/gamecontrollerdb.txt",
+                                 (std::filesystem::path(engine::PrefsStore::defaultPath()).parent_path() /
+                                  "gamecontrollerdb.txt").string()};
   c.scene = startSceneName(e.scenes(), o);
   settleStartLevel(e.prefs(), firstPlayedScene(e.scenes(), c.scene));
   c.seconds = o.seconds.value_or(0.0);

@@ -9,21 +9,44 @@
 
 namespace driving {
 
+using engine::Action;
 using engine::Input;
-using engine::Key;
-using engine::PadButton;
+
+namespace {
+const engine::ActionMap& actions() { return engine::Engine::current().bindings(); }
+}  // namespace
 
 int DriverInput::throttleDirection() const {
   const Input& in = Input::instance();
-  const bool up = in.key(Key::Up) || in.key(Key::W) || in.pad(PadButton::DpadUp) ||
-                  (in.padConnected() && in.rightTrigger() > triggerThreshold);
-  const bool down = in.key(Key::Down) || in.key(Key::S) || in.pad(PadButton::DpadDown) ||
-                    (in.padConnected() && in.leftTrigger() > triggerThreshold);
+  const bool up = actions().held(Action::ThrottleUp, in, triggerThreshold);
+  const bool down = actions().held(Action::ThrottleDown, in, triggerThreshold);
   return (up ? 1 : 0) - (down ? 1 : 0);
 }
 
+bool DriverInput::usable(const engine::Slider* s) { return s && s->isActiveAndEnabled() && s->interactable; }
+
+void DriverInput::driveLever() {
+  float v = 0.0f;
+  if (!actions().lever(Action::Throttle, Input::instance(), v)) {
+    leverOut_ = false;
+    return;
+  }
+  // Absolute: the lever's travel is the slider's. At rest in the dead zone it writes nothing, so
+  // the step keys keep working; coming back into it is the lever pulled back to zero.
+  const bool out = v > actions().deadZone();
+  if (!out) {
+    if (leverOut_ && usable(throttle)) throttle->setValue(throttle->minValue);
+    leverOut_ = false;
+    return;
+  }
+  if (leverOut_ && std::fabs(v - leverValue_) < kLeverStill) return;  // held still: a key may step it
+  leverOut_ = true;
+  leverValue_ = v;
+  if (usable(throttle)) throttle->setValue(throttle->minValue + v * (throttle->maxValue - throttle->minValue));
+}
+
 void DriverInput::stepThrottle(int direction) {
-  if (!throttle || !throttle->isActiveAndEnabled() || !throttle->interactable) return;
+  if (!usable(throttle)) return;
   // Snap to whole steps so repeated steps land exactly on 0 and on the maximum.
   const float steps = std::round(throttle->value() / throttleStep) + static_cast<float>(direction);
   throttle->setValue(steps * throttleStep);
@@ -50,15 +73,17 @@ void DriverInput::driveThrottle() {
 void DriverInput::pressButtons() {
   const Input& in = Input::instance();
   const auto click = [](engine::Button* b) { return b != nullptr && b->click(); };
-  if (in.keyDown(Key::Space) || in.padDown(PadButton::B)) click(brakeButton);
-  if (in.keyDown(Key::H) || in.padDown(PadButton::X)) click(hornButton);
-  if (in.keyDown(Key::C) || in.padDown(PadButton::Y)) click(cameraButton);
-  if (in.keyDown(Key::Escape) || in.padDown(PadButton::Start)) {
+  if (actions().down(Action::Brake, in)) click(brakeButton);
+  if (actions().down(Action::Horn, in)) click(hornButton);
+  if (actions().down(Action::Camera, in)) click(cameraButton);
+  if (actions().down(Action::OpenDoors, in)) click(doorButton);
+  if (actions().down(Action::Pause, in)) {
     if (!click(resumeButton)) click(pauseButton);
   }
 }
 
 void DriverInput::update() {
+  driveLever();
   driveThrottle();
   pressButtons();
 }

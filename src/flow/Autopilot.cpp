@@ -9,6 +9,7 @@
 #include "driving/SliderController.h"
 #include "driving/WayPath.h"
 #include "engine/core/SceneManager.h"
+#include "engine/runtime/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Button.h"
@@ -61,7 +62,7 @@ void Autopilot::start() {
 }
 
 void Autopilot::update() {
-  if (engine::Input::instance().keyDown(engine::Key::P)) engaged = !engaged;
+  if (engine::Engine::current().bindings().down(engine::Action::Autopilot, engine::Input::instance())) engaged = !engaged;
   if (!engaged) return;
   if (answerDialogs()) return;
   openDoorsWhenOffered();

@@ -2,7 +2,7 @@
 // A player that drives the gameplay scene: it reads only what a player sees (the train, the
 // track, the current station's marker, the speedometer and the limit, the buttons on screen)
 // and acts only through the throttle slider and the buttons. Off until engaged by
-// `nextstop --autopilot` or the P key.
+// `nextstop --autopilot` or the P key (the autopilot action, as bound).
 //
 // Driving: cruise just under the shown limit; everything ahead that asks for a lower speed is
 // a Hazard ("at most this speed, this far ahead"), collected from the hazard providers of

@@ -2,13 +2,14 @@
 
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/runtime/Engine.h"
 
 namespace flow {
 
 std::string TakeScreenshot::fileName(int number) { return "screenshot" + std::to_string(number) + ".png"; }
 
 void TakeScreenshot::update() {
-  if (!engine::Input::instance().keyDown(engine::Key::F9)) return;
+  if (!engine::Engine::current().bindings().down(engine::Action::Screenshot, engine::Input::instance())) return;
   ++screenshotCount;
   while (engine::Platform::fileExists(fileName(screenshotCount))) ++screenshotCount;
   engine::Platform::captureScreenshot(fileName(screenshotCount));

@@ -1,5 +1,5 @@
 #pragma once
-// F9 writes a numbered screenshot: screenshot1.png, screenshot2.png, ... in the platform's
+// F9 (the screenshot action, as bound) writes a numbered screenshot: screenshot1.png, screenshot2.png, ... in the platform's
 // capture folder, skipping names that exist there already. The count starts again with each
 // scene (a new component), so existing files are skipped, never overwritten.
 #include <string>

@@ -1,5 +1,5 @@
 #pragma once
-// Escape or the pad's B clicks the screen's way back (the back button, or whatever closes the
+// The menu's back action (Escape or the pad's B unless rebound) clicks the screen's way back (the back button, or whatever closes the
 // dialog on top): the first entry of `buttons` that can be clicked now wins, so a dialog's
 // close button listed first takes the key while the dialog is open.
 #include <vector>

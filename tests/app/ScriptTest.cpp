@@ -51,6 +51,14 @@ TEST(Script, ReadsEveryKindOfAction) {
   EXPECT_EQ(a[9].kind, ScriptAction::Kind::Print);
   for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].index, i);
   EXPECT_TRUE(parseOk("[]").actions.empty());
+
+  const auto pad = parseOk(R"([{"at": 1, "axis": "LeftY", "value": -0.25}, {"at": 2, "gamepad": "disconnect"}])");
+  ASSERT_EQ(pad.actions.size(), 2u);
+  EXPECT_EQ(pad.actions[0].kind, ScriptAction::Kind::Axis);
+  EXPECT_EQ(pad.actions[0].axis, engine::PadAxis::LeftY);
+  EXPECT_FLOAT_EQ(pad.actions[0].value, -0.25f);
+  EXPECT_EQ(pad.actions[1].kind, ScriptAction::Kind::Gamepad);
+  EXPECT_FALSE(pad.actions[1].connect);
 }
 
 struct BadScript {
@@ -73,6 +81,11 @@ const BadScript kBadScripts[] = {
     {R"([{"at": 0, "click": ""}])", "action [0]: \"click\" must be a non-empty string"},
     {R"([{"at": 0, "click": 7}])", "action [0]: \"click\" must be a non-empty string"},
     {R"([{"at": 0, "key": "F99"}])", "action [0]: unknown key \"F99\""},
+    {R"([{"at": 0, "axis": "Wheel", "value": 1}])", "action [0]: unknown pad axis \"Wheel\""},
+    {R"([{"at": 0, "axis": "RightTrigger"}])", "action [0]: missing \"value\""},
+    {R"([{"at": 0, "axis": "RightTrigger", "value": -0.5}])", "action [0]: \"value\" must be in 0..1 for a trigger"},
+    {R"([{"at": 0, "axis": "LeftY", "value": 2}])", "action [0]: \"value\" must be in -1..1 for a stick"},
+    {R"([{"at": 0, "gamepad": "unplug"}])", "action [0]: \"gamepad\" must be \"connect\" or \"disconnect\", not \"unplug\""},
     {R"([{"at": 0, "call": "/P", "method": "Count"}])", "action [0]: missing \"component\""},
     {R"([{"at": 0, "call": "/P", "component": "RunnerProbe"}])", "action [0]: missing \"method\""},
     {R"([{"at": 0, "call": "/P", "component": "Nope", "method": "Count"}])",

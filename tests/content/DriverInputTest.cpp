@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "driving/DriverInput.h"
+#include "engine/input/Bindings.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/runtime/Engine.h"
 
@@ -56,6 +57,7 @@ struct DrivingFixture : ::testing::Test {
       d->hornButton = addButton(s, ui, "Horn", addSink(s, "HornSink"));
       d->cameraButton = addButton(s, ui, "Camera", addSink(s, "CameraSink"));
       d->pauseButton = addButton(s, ui, "Pause", addSink(s, "PauseSink"));
+      d->doorButton = addButton(s, ui, "Doors", addSink(s, "DoorSink"));
       GameObject* dialog = s.createObject("PauseDialog");
       dialog->setActive(false);
       d->resumeButton = addButton(s, dialog, "Resume", addSink(s, "ResumeSink"));
@@ -137,7 +139,7 @@ class DrivingButtons : public DrivingFixture, public ::testing::WithParamInterfa
 
 TEST_P(DrivingButtons, PressClicksExactlyItsButton) {
   frameWith(GetParam().press);
-  for (const char* s : {"BrakeSink", "HornSink", "CameraSink", "PauseSink", "ResumeSink"}) {
+  for (const char* s : {"BrakeSink", "HornSink", "CameraSink", "PauseSink", "ResumeSink", "DoorSink"}) {
     EXPECT_EQ(sink(s)->isPlaying(), std::string(s) == GetParam().sink) << s;
   }
 }
@@ -148,6 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ButtonCase{"H", [](Input& in) { in.pressKey(Key::H); }, "HornSink"},
                       ButtonCase{"C", [](Input& in) { in.pressKey(Key::C); }, "CameraSink"},
                       ButtonCase{"Escape", [](Input& in) { in.pressKey(Key::Escape); }, "PauseSink"},
+                      ButtonCase{"O", [](Input& in) { in.pressKey(Key::O); }, "DoorSink"},
+                      ButtonCase{"PadRightShoulder", [](Input& in) { in.pressPad(PadButton::RightShoulder); }, "DoorSink"},
                       ButtonCase{"PadB", [](Input& in) { in.setPadConnected(true); in.pressPad(PadButton::B); }, "BrakeSink"},
                       ButtonCase{"PadX", [](Input& in) { in.setPadConnected(true); in.pressPad(PadButton::X); }, "HornSink"},
                       ButtonCase{"PadY", [](Input& in) { in.setPadConnected(true); in.pressPad(PadButton::Y); }, "CameraSink"},
@@ -159,6 +163,59 @@ TEST_F(DrivingFixture, EscapeResumesWhileThePauseDialogShows) {
   frameWith([](Input& in) { in.pressKey(Key::Escape); });
   EXPECT_TRUE(sink("ResumeSink")->isPlaying());
   EXPECT_FALSE(sink("PauseSink")->isPlaying());
+}
+
+TEST_F(DrivingFixture, ARebindingTakesEffectAtOnce) {
+  e.bindings().rebind(Action::Brake, InputBinding::ofKey(Key::B), true, nullptr);
+  frameWith([](Input& in) { in.pressKey(Key::Space); });
+  EXPECT_FALSE(sink("BrakeSink")->isPlaying()) << "Space no longer brakes";
+  frameWith([](Input& in) { in.pressKey(Key::B); });
+  EXPECT_TRUE(sink("BrakeSink")->isPlaying());
+}
+
+// The lever: a pad axis bound to the throttle sets the slider to where the axis is.
+struct LeverFixture : DrivingFixture {
+  void SetUp() override {
+    DrivingFixture::SetUp();
+    e.bindings().rebind(Action::Throttle, InputBinding::ofAxis(PadAxis::RightTrigger), true, nullptr);
+    e.bindings().setDeadZone(0.15f, nullptr);
+  }
+  void lever(float v) {
+    frameWith([v](Input& in) {
+      in.setPadConnected(true);
+      in.setPadAxis(PadAxis::RightTrigger, v);
+    });
+  }
+};
+
+TEST_F(LeverFixture, HalfTravelIsHalfThrottleAndBackToRestIsZero) {
+  lever(0.5f);
+  EXPECT_FLOAT_EQ(throttle->value(), 0.5f);
+  lever(0.9f);
+  EXPECT_FLOAT_EQ(throttle->value(), 0.9f);
+  lever(0.0f);
+  EXPECT_FLOAT_EQ(throttle->value(), 0.0f);
+}
+
+TEST_F(LeverFixture, InsideTheDeadZoneNothingMovesAndTheKeysStillStep) {
+  lever(0.1f);
+  EXPECT_FLOAT_EQ(throttle->value(), 0.0f);
+  EXPECT_FALSE(sink("ThrottleSink")->isPlaying());
+  frameWith([](Input& in) { in.pressKey(Key::Up); });
+  frameWith([](Input& in) { in.releaseKey(Key::Up); });
+  lever(0.12f);
+  EXPECT_FLOAT_EQ(throttle->value(), 0.1f) << "a resting lever must not undo a key step";
+}
+
+TEST_F(LeverFixture, AKeyStepHoldsWhileTheLeverStaysStill) {
+  lever(0.5f);
+  frameWith([](Input& in) { in.pressKey(Key::Up); });
+  frameWith([](Input& in) { in.releaseKey(Key::Up); });
+  EXPECT_FLOAT_EQ(throttle->value(), 0.6f);
+  lever(0.5f);
+  EXPECT_FLOAT_EQ(throttle->value(), 0.6f);
+  lever(0.7f);
+  EXPECT_FLOAT_EQ(throttle->value(), 0.7f) << "moving the lever takes the throttle back";
 }
 
 TEST_F(DrivingFixture, HeldButtonKeyClicksOnce) {

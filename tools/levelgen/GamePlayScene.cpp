@@ -198,7 +198,7 @@ Obj gameController(const InterfaceIds& ui) {
   return o;
 }
 
-Obj driverInput(const InterfaceIds& ui) {
+Obj driverInput(const InterfaceIds& ui, const StagingIds& staging) {
   Json d = component("DriverInput");
   d["throttle"] = ref(ui.throttle, "Slider");
   d["brakeButton"] = ref(ui.brakeButton, "Button");
@@ -206,6 +206,7 @@ Obj driverInput(const InterfaceIds& ui) {
   d["cameraButton"] = ref(ui.cameraButton, "Button");
   d["pauseButton"] = ref(ui.pauseButton, "Button");
   d["resumeButton"] = ref(ui.resumeButton, "Button");
+  d["doorButton"] = ref(staging.openDoorButton, "Button");
   return Obj("driverinput", "DriverInput").add(std::move(d));
 }
 
@@ -270,7 +271,7 @@ Json buildGamePlayScene(const Content& c) {
   Obj manager = levelManager(levelIds, carPosIds, mapIds, trainIds, ui, staging);
   manager.child(std::move(levels));
   roots.push_back(std::move(manager));
-  roots.push_back(driverInput(ui));
+  roots.push_back(driverInput(ui, staging));
   for (BuiltTrain& t : trains) roots.push_back(std::move(t.root));
   // The shared passenger group brings itself to the platform of each stop (PassengerStage).
   for (Obj& o : buildPassengers(c.passengers, platformsOf(stations))) roots.push_back(std::move(o));

@@ -1,103 +1,38 @@
 #include "Interface.h"
 
+#include "Widgets.h"
+
 namespace levelgen {
 namespace {
 
-using glm::dvec2;
+using namespace ui;
 
-const Rgba kPanel{0.08, 0.10, 0.14, 0.78};
-const Rgba kButton{0.16, 0.42, 0.78, 0.95};
-const Rgba kWhite{1, 1, 1, 1};
+constexpr double kDialogShade = 0.55;  // alpha of the layer behind a level dialog
 
-struct Rect {
-  dvec2 anchorMin{0.5}, anchorMax{0.5}, pivot{0.5}, at{0.0}, size{100.0};
-};
-
-Rect corner(dvec2 anchor, dvec2 at, dvec2 size) { return {anchor, anchor, anchor, at, size}; }
-Rect centred(dvec2 at, dvec2 size) { return corner({0.5, 0.5}, at, size); }
-Rect stretch() { return {{0, 0}, {1, 1}, {0.5, 0.5}, {0, 0}, {0, 0}}; }
-
-Json rectTransform(const Rect& r) {
-  Json c = component("RectTransform");
-  c["anchorMin"] = vec(r.anchorMin);
-  c["anchorMax"] = vec(r.anchorMax);
-  c["pivot"] = vec(r.pivot);
-  c["anchoredPosition"] = vec(r.at);
-  c["sizeDelta"] = vec(r.size);
-  return c;
+// Panels of the driving interface are flat (no sprite).
+Obj hudPanel(const std::string& id, const std::string& name, const Box& b, const Rgba& color = kHudPanel) {
+  return panel(id, name, b, color, "");
 }
 
-Json image(const Rgba& color, const std::string& sprite = "") {
-  Json c = component("Image");
-  if (!sprite.empty()) c["sprite"] = sprite;
-  c["color"] = rgba(color);
-  return c;
-}
-
-Json text(const std::string& s, int size, int alignment = 4, const Rgba& color = kWhite) {
-  Json c = component("Text");
-  c["text"] = s;
-  c["color"] = rgba(color);
-  c["fontSize"] = size;
-  c["alignment"] = alignment;
-  return c;
-}
-
-Obj widget(const std::string& id, const std::string& name, const Rect& r) {
-  Obj o(id, name);
-  o.add(rectTransform(r));
-  return o;
-}
-
-Obj label(const std::string& id, const std::string& name, const Rect& r, const std::string& s, int size,
-          int alignment = 4) {
-  return widget(id, name, r).add(text(s, size, alignment));
-}
-
-Obj panel(const std::string& id, const std::string& name, const Rect& r, const Rgba& color = kPanel) {
-  return widget(id, name, r).add(image(color));
-}
-
-Obj button(const std::string& id, const std::string& name, const Rect& r, const std::string& caption, Json onClick) {
-  Json b = component("Button");
-  b["interactable"] = true;
-  b["onClick"] = Json::array({std::move(onClick)});
-  Obj o = widget(id, name, r);
-  o.add(image(kButton)).add(std::move(b));
-  o.child(label(id + "_label", "Label", stretch(), caption, 26));
-  return o;
-}
-
-Obj canvas(const std::string& id, const std::string& name, int order, bool active) {
-  Json c = component("Canvas");
-  c["sortingOrder"] = order;
-  Obj o(id, name);
-  o.active(active).add(std::move(c));
-  return o;
-}
-
-// A dim layer over the whole screen, holding a centred box.
-Obj dialog(const std::string& id, const std::string& name) {
-  Obj o = panel(id, name, stretch(), {0, 0, 0, 0.55});
-  o.active(false);
-  return o;
+Obj hudButton(const std::string& id, const std::string& name, const Box& b, const std::string& caption, Json onClick) {
+  return button(id, name, b, caption, {std::move(onClick)}, kHudButtonStyle);
 }
 
 Obj mainCanvas(const InterfaceIds& ids) {
   Obj c = canvas(ids.mainCanvas, "MainCanves", 1, false);
-  Obj speed = panel("ui_speed_panel", "SpeedPanel", corner({0, 0}, {20, 20}, {280, 150}));
+  Obj speed = hudPanel("ui_speed_panel", "SpeedPanel", corner({0, 0}, {20, 20}, {280, 150}));
   speed.child(label(ids.speedText, "SpeedText", {{0, 0.35}, {0.62, 1}, {0.5, 0.5}, {0, 0}, {0, 0}}, "0", 64, 5));
   speed.child(label("ui_speed_unit", "SpeedUnit", {{0.62, 0.35}, {1, 1}, {0.5, 0.5}, {0, 0}, {0, 0}}, "km/h", 22, 3));
   speed.child(label("ui_limit_caption", "LimitCaption", {{0, 0}, {0.55, 0.35}, {0.5, 0.5}, {0, 0}, {0, 0}}, "LIMIT", 22));
   speed.child(label(ids.limitText, "LimitText", {{0.55, 0}, {1, 0.35}, {0.5, 0.5}, {0, 0}, {0, 0}}, "25", 30));
   c.child(std::move(speed));
 
-  Obj xp = panel("ui_xp_panel", "XpPanel", corner({0, 1}, {130, -20}, {220, 70}));
+  Obj xp = hudPanel("ui_xp_panel", "XpPanel", corner({0, 1}, {130, -20}, {220, 70}));
   xp.child(label("ui_xp_caption", "XpCaption", {{0, 0}, {0.4, 1}, {0.5, 0.5}, {0, 0}, {0, 0}}, "XP", 26));
   xp.child(label(ids.xpText, "XpText", {{0.4, 0}, {1, 1}, {0.5, 0.5}, {0, 0}, {0, 0}}, "0", 36));
   c.child(std::move(xp));
 
-  Obj dist = panel("ui_distance_panel", "DistancePanel", corner({0, 1}, {130, -100}, {220, 50}));
+  Obj dist = hudPanel("ui_distance_panel", "DistancePanel", corner({0, 1}, {130, -100}, {220, 50}));
   dist.child(label(ids.distanceText, "DistanceText", {{0, 0}, {0.5, 1}, {0.5, 0.5}, {0, 0}, {0, 0}}, "0", 24));
   dist.child(label(ids.stationDistanceText, "StationDistance", {{0.5, 0}, {1, 1}, {0.5, 0.5}, {0, 0}, {0, 0}}, "", 24));
   c.child(std::move(dist));
@@ -108,24 +43,20 @@ Obj mainCanvas(const InterfaceIds& ids) {
 // the wait after an outcome, so it must not sit on a canvas that those hide.
 Obj countdownCanvas(const InterfaceIds& ids) {
   Obj c = canvas(ids.countdownCanvas, "CountdownCanvas", 1, true);
-  Obj timer = panel("ui_countdown_panel", "CountdownPanel", corner({0.5, 1}, {0, -20}, {240, 70}));
+  Obj timer = hudPanel("ui_countdown_panel", "CountdownPanel", corner({0.5, 1}, {0, -20}, {240, 70}));
   timer.child(widget(ids.countdown, "Countdown", stretch()).add(text("0 : 0", 40)).add(component("Timer")));
   c.child(std::move(timer));
   return c;
 }
 
 Obj throttleSlider(const std::string& id) {
-  Json s = component("Slider");
-  s["minValue"] = 0.0;
-  s["maxValue"] = 1.0;
-  s["value"] = 0.0;
-  s["interactable"] = true;
-  s["direction"] = 2;  // bottom to top
-  Obj o = widget(id, "ThrottleSlider", {{1, 0.22}, {1, 0.8}, {1, 0.5}, {-30, 0}, {90, 0}});
-  o.add(std::move(s));
-  o.child(panel(id + "_back", "Background", stretch()));
-  o.child(panel(id + "_fill", "Fill", {{0.2, 0}, {0.8, 1}, {0.5, 0.5}, {0, 0}, {0, 0}}, {0.3, 0.8, 0.3, 0.9}));
-  o.child(panel(id + "_handle", "Handle", {{0, 0.5}, {1, 0.5}, {0.5, 0.5}, {0, 0}, {24, 44}}, {0.95, 0.95, 0.95, 1}));
+  SliderLook look;
+  look.direction = 2;  // bottom to top
+  look.back = kHudPanel;
+  look.backSprite = "";
+  look.fill = {0.3, 0.8, 0.3, 0.9};
+  look.handle = {0.95, 0.95, 0.95, 1};
+  Obj o = slider(id, "ThrottleSlider", {{1, 0.22}, {1, 0.8}, {1, 0.5}, {-30, 0}, {90, 0}}, look);
   o.child(label(id + "_caption", "Caption", {{0.5, 1}, {0.5, 1}, {0.5, 0}, {0, 8}, {160, 36}}, "THROTTLE", 20));
   return o;
 }
@@ -133,20 +64,20 @@ Obj throttleSlider(const std::string& id) {
 Obj drivingCanvas(const InterfaceTargets& t, const InterfaceIds& ids) {
   Obj c = canvas(ids.uiCanvas, "Ui_canvas", 2, false);
   c.child(throttleSlider(ids.throttle));
-  c.child(button(ids.brakeButton, "BrakeButton", corner({1, 0}, {-150, 30}, {150, 110}), "BRAKE",
+  c.child(hudButton(ids.brakeButton, "BrakeButton", corner({1, 0}, {-150, 30}, {150, 110}), "BRAKE",
                  binding(t.gameController, "GameController", "brakeButtonClick")));
-  c.child(button(ids.hornButton, "HornButton", corner({1, 0}, {-320, 30}, {140, 110}), "HORN",
+  c.child(hudButton(ids.hornButton, "HornButton", corner({1, 0}, {-320, 30}, {140, 110}), "HORN",
                  binding(t.gameController, "GameController", "Play_horn_sound", ref(t.hornClip))));
-  c.child(button(ids.cameraButton, "CameraButton", corner({1, 0}, {-480, 30}, {140, 110}), "CAM",
+  c.child(hudButton(ids.cameraButton, "CameraButton", corner({1, 0}, {-480, 30}, {140, 110}), "CAM",
                  binding(t.levelManager, "LevelObjectivesManager", "switchcamra")));
   return c;
 }
 
 Obj generalCanvas(const InterfaceTargets& t, const InterfaceIds& ids) {
   Obj c = canvas(ids.generalCanvas, "GeneralCanvas", 3, true);
-  c.child(button(ids.pauseButton, "PauseButton", corner({0, 1}, {20, -20}, {90, 70}), "II",
+  c.child(hudButton(ids.pauseButton, "PauseButton", corner({0, 1}, {20, -20}, {90, 70}), "II",
                  binding(t.gameController, "GameController", "PauseBtn")));
-  Obj coins = panel("ui_coin_panel", "CoinPanel", corner({1, 1}, {-20, -20}, {220, 70}));
+  Obj coins = hudPanel("ui_coin_panel", "CoinPanel", corner({1, 1}, {-20, -20}, {220, 70}));
   coins.child(widget("ui_coin_icon", "CoinIcon", {{0, 0.5}, {0, 0.5}, {0, 0.5}, {10, 0}, {50, 50}})
                   .add(image({1.0, 0.82, 0.2, 1}, "round")));
   coins.child(label(ids.coinText, "CoinText", {{0.3, 0}, {1, 1}, {0.5, 0.5}, {0, 0}, {0, 0}}, "0", 32, 5));
@@ -155,8 +86,8 @@ Obj generalCanvas(const InterfaceTargets& t, const InterfaceIds& ids) {
 }
 
 Obj tutorial(const InterfaceTargets& t, const InterfaceIds& ids) {
-  Obj d = dialog(ids.tutorial, "Toturial");
-  Obj box = panel(ids.tutorial + "_box", "Panel", centred({0, 20}, {760, 440}));
+  Obj d = dimmer(ids.tutorial, "Toturial", kDialogShade);
+  Obj box = hudPanel(ids.tutorial + "_box", "Panel", centred({0, 20}, {760, 440}));
   box.child(label(ids.tutorial + "_title", "Title", corner({0.5, 1}, {0, -20}, {700, 60}), "HOW TO DRIVE", 40));
   box.child(label(ids.tutorial + "_body", "Body", centred({0, -10}, {700, 260}),
                   "Slide the throttle (or Up / Down) to set the speed.\n"
@@ -166,7 +97,7 @@ Obj tutorial(const InterfaceTargets& t, const InterfaceIds& ids) {
                   "and stop inside every station.",
                   24));
   d.child(std::move(box));
-  d.child(button(ids.tutorial + "_ok", "CancelButton", centred({0, -240}, {220, 70}), "OK",
+  d.child(hudButton(ids.tutorial + "_ok", "CancelButton", centred({0, -240}, {220, 70}), "OK",
                  binding(t.gameController, "GameController", "TutorialCancel_Button_Click")));
   return d;
 }
@@ -174,26 +105,26 @@ Obj tutorial(const InterfaceTargets& t, const InterfaceIds& ids) {
 // Child 0 is the box whose child 1 carries the message; child 1 is the OK button, hidden while
 // the next-station message shows.
 Obj objective(const InterfaceTargets& t, const InterfaceIds& ids) {
-  Obj d = dialog(ids.objective, "ObjectiveDialouge");
-  Obj box = panel(ids.objective + "_box", "Panel", centred({0, 30}, {720, 300}));
+  Obj d = dimmer(ids.objective, "ObjectiveDialouge", kDialogShade);
+  Obj box = hudPanel(ids.objective + "_box", "Panel", centred({0, 30}, {720, 300}));
   box.child(label(ids.objective + "_title", "Title", corner({0.5, 1}, {0, -20}, {660, 60}), "OBJECTIVE", 40));
   box.child(label(ids.objective + "_text", "Message", centred({0, -20}, {660, 160}),
                   "    -> Drive the train to the station and stop inside the platform zone.", 26));
   d.child(std::move(box));
-  d.child(button(ids.objective + "_ok", "OkButton", centred({0, -175}, {220, 70}), "OK",
+  d.child(hudButton(ids.objective + "_ok", "OkButton", centred({0, -175}, {220, 70}), "OK",
                  binding(t.gameController, "GameController", "ObjectiveDialogueOk_Button_Click")));
   return d;
 }
 
 Obj pauseDialog(const InterfaceTargets& t, const InterfaceIds& ids) {
-  Obj d = dialog(ids.pause, "PauseDialogue");
-  Obj box = panel(ids.pause + "_box", "Panel", centred({0, 0}, {520, 420}));
+  Obj d = dimmer(ids.pause, "PauseDialogue", kDialogShade);
+  Obj box = hudPanel(ids.pause + "_box", "Panel", centred({0, 0}, {520, 420}));
   box.child(label(ids.pause + "_title", "Title", corner({0.5, 1}, {0, -20}, {460, 60}), "PAUSED", 40));
-  box.child(button(ids.resumeButton, "ResumeButton", centred({0, 50}, {300, 70}), "RESUME",
+  box.child(hudButton(ids.resumeButton, "ResumeButton", centred({0, 50}, {300, 70}), "RESUME",
                    binding(t.gameController, "GameController", "ResumeBtn")));
-  box.child(button(ids.pause + "_restart", "RestartButton", centred({0, -40}, {300, 70}), "RESTART",
+  box.child(hudButton(ids.pause + "_restart", "RestartButton", centred({0, -40}, {300, 70}), "RESTART",
                    binding(t.gameController, "GameController", "RestartBtn")));
-  box.child(button(ids.pause + "_home", "HomeButton", centred({0, -130}, {300, 70}), "HOME",
+  box.child(hudButton(ids.pause + "_home", "HomeButton", centred({0, -130}, {300, 70}), "HOME",
                    binding(t.gameController, "GameController", "HomeBtn")));
   d.child(std::move(box));
   return d;
@@ -201,8 +132,8 @@ Obj pauseDialog(const InterfaceTargets& t, const InterfaceIds& ids) {
 
 // Child 0 is the box; its child 2 carries the cause of the failure.
 Obj failDialog(const InterfaceIds& ids) {
-  Obj d = dialog(ids.fail, "FailDialouge");
-  Obj box = panel(ids.fail + "_box", "Panel", centred({0, 0}, {640, 320}), {0.35, 0.06, 0.06, 0.9});
+  Obj d = dimmer(ids.fail, "FailDialouge", kDialogShade);
+  Obj box = hudPanel(ids.fail + "_box", "Panel", centred({0, 0}, {640, 320}), {0.35, 0.06, 0.06, 0.9});
   box.child(label(ids.fail + "_title", "Title", corner({0.5, 1}, {0, -20}, {580, 60}), "LEVEL FAILED", 44));
   box.child(widget(ids.fail + "_icon", "Icon", centred({0, 20}, {80, 80})).add(image({1, 0.8, 0.2, 1}, "ring")));
   box.child(label(ids.fail + "_cause", "Cause", corner({0.5, 0}, {0, 30}, {580, 80}), "You left the station too early.", 28));

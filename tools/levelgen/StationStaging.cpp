@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "Widgets.h"
+
 namespace levelgen {
 namespace {
 
@@ -15,42 +17,6 @@ constexpr int kDropTableSize = 7;   // nexttarget entries for levels 4 to 10
 const Rgba kSkin[] = {{0.96, 0.80, 0.66, 1}, {0.80, 0.60, 0.45, 1}, {0.55, 0.38, 0.26, 1}, {0.90, 0.72, 0.58, 1}};
 const Rgba kClothes[] = {{0.85, 0.30, 0.20, 1}, {0.20, 0.45, 0.80, 1}, {0.95, 0.70, 0.20, 1}, {0.35, 0.65, 0.35, 1},
                          {0.60, 0.30, 0.65, 1}, {0.90, 0.50, 0.60, 1}, {0.30, 0.30, 0.35, 1}};
-
-Json rect(glm::dvec2 anchor, glm::dvec2 at, glm::dvec2 size) {
-  Json c = component("RectTransform");
-  c["anchorMin"] = vec(anchor);
-  c["anchorMax"] = vec(anchor);
-  c["pivot"] = vec(anchor);
-  c["anchoredPosition"] = vec(at);
-  c["sizeDelta"] = vec(size);
-  return c;
-}
-
-Json stretchRect() {
-  Json c = component("RectTransform");
-  c["anchorMin"] = vec(glm::dvec2(0, 0));
-  c["anchorMax"] = vec(glm::dvec2(1, 1));
-  c["pivot"] = vec(glm::dvec2(0.5, 0.5));
-  c["anchoredPosition"] = vec(glm::dvec2(0, 0));
-  c["sizeDelta"] = vec(glm::dvec2(0, 0));
-  return c;
-}
-
-Json label(const std::string& s, int size, const Rgba& color, int alignment = 4) {
-  Json t = component("Text");
-  t["text"] = s;
-  t["color"] = rgba(color);
-  t["fontSize"] = size;
-  t["alignment"] = alignment;
-  return t;
-}
-
-Json image(const Rgba& color, const std::string& sprite = "") {
-  Json c = component("Image");
-  if (!sprite.empty()) c["sprite"] = sprite;
-  c["color"] = rgba(color);
-  return c;
-}
 
 Json mesh(const std::string& shape, const Rgba& color) {
   Json m = component("MeshRenderer");
@@ -193,24 +159,24 @@ std::vector<Obj> stationStagingObjects(const StagingIds& ids) {
   click["onClick"] = Json::array({binding(ids.levelManager, "LevelObjectivesManager", "Opend_Train_Doors"),
                                   binding(ids.levelManager, "LevelObjectivesManager", "Manage_open_door_Btn_Click", false)});
   Obj button(ids.openDoorButton, "OpenDoorButton");
-  button.active(false).add(rect({0.5, 0}, {0, 40}, {300, 90})).add(image({0.30, 0.75, 0.35, 0.95}, "rounded")).add(std::move(click));
-  button.child(Obj(ids.openDoorButton + "_label", "Label").add(stretchRect()).add(label("OPEN DOORS", 32, {1, 1, 1, 1})));
+  button.active(false).add(ui::rectTransform(ui::corner({0.5, 0}, {0, 40}, {300, 90}))).add(ui::image({0.30, 0.75, 0.35, 0.95}, "rounded")).add(std::move(click));
+  button.child(Obj(ids.openDoorButton + "_label", "Label").add(ui::rectTransform(ui::stretch())).add(ui::text("OPEN DOORS", 32)));
   c.child(std::move(button));
 
   // The current station, under the countdown: its name, what to do there and how far it is.
   Obj panel("ui_station_panel", "StationPanel");
-  panel.add(rect({0.5, 1}, {0, -100}, {560, 56})).add(image({0.08, 0.10, 0.14, 0.8}, "rounded"));
-  panel.child(Obj(ids.stationText, "StationName").add(rect({0, 0.5}, {18, 0}, {400, 50}))
-                  .add(label("", 24, {1, 1, 1, 1}, 3)));
-  panel.child(Obj(ids.stationDistance, "StationDistance").add(rect({1, 0.5}, {-56, 0}, {110, 50}))
-                  .add(label("", 30, {1.0, 0.82, 0.20, 1}, 5)));
-  panel.child(Obj("ui_station_unit", "Unit").add(rect({1, 0.5}, {-14, 0}, {40, 50})).add(label("m", 22, {1, 1, 1, 1}, 3)));
+  panel.add(ui::rectTransform(ui::corner({0.5, 1}, {0, -100}, {560, 56}))).add(ui::image({0.08, 0.10, 0.14, 0.8}, "rounded"));
+  panel.child(Obj(ids.stationText, "StationName").add(ui::rectTransform(ui::corner({0, 0.5}, {18, 0}, {400, 50})))
+                  .add(ui::text("", 24, 3)));
+  panel.child(Obj(ids.stationDistance, "StationDistance").add(ui::rectTransform(ui::corner({1, 0.5}, {-56, 0}, {110, 50})))
+                  .add(ui::text("", 30, 5, ui::kGold)));
+  panel.child(Obj("ui_station_unit", "Unit").add(ui::rectTransform(ui::corner({1, 0.5}, {-14, 0}, {40, 50}))).add(ui::text("m", 22, 3)));
   c.child(std::move(panel));
 
   // Its default clip and first child's text are the mission-completed strip; empty until then.
   Obj strip("ui_objective_strip", "ObjectiveStrip");
-  strip.add(rect({0.5, 0.5}, {0, 120}, {900, 90})).add(clips("Show", 3.0));
-  strip.child(Obj("ui_objective_strip_text", "Text").add(stretchRect()).add(label("", 52, {1.0, 0.82, 0.20, 1})));
+  strip.add(ui::rectTransform(ui::corner({0.5, 0.5}, {0, 120}, {900, 90}))).add(clips("Show", 3.0));
+  strip.child(Obj("ui_objective_strip_text", "Text").add(ui::rectTransform(ui::stretch())).add(ui::text("", 52, 4, ui::kGold)));
   c.child(std::move(strip));
   out.push_back(std::move(c));
 

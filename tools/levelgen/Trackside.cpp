@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Traffic.h"
+#include "Widgets.h"
 
 namespace levelgen {
 namespace {
@@ -390,42 +391,16 @@ Obj routePoints(const Level& l, const std::string& id) {
   return o;
 }
 
-Json rectTransform(glm::dvec2 anchorMin, glm::dvec2 anchorMax, glm::dvec2 pivot, glm::dvec2 at, glm::dvec2 size) {
-  Json r = component("RectTransform");
-  r["anchorMin"] = vec(anchorMin);
-  r["anchorMax"] = vec(anchorMax);
-  r["pivot"] = vec(pivot);
-  r["anchoredPosition"] = vec(at);
-  r["sizeDelta"] = vec(size);
-  return r;
-}
-
-Json image(const Rgba& c, const std::string& sprite = "") {
-  Json i = component("Image");
-  i["sprite"] = sprite;
-  i["color"] = rgba(c);
-  return i;
-}
-
-Json label(const std::string& text, int size, const Rgba& c = kWhite, int alignment = 4) {
-  Json t = component("Text");
-  t["text"] = text;
-  t["color"] = rgba(c);
-  t["fontSize"] = size;
-  t["alignment"] = alignment;
-  return t;
-}
-
 Obj markers(const Level& l, const std::string& id, bool active) {
   Obj group(id, "Markers");
-  group.active(active).add(rectTransform({0, 0}, {1, 1}, {0.5, 0.5}, {0, 0}, {0, -40}));
+  group.active(active).add(ui::rectTransform({{0, 0}, {1, 1}, {0.5, 0.5}, {0, 0}, {0, -40}}));
   // End marker first, then one per station in route order; heights are set by the map.
-  group.child(Obj(id + "_end", "EndMarker").add(rectTransform({0, 1}, {0, 1}, {0.5, 0.5}, {40, 0}, {22, 22}))
-                  .add(image(kSignRed, "rounded")));
+  group.child(Obj(id + "_end", "EndMarker").add(ui::rectTransform({{0, 1}, {0, 1}, {0.5, 0.5}, {40, 0}, {22, 22}}))
+                  .add(ui::image(kSignRed, "rounded")));
   const Rgba accent = l.stops.empty() ? kWhite : l.stops.front()->accent;
   for (std::size_t i = 0; i + 1 < l.stops.size(); ++i) {
-    group.child(Obj(id + "_m" + std::to_string(i), "StationMarker").add(rectTransform({0, 1}, {0, 1}, {0.5, 0.5}, {40, 0}, {16, 16}))
-                    .add(image(accent, "round")));
+    group.child(Obj(id + "_m" + std::to_string(i), "StationMarker").add(ui::rectTransform({{0, 1}, {0, 1}, {0.5, 0.5}, {40, 0}, {16, 16}}))
+                    .add(ui::image(accent, "round")));
   }
   return group;
 }
@@ -569,17 +544,17 @@ Obj routeMaps(const TracksidePlan& plan, std::vector<std::string>& mapIds) {
     mapIds.push_back(id);
     const Level* modes[2] = {&impl.levels[static_cast<std::size_t>(k)], &impl.levels[static_cast<std::size_t>(k + kLayouts)]};
     Obj map(id, "Map" + std::to_string(k));
-    map.active(false).add(rectTransform({0, 0.5}, {0, 0.5}, {0, 0.5}, {20, -30}, {74, 250})).add(image(kPanel, "rounded"));
+    map.active(false).add(ui::rectTransform({{0, 0.5}, {0, 0.5}, {0, 0.5}, {20, -30}, {74, 250}})).add(ui::image(kPanel, "rounded"));
     // Child 0: the bar; it starts full and runs down as the train goes.
     Json bar = component("Slider");
     bar["minValue"] = 0.0;
     bar["maxValue"] = 1.0;
     bar["interactable"] = false;
     bar["direction"] = 3;  // top to bottom: the travelled part opens from the bottom
-    map.child(Obj(id + "_bar", "Bar").add(rectTransform({0, 0}, {0, 1}, {0, 0.5}, {12, -5}, {16, -50})).add(std::move(bar)));
+    map.child(Obj(id + "_bar", "Bar").add(ui::rectTransform({{0, 0}, {0, 1}, {0, 0.5}, {12, -5}, {16, -50}})).add(std::move(bar)));
     map.child(markers(*modes[0], id + "_markers0", true));
     map.child(markers(*modes[1], id + "_markers1", false));
-    map.child(Obj(id + "_title", "Title").add(rectTransform({0, 1}, {1, 1}, {0.5, 1}, {0, -4}, {0, 20})).add(label("ROUTE", 14)));
+    map.child(Obj(id + "_title", "Title").add(ui::rectTransform({{0, 1}, {1, 1}, {0.5, 1}, {0, -4}, {0, 20}})).add(ui::text("ROUTE", 14)));
     // The checkpoints the cars pass: trigger volumes along the longer of the two routes.
     double length = 0;
     for (const Level* l : modes) length = std::max(length, l->stops.empty() ? 0.0 : l->stops.back()->ahead + 30.0);
@@ -612,10 +587,10 @@ namespace {
 
 Obj lamp(const std::string& id, const std::string& name, double y, const Rgba& c) {
   Obj l(id, name);
-  l.add(rectTransform({0.5, 1}, {0.5, 1}, {0.5, 0.5}, {0, y}, {40, 40})).add(image(c, "round"));
+  l.add(ui::rectTransform({{0.5, 1}, {0.5, 1}, {0.5, 0.5}, {0, y}, {40, 40}})).add(ui::image(c, "round"));
   // The cover: while it is active the lamp is dark.
-  l.child(Obj(id + "_cover", name + "Cover").add(rectTransform({0, 0}, {1, 1}, {0.5, 0.5}, {0, 0}, {0, 0}))
-              .add(image({0.16, 0.16, 0.17, 1}, "round")));
+  l.child(Obj(id + "_cover", name + "Cover").add(ui::rectTransform({{0, 0}, {1, 1}, {0.5, 0.5}, {0, 0}, {0, 0}}))
+              .add(ui::image({0.16, 0.16, 0.17, 1}, "round")));
   return l;
 }
 
@@ -633,7 +608,7 @@ Obj screenSignal() {
   sig["yellow"] = levelgen::ref("ts_sig2d_yellow_cover");
   sig["red"] = levelgen::ref("ts_sig2d_red_cover");
   Obj o("ts_sig2d", "TrafficSignal2D");
-  o.add(rectTransform({0, 1}, {0, 1}, {0, 1}, {-90, -20}, {62, 160})).add(image({0.05, 0.05, 0.06, 0.95}, "rounded"))
+  o.add(ui::rectTransform({{0, 1}, {0, 1}, {0, 1}, {-90, -20}, {62, 160}})).add(ui::image({0.05, 0.05, 0.06, 0.95}, "rounded"))
       .add(std::move(anim)).add(std::move(slide)).add(std::move(sig));
   o.child(lamp("ts_sig2d_red", "Red", -30, kLampRed));
   o.child(lamp("ts_sig2d_yellow", "Yellow", -80, kLampYellow));
@@ -646,7 +621,7 @@ Obj floatingText(const std::string& id, const std::string& name, Json rect, int 
   Json a = component("AnimateText");
   a["moveSpeed"] = 100.0;
   a["alphaValue"] = alpha;
-  return Obj(id, name).add(std::move(rect)).add(label("", size)).add(std::move(a));
+  return Obj(id, name).add(std::move(rect)).add(ui::text("", size)).add(std::move(a));
 }
 
 Obj explosionTemplate() {
@@ -685,8 +660,8 @@ std::vector<Obj> tracksideRoots(const TracksidePlan& plan) {
   Obj hud("ts_canvas", "TracksideCanvas");
   hud.add(std::move(canvas));
   hud.child(screenSignal());
-  hud.child(floatingText("ts_message", "SignalMessage", rectTransform({0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}, {0, 170}, {1000, 110}), 40, 2.0));
-  hud.child(floatingText("ts_coins", "CoinsText", rectTransform({1, 1}, {1, 1}, {1, 1}, {-30, -100}, {220, 50}), 36, 1.5));
+  hud.child(floatingText("ts_message", "SignalMessage", ui::rectTransform({{0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}, {0, 170}, {1000, 110}}), 40, 2.0));
+  hud.child(floatingText("ts_coins", "CoinsText", ui::rectTransform({{1, 1}, {1, 1}, {1, 1}, {-30, -100}, {220, 50}}), 36, 1.5));
   out.push_back(std::move(hud));
   out.push_back(explosionTemplate());
 

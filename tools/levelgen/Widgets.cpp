@@ -10,6 +10,8 @@ const Rgba kGold{1.0, 0.82, 0.20, 1.0};
 const Rgba kWhite{1, 1, 1, 1};
 const Rgba kDim{0.72, 0.76, 0.82, 1};
 const Rgba kShade{0.02, 0.03, 0.05, 0.72};
+const Rgba kHudPanel{0.08, 0.10, 0.14, 0.78};
+const Rgba kHudButton{0.16, 0.42, 0.78, 0.95};
 
 Box corner(dvec2 anchor, dvec2 at, dvec2 size) { return {anchor, anchor, anchor, at, size}; }
 Box centred(dvec2 at, dvec2 size) { return corner({0.5, 0.5}, at, size); }
@@ -58,19 +60,50 @@ Obj panel(const std::string& id, const std::string& name, const Box& b, const Rg
 }
 
 Obj button(const std::string& id, const std::string& name, const Box& b, const std::string& caption,
-           std::vector<Json> onClick, const Rgba& color, int fontSize) {
+           std::vector<Json> onClick, const ButtonStyle& style) {
   Json btn = component("Button");
   btn["interactable"] = true;
   Json calls = Json::array();
   for (Json& c : onClick) calls.push_back(std::move(c));
   btn["onClick"] = std::move(calls);
-  // The image carries the colour; the tint only lightens (hover, focus) or darkens (press).
-  btn["normalColor"] = rgba(0.86, 0.86, 0.86);
-  btn["highlightedColor"] = rgba(1.0, 1.0, 1.0);
-  btn["pressedColor"] = rgba(0.62, 0.62, 0.62);
+  if (style.menuTint) {
+    // The image carries the colour; the tint only lightens (hover, focus) or darkens (press).
+    btn["normalColor"] = rgba(0.86, 0.86, 0.86);
+    btn["highlightedColor"] = rgba(1.0, 1.0, 1.0);
+    btn["pressedColor"] = rgba(0.62, 0.62, 0.62);
+  }
   Obj o = widget(id, name, b);
-  o.add(image(color, "rounded")).add(std::move(btn));
-  if (!caption.empty()) o.child(label(id + "_label", "Label", stretch(), caption, fontSize));
+  o.add(image(style.color, style.sprite)).add(std::move(btn));
+  if (!caption.empty()) o.child(label(id + "_label", "Label", stretch(), caption, style.fontSize));
+  return o;
+}
+
+Obj button(const std::string& id, const std::string& name, const Box& b, const std::string& caption,
+           std::vector<Json> onClick, const Rgba& color, int fontSize) {
+  ButtonStyle style;
+  style.color = color;
+  style.fontSize = fontSize;
+  return button(id, name, b, caption, std::move(onClick), style);
+}
+
+Obj slider(const std::string& id, const std::string& name, const Box& b, const SliderLook& look) {
+  Json s = component("Slider");
+  s["minValue"] = look.minValue;
+  s["maxValue"] = look.maxValue;
+  s["value"] = look.value;
+  s["interactable"] = true;
+  s["direction"] = look.direction;
+  const bool vertical = look.direction >= 2;
+  // The layout sets the anchors along the slider's axis; these give the band across it.
+  const Box band = vertical ? Box{{0.2, 0}, {0.8, 1}, {0.5, 0.5}, {0, 0}, {0, 0}}
+                            : Box{{0, 0.2}, {1, 0.8}, {0.5, 0.5}, {0, 0}, {0, 0}};
+  const Box knob = vertical ? Box{{0, 0.5}, {1, 0.5}, {0.5, 0.5}, {0, 0}, {24, 44}}
+                            : Box{{0.5, 0}, {0.5, 1}, {0.5, 0.5}, {0, 0}, {44, 24}};
+  Obj o = widget(id, name, b);
+  o.add(std::move(s));
+  o.child(panel(id + "_back", "Background", stretch(), look.back, look.backSprite));
+  o.child(panel(id + "_fill", "Fill", band, look.fill, ""));
+  o.child(panel(id + "_handle", "Handle", knob, look.handle, ""));
   return o;
 }
 
@@ -108,8 +141,8 @@ Obj loadingOverlay(const std::string& id) {
   return o;
 }
 
-Obj dimmer(const std::string& id, const std::string& name) {
-  Obj o = panel(id, name, stretch(), {0, 0, 0, 0.6}, "");
+Obj dimmer(const std::string& id, const std::string& name, double alpha) {
+  Obj o = panel(id, name, stretch(), {0, 0, 0, alpha}, "");
   o.active(false);
   return o;
 }

@@ -1,8 +1,8 @@
 #pragma once
-// Interface pieces of the menu screens, in the game's one look: dark translucent panels,
-// white text, the accent colour for actions, green for go, gold for coins. Rectangles are on
-// the 1280x720 reference and anchored to an edge, a corner or the centre, so every screen fits
-// any window from 800x600 to 2560x1440.
+// Interface pieces of the menu screens and the driving interface, in the game's one look: dark
+// translucent panels, white text, the accent colour for actions, green for go, gold for coins.
+// Rectangles are on the 1280x720 reference and anchored to an edge, a corner or the centre, so
+// every screen fits any window from 800x600 to 2560x1440.
 #include <string>
 #include <vector>
 
@@ -14,6 +14,8 @@ namespace levelgen::ui {
 using glm::dvec2;
 
 extern const Rgba kPanel, kAccent, kGo, kDanger, kGold, kWhite, kDim, kShade;
+// The driving interface lets more of the view through and keeps its buttons flat.
+extern const Rgba kHudPanel, kHudButton;
 
 struct Box {
   dvec2 anchorMin{0.5}, anchorMax{0.5}, pivot{0.5}, at{0.0}, size{100.0};
@@ -32,9 +34,28 @@ Obj label(const std::string& id, const std::string& name, const Box& b, const st
           int alignment = 4, const Rgba& color = kWhite);
 Obj panel(const std::string& id, const std::string& name, const Box& b, const Rgba& color = kPanel,
           const std::string& sprite = "rounded");
-// A button: hover lightens, press darkens; its caption is the child "Label".
+struct ButtonStyle {
+  Rgba color = kAccent;
+  int fontSize = 28;               // of the caption
+  std::string sprite = "rounded";  // empty: a plain rectangle
+  bool menuTint = true;            // hover lightens, press darkens; false: the engine's own tint
+};
+inline const ButtonStyle kHudButtonStyle{kHudButton, 26, "", false};
+
+// A button; its caption is the child "Label".
 Obj button(const std::string& id, const std::string& name, const Box& b, const std::string& caption,
-           std::vector<Json> onClick, const Rgba& color = kAccent, int fontSize = 28);
+           std::vector<Json> onClick, const ButtonStyle& style = {});
+Obj button(const std::string& id, const std::string& name, const Box& b, const std::string& caption,
+           std::vector<Json> onClick, const Rgba& color, int fontSize = 28);
+
+struct SliderLook {
+  double minValue = 0.0, maxValue = 1.0, value = 0.0;
+  int direction = 0;  // as engine::Slider::Direction: 0 left to right, 2 bottom to top
+  Rgba back = kPanel, fill = kGo, handle = kWhite;
+  std::string backSprite = "rounded";
+};
+// A slider with the children the layout moves: "Background", a "Fill" band and a "Handle".
+Obj slider(const std::string& id, const std::string& name, const Box& b, const SliderLook& look);
 Obj canvas(const std::string& id, const std::string& name, int order, bool active = true);
 // A padlock drawn from a shackle ring over a rounded body.
 Obj padlock(const std::string& id, const Box& b);
@@ -43,6 +64,6 @@ Obj coinBadge(const std::string& id, const std::string& labelId, const Box& b);
 // The full-screen overlay shown while the next scene loads (inactive).
 Obj loadingOverlay(const std::string& id);
 // A dim layer over the whole screen (inactive), for a dialog's box.
-Obj dimmer(const std::string& id, const std::string& name);
+Obj dimmer(const std::string& id, const std::string& name, double alpha = 0.6);
 
 }  // namespace levelgen::ui

@@ -1,15 +1,27 @@
 #include "engine/input/Input.h"
 
+#include <algorithm>
+
 #include "engine/runtime/Engine.h"
 
 namespace engine {
 namespace {
-constexpr const char* kKeyNames[] = {"Unknown", "Up", "Down", "Left", "Right", "W", "A", "S", "D", "Space",
-                                     "H", "C", "Escape", "Return", "Tab", "F3", "F9", "F11", "P"};
+constexpr const char* kKeyNames[] = {
+    "Unknown", "Up", "Down", "Left", "Right",
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W",
+    "X", "Y", "Z",
+    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+    "Space", "Return", "Escape", "Tab", "Backspace", "LeftShift", "RightShift", "LeftCtrl", "RightCtrl", "LeftAlt",
+    "RightAlt", "Insert", "Delete", "Home", "End", "PageUp", "PageDown",
+    "Minus", "Equals", "LeftBracket", "RightBracket", "Semicolon", "Apostrophe", "Comma", "Period", "Slash",
+    "Backslash", "Grave"};
 static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == static_cast<std::size_t>(Key::Count));
-constexpr const char* kPadNames[] = {"A",     "B",           "X",          "Y",      "Back",     "Start",
-                                     "LeftShoulder", "RightShoulder", "DpadUp", "DpadDown", "DpadLeft", "DpadRight"};
+constexpr const char* kPadNames[] = {"A",        "B",        "X",        "Y",         "Back",      "Start",     "LeftShoulder",
+                                     "RightShoulder", "DpadUp", "DpadDown", "DpadLeft", "DpadRight", "LeftStick", "RightStick"};
 static_assert(sizeof(kPadNames) / sizeof(kPadNames[0]) == static_cast<std::size_t>(PadButton::Count));
+constexpr const char* kAxisNames[] = {"LeftX", "LeftY", "RightX", "RightY", "LeftTrigger", "RightTrigger"};
+static_assert(sizeof(kAxisNames) / sizeof(kAxisNames[0]) == static_cast<std::size_t>(PadAxis::Count));
 }  // namespace
 
 bool padButtonFromName(std::string_view name, PadButton& out) {
@@ -23,6 +35,18 @@ bool padButtonFromName(std::string_view name, PadButton& out) {
 }
 
 const char* padButtonName(PadButton b) { return kPadNames[static_cast<std::size_t>(b)]; }
+
+bool padAxisFromName(std::string_view name, PadAxis& out) {
+  for (std::size_t i = 0; i < static_cast<std::size_t>(PadAxis::Count); ++i) {
+    if (name == kAxisNames[i]) {
+      out = static_cast<PadAxis>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+const char* padAxisName(PadAxis a) { return kAxisNames[static_cast<std::size_t>(a)]; }
 
 Key keyFromName(std::string_view name) {
   for (std::size_t i = 1; i < static_cast<std::size_t>(Key::Count); ++i)
@@ -38,6 +62,7 @@ void Input::beginFrame() {
   for (auto& s : keys_) s.down = s.up = false;
   for (auto& s : pad_) s.down = s.up = false;
   pointerDown_ = pointerUp_ = false;
+  axesBefore_ = axes_;
   blocked_ = false;
 }
 
@@ -75,6 +100,35 @@ void Input::releasePad(PadButton b) {
   auto& s = pad_[static_cast<std::size_t>(b)];
   if (s.held) s.up = true;
   s.held = false;
+}
+
+void Input::setPadAxis(PadAxis a, float v) {
+  const bool trigger = a == PadAxis::LeftTrigger || a == PadAxis::RightTrigger;
+  if (!(v == v)) v = 0.0f;  // NaN from a broken device reads as rest
+  axes_[static_cast<std::size_t>(a)] = std::clamp(v, trigger ? 0.0f : -1.0f, 1.0f);
+}
+
+void Input::releasePad() {
+  for (std::size_t b = 0; b < pad_.size(); ++b) releasePad(static_cast<PadButton>(b));
+  axes_.fill(0.0f);
+}
+
+Key Input::firstKeyDown() const {
+  if (blocked_) return Key::Unknown;
+  for (std::size_t i = 1; i < keys_.size(); ++i)
+    if (keys_[i].down) return static_cast<Key>(i);
+  return Key::Unknown;
+}
+
+bool Input::firstPadDown(PadButton& out) const {
+  if (blocked_) return false;
+  for (std::size_t i = 0; i < pad_.size(); ++i) {
+    if (pad_[i].down) {
+      out = static_cast<PadButton>(i);
+      return true;
+    }
+  }
+  return false;
 }
 
 void Input::reset() { *this = Input(); }

@@ -9,17 +9,31 @@
 
 namespace engine {
 
+// Every key a player can bind; keyName gives the names the store and scripts use ("7" for Num7).
 enum class Key {
-  Unknown, Up, Down, Left, Right, W, A, S, D, Space, H, C, Escape, Return, Tab,
-  F3, F9, F11, P, Count
+  Unknown, Up, Down, Left, Right,
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  Space, Return, Escape, Tab, Backspace, LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt,
+  Insert, Delete, Home, End, PageUp, PageDown,
+  Minus, Equals, LeftBracket, RightBracket, Semicolon, Apostrophe, Comma, Period, Slash, Backslash, Grave,
+  Count
 };
-Key keyFromName(std::string_view name);  // "F9", "Space", "Up", "W", ...; Unknown when unknown
+Key keyFromName(std::string_view name);  // "F9", "Space", "Up", "W", "7", ...; Unknown when unknown
 const char* keyName(Key k);
 
-enum class PadButton { A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight, Count };
+enum class PadButton {
+  A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight, LeftStick, RightStick, Count
+};
 // "A", "Start", "DpadUp", ...; false when unknown.
 bool padButtonFromName(std::string_view name, PadButton& out);
 const char* padButtonName(PadButton b);
+
+// Sticks in [-1, 1] (y up), triggers in [0, 1].
+enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
+bool padAxisFromName(std::string_view name, PadAxis& out);  // "LeftY", "RightTrigger", ...
+const char* padAxisName(PadAxis a);
 
 class Input {
  public:
@@ -39,9 +53,14 @@ class Input {
   bool padDown(PadButton b) const { return !blocked_ && pad_[static_cast<std::size_t>(b)].down; }
   bool pad(PadButton b) const { return !blocked_ && pad_[static_cast<std::size_t>(b)].held; }
   bool padUp(PadButton b) const { return !blocked_ && pad_[static_cast<std::size_t>(b)].up; }
-  float leftTrigger() const { return blocked_ ? 0.0f : leftTrigger_; }    // [0, 1]
-  float rightTrigger() const { return blocked_ ? 0.0f : rightTrigger_; }  // [0, 1]
-  Vec2 leftStick() const { return blocked_ ? Vec2(0.0f) : leftStick_; }   // [-1, 1], y up
+  float padAxis(PadAxis a) const { return blocked_ ? 0.0f : axes_[static_cast<std::size_t>(a)]; }
+  float padAxisBefore(PadAxis a) const { return blocked_ ? 0.0f : axesBefore_[static_cast<std::size_t>(a)]; }  // last frame
+  float leftTrigger() const { return padAxis(PadAxis::LeftTrigger); }    // [0, 1]
+  float rightTrigger() const { return padAxis(PadAxis::RightTrigger); }  // [0, 1]
+  Vec2 leftStick() const { return Vec2(padAxis(PadAxis::LeftX), padAxis(PadAxis::LeftY)); }  // [-1, 1], y up
+  // The first key, pad button or axis edge of this frame (rebinding waits for one).
+  Key firstKeyDown() const;
+  bool firstPadDown(PadButton& out) const;
 
   // Device side (window events, scripts, tests).
   void beginFrame();  // clears the per-frame edges
@@ -53,8 +72,17 @@ class Input {
   void setPadConnected(bool c) { padConnected_ = c; }
   void pressPad(PadButton b);
   void releasePad(PadButton b);
-  void setTriggers(float left, float right) { leftTrigger_ = left; rightTrigger_ = right; }
-  void setLeftStick(Vec2 s) { leftStick_ = s; }
+  void setPadAxis(PadAxis a, float v);  // clamped to the axis's range
+  void setTriggers(float left, float right) {
+    setPadAxis(PadAxis::LeftTrigger, left);
+    setPadAxis(PadAxis::RightTrigger, right);
+  }
+  void setLeftStick(Vec2 s) {
+    setPadAxis(PadAxis::LeftX, s.x);
+    setPadAxis(PadAxis::LeftY, s.y);
+  }
+  // The pad went away: nothing of it stays held or deflected.
+  void releasePad();
   void reset();
   // For the rest of this frame every reading above is "nothing pressed" (a modal layer took
   // the input); the devices' state is kept for the next frame.
@@ -71,8 +99,8 @@ class Input {
   Vec2 pointer_{0.0f};
   bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;
   bool padConnected_ = false;
-  float leftTrigger_ = 0, rightTrigger_ = 0;
-  Vec2 leftStick_{0.0f};
+  std::array<float, static_cast<std::size_t>(PadAxis::Count)> axes_{};
+  std::array<float, static_cast<std::size_t>(PadAxis::Count)> axesBefore_{};
   bool blocked_ = false;
 };
 

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -11,26 +13,44 @@ namespace engine {
 namespace {
 
 Key keyOf(SDL_Keycode k) {
+  // Keycodes, not scancodes: the player binds the key by the letter printed on it.
+  if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+  if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
+  if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
   switch (k) {
     case SDLK_UP: return Key::Up;
     case SDLK_DOWN: return Key::Down;
     case SDLK_LEFT: return Key::Left;
     case SDLK_RIGHT: return Key::Right;
-    case SDLK_w: return Key::W;
-    case SDLK_a: return Key::A;
-    case SDLK_s: return Key::S;
-    case SDLK_d: return Key::D;
     case SDLK_SPACE: return Key::Space;
-    case SDLK_h: return Key::H;
-    case SDLK_p: return Key::P;
-    case SDLK_c: return Key::C;
     case SDLK_ESCAPE: return Key::Escape;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return Key::Return;
     case SDLK_TAB: return Key::Tab;
-    case SDLK_F3: return Key::F3;
-    case SDLK_F9: return Key::F9;
-    case SDLK_F11: return Key::F11;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_LSHIFT: return Key::LeftShift;
+    case SDLK_RSHIFT: return Key::RightShift;
+    case SDLK_LCTRL: return Key::LeftCtrl;
+    case SDLK_RCTRL: return Key::RightCtrl;
+    case SDLK_LALT: return Key::LeftAlt;
+    case SDLK_RALT: return Key::RightAlt;
+    case SDLK_INSERT: return Key::Insert;
+    case SDLK_DELETE: return Key::Delete;
+    case SDLK_HOME: return Key::Home;
+    case SDLK_END: return Key::End;
+    case SDLK_PAGEUP: return Key::PageUp;
+    case SDLK_PAGEDOWN: return Key::PageDown;
+    case SDLK_MINUS: return Key::Minus;
+    case SDLK_EQUALS: return Key::Equals;
+    case SDLK_LEFTBRACKET: return Key::LeftBracket;
+    case SDLK_RIGHTBRACKET: return Key::RightBracket;
+    case SDLK_SEMICOLON: return Key::Semicolon;
+    case SDLK_QUOTE: return Key::Apostrophe;
+    case SDLK_COMMA: return Key::Comma;
+    case SDLK_PERIOD: return Key::Period;
+    case SDLK_SLASH: return Key::Slash;
+    case SDLK_BACKSLASH: return Key::Backslash;
+    case SDLK_BACKQUOTE: return Key::Grave;
     default: return Key::Unknown;
   }
 }
@@ -49,6 +69,8 @@ bool padButtonOf(Uint8 b, PadButton& out) {
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = PadButton::DpadDown; return true;
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = PadButton::DpadLeft; return true;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = PadButton::DpadRight; return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: out = PadButton::LeftStick; return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: out = PadButton::RightStick; return true;
     default: return false;
   }
 }
@@ -57,13 +79,27 @@ float axis(Sint16 v) { return std::clamp(float(v) / 32767.0f, -1.0f, 1.0f); }
 
 }  // namespace
 
-SdlInput::SdlInput() {
+SdlInput::SdlInput(const std::vector<std::string>& mappingFiles) {
+  // SDL reads its built-in mappings and $SDL_GAMECONTROLLERCONFIG when the subsystem starts.
   started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (!started_) {
     Log::warn(std::string("input: no game controller support: ") + SDL_GetError());
     return;
   }
+  for (const std::string& f : mappingFiles) addMappings(f);
   for (int i = 0; i < SDL_NumJoysticks(); ++i) openPad(i);
+}
+
+int SdlInput::addMappings(const std::string& file) {
+  std::error_code ec;
+  if (file.empty() || !std::filesystem::is_regular_file(file, ec)) return 0;
+  const int n = SDL_GameControllerAddMappingsFromFile(file.c_str());
+  if (n < 0) {
+    Log::warn("input: cannot read the controller mappings " + file + ": " + SDL_GetError());
+    return 0;
+  }
+  Log::info("input: " + std::to_string(n) + " controller mapping(s) from " + file);
+  return n;
 }
 
 SdlInput::~SdlInput() {
@@ -82,15 +118,17 @@ void SdlInput::openPad(int index) {
   }
 }
 
-void SdlInput::closePad(int instanceId) {
+bool SdlInput::closePad(int instanceId) {
   for (auto it = pads_.begin(); it != pads_.end(); ++it) {
     if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == instanceId) {
+      const bool wasFirst = it == pads_.begin();
       SDL_GameControllerClose(*it);
       pads_.erase(it);
       Log::info("input: gamepad disconnected");
-      return;
+      return wasFirst;
     }
   }
+  return false;
 }
 
 SdlInput::Events SdlInput::poll(Input& in, float scale, int ww, int wh) {
@@ -134,7 +172,10 @@ SdlInput::Events SdlInput::poll(Input& in, float scale, int ww, int wh) {
         }
         break;
       case SDL_CONTROLLERDEVICEADDED: openPad(e.cdevice.which); break;
-      case SDL_CONTROLLERDEVICEREMOVED: closePad(e.cdevice.which); break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        // The pad that drove the game went: what it held is let go, the next one takes over.
+        if (closePad(e.cdevice.which)) in.releasePad();
+        break;
       case SDL_CONTROLLERBUTTONDOWN:
       case SDL_CONTROLLERBUTTONUP: {
         PadButton b;
@@ -149,15 +190,15 @@ SdlInput::Events SdlInput::poll(Input& in, float scale, int ww, int wh) {
   in.setPadConnected(!pads_.empty());
   if (!pads_.empty()) {
     SDL_GameController* p = pads_.front();
-    in.setTriggers(std::max(0.0f, axis(SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_TRIGGERLEFT))),
-                   std::max(0.0f, axis(SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_TRIGGERRIGHT))));
-    in.setLeftStick(Vec2(axis(SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_LEFTX)),
-                         -axis(SDL_GameControllerGetAxis(p, SDL_CONTROLLER_AXIS_LEFTY))));
+    const auto read = [p](SDL_GameControllerAxis a) { return axis(SDL_GameControllerGetAxis(p, a)); };
+    in.setPadAxis(PadAxis::LeftX, read(SDL_CONTROLLER_AXIS_LEFTX));
+    in.setPadAxis(PadAxis::LeftY, -read(SDL_CONTROLLER_AXIS_LEFTY));
+    in.setPadAxis(PadAxis::RightX, read(SDL_CONTROLLER_AXIS_RIGHTX));
+    in.setPadAxis(PadAxis::RightY, -read(SDL_CONTROLLER_AXIS_RIGHTY));
+    in.setPadAxis(PadAxis::LeftTrigger, read(SDL_CONTROLLER_AXIS_TRIGGERLEFT));
+    in.setPadAxis(PadAxis::RightTrigger, read(SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
   } else if (wasConnected) {
-    // The pad went away: nothing stays held.
-    for (int b = 0; b < static_cast<int>(PadButton::Count); ++b) in.releasePad(static_cast<PadButton>(b));
-    in.setTriggers(0, 0);
-    in.setLeftStick(Vec2(0.0f));
+    in.releasePad();  // the pad went away: nothing stays held
   }
   return ev;
 }

@@ -2,7 +2,12 @@
 // SDL events into engine::Input: keyboard, mouse, the first finger of a touch screen (as the
 // pointer, in drawable pixels, origin top left), and game controllers through SDL's game
 // controller API, opened and closed as they are plugged in and out (the first one drives the
-// pad state). Also the window's own events (close, resize).
+// pad state; when it goes, what it held is released and the next one takes over, so bindings,
+// which name buttons and not devices, hold for any pad). Also the window's own events.
+//
+// Pads are known through SDL's controller database: its built-in mappings, the
+// SDL_GAMECONTROLLERCONFIG variable, and every gamecontrollerdb.txt given to the constructor.
+#include <string>
 #include <vector>
 
 struct _SDL_GameController;
@@ -18,7 +23,9 @@ class SdlInput {
     bool resized = false;  // the drawable size may have changed
   };
 
-  SdlInput();  // starts SDL's game controller system and opens the pads already connected
+  // Starts SDL's game controller system, adds the mapping files that exist (missing ones are
+  // skipped quietly) and opens the pads already connected.
+  explicit SdlInput(const std::vector<std::string>& mappingFiles = {});
   ~SdlInput();
   SdlInput(const SdlInput&) = delete;
   SdlInput& operator=(const SdlInput&) = delete;
@@ -33,7 +40,8 @@ class SdlInput {
   long long finger_ = -1;  // the finger that acts as the pointer, -1 none
   bool started_ = false;
   void openPad(int deviceIndex);
-  void closePad(int instanceId);
+  bool closePad(int instanceId);  // true when it was the pad driving the game
+  static int addMappings(const std::string& file);  // mappings added
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // context through EGL on Mesa with no X server; the window then is never shown.
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -14,6 +15,7 @@ struct WindowConfig {
   int height = 720;   // [px]
   std::string title = "Next Stop";
   bool hidden = false;
+  std::vector<std::string> controllerMappings;  // gamecontrollerdb.txt files to add, if present
 };
 
 class Window {

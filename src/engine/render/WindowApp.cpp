@@ -47,7 +47,7 @@ std::unique_ptr<WindowApp> WindowApp::open(Engine& engine, const WindowConfig& c
     error = "the OpenGL renderer could not start (see the log)";
     return nullptr;
   }
-  app->input_ = std::make_unique<SdlInput>();
+  app->input_ = std::make_unique<SdlInput>(config.controllerMappings);
   app->fitTarget();
   WindowApp* self = app.get();
   engine.setInputSource([self] { self->pollInput(); });

@@ -43,7 +43,8 @@ Engine& Engine::current() {
 bool Engine::exists() { return g_engine != nullptr; }
 
 // One frame. This is the only place the order is written; keep it true.
-//  1. Input: poll devices, or apply the script's actions for this frame; then the event
+//  1. Input: poll devices, or apply the script's actions for this frame (a rebinding waiting
+//     for a press takes it here, and nothing else sees that frame's input); then the event
 //     system: pointer, keyboard and gamepad on the interface's buttons and sliders (focus,
 //     navigation, submit, cancel), in both runners; while a modal layer is up, the game
 //     then reads no input for the rest of the frame.
@@ -59,7 +60,8 @@ bool Engine::exists() { return g_engine != nullptr; }
 void Engine::frame(double unscaledDt) {
   input_.beginFrame();
   if (inputSource_) inputSource_();
-  events_.process(*scenes_, input_, screenSize_);
+  bindings_.step(input_);  // a rebinding waiting for its press takes it before the interface
+  events_.process(*scenes_, input_, screenSize_, bindings_);
   ModalLayer::swallow(*scenes_, input_);  // a modal layer up: the game below reads no input
 
   Time::beginFrame(time_, unscaledDt);

@@ -13,6 +13,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/Bindings.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -38,11 +39,16 @@ class Engine {
   AudioSystem& audio() { return *audio_; }
   NavSystem& nav() { return *nav_; }
   Input& input() { return input_; }
+  // What the game's actions are bound to; read from the store by setPrefs().
+  ActionMap& bindings() { return bindings_; }
   PrefsStore& prefs() { return *prefs_; }
   EventSystem& events() { return events_; }
   TimeState& time() { return time_; }
   SceneManager* scenesIfAny() { return scenes_.get(); }  // nullptr while the engine is torn down
-  void setPrefs(std::unique_ptr<PrefsStore> store) { prefs_ = std::move(store); }
+  void setPrefs(std::unique_ptr<PrefsStore> store) {
+    prefs_ = std::move(store);
+    bindings_.load(*prefs_);
+  }
 
   // Step 1: called at the start of every frame to fill Input (window events, script actions).
   void setInputSource(std::function<void()> source) { inputSource_ = std::move(source); }
@@ -66,6 +72,7 @@ class Engine {
   std::unique_ptr<NavSystem> nav_;
   std::unique_ptr<PrefsStore> prefs_;
   Input input_;
+  ActionMap bindings_;
   EventSystem events_;
   TimeState time_;
   Vec2 screenSize_{1280.0f, 720.0f};  // [px]

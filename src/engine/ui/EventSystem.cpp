@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/SceneManager.h"
+#include "engine/input/Bindings.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CancelHandler.h"
@@ -112,7 +113,9 @@ const UiNode* nearestToward(const std::vector<const UiNode*>& cands, const UiNod
 
 }  // namespace
 
-void EventSystem::process(SceneManager& scenes, const Input& input, Vec2 screenSize) {
+void EventSystem::process(SceneManager& scenes, const Input& input, Vec2 screenSize, const ActionMap* actions) {
+  static const ActionMap kDefaults;
+  actions_ = actions ? actions : &kDefaults;
   const std::vector<UiNode> nodes = layoutInterface(scenes, screenSize);
   for (const UiNode& n : nodes)
     if (Button* b = n.object->getComponent<Button>()) b->hovered = b->pressed = b->focused = false;
@@ -161,10 +164,10 @@ void EventSystem::focusStep(const std::vector<UiNode>& nodes, const Input& input
   if (cur && !canFocus(*cur->object)) cur = nullptr;
 
   Vec2 dir(0.0f);
-  if (input.keyDown(Key::Up) || input.padDown(PadButton::DpadUp)) dir = Vec2(0, 1);
-  if (input.keyDown(Key::Down) || input.padDown(PadButton::DpadDown)) dir = Vec2(0, -1);
-  if (input.keyDown(Key::Left) || input.padDown(PadButton::DpadLeft)) dir = Vec2(-1, 0);
-  if (input.keyDown(Key::Right) || input.padDown(PadButton::DpadRight)) dir = Vec2(1, 0);
+  if (actions_->down(Action::MenuUp, input)) dir = Vec2(0, 1);
+  if (actions_->down(Action::MenuDown, input)) dir = Vec2(0, -1);
+  if (actions_->down(Action::MenuLeft, input)) dir = Vec2(-1, 0);
+  if (actions_->down(Action::MenuRight, input)) dir = Vec2(1, 0);
   const bool tab = input.keyDown(Key::Tab);
 
   Slider* curSlider = cur ? cur->object->getComponent<Slider>() : nullptr;
@@ -199,9 +202,9 @@ void EventSystem::focusStep(const std::vector<UiNode>& nodes, const Input& input
 }
 
 void EventSystem::submitStep(Button& b, const Input& input) {
-  const bool submitDown = input.keyDown(Key::Return) || input.padDown(PadButton::A);
-  const bool submitUp = input.keyUp(Key::Return) || input.padUp(PadButton::A);
-  const bool submitHeld = input.key(Key::Return) || input.pad(PadButton::A);
+  const bool submitDown = actions_->down(Action::MenuConfirm, input);
+  const bool submitUp = actions_->up(Action::MenuConfirm, input);
+  const bool submitHeld = actions_->held(Action::MenuConfirm, input);
   if (submitDown) keyPressId_ = focusId_;
   if (keyPressId_ == focusId_ && submitHeld) b.pressed = true;
   if (submitUp && keyPressId_ == focusId_) {
@@ -211,7 +214,7 @@ void EventSystem::submitStep(Button& b, const Input& input) {
 }
 
 void EventSystem::cancelStep(SceneManager& scenes, const std::vector<UiNode>& nodes, const Input& input) {
-  cancelled_ = input.keyDown(Key::Escape) || input.padDown(PadButton::B);
+  cancelled_ = actions_->down(Action::MenuBack, input);
   if (!cancelled_) return;
   for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
     CancelHandler* c = it->object->getComponent<CancelHandler>();

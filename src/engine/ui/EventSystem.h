@@ -32,6 +32,7 @@
 
 namespace engine {
 
+class ActionMap;
 class Button;
 class Input;
 class SceneManager;
@@ -40,7 +41,11 @@ class Slider;
 class EventSystem {
  public:
   // One interaction step against this frame's layout for a screen of `screenSize` pixels.
-  void process(SceneManager& scenes, const Input& input, Vec2 screenSize);
+  // Navigation, submit and cancel are the menu actions of `actions` (the defaults if null).
+  void process(SceneManager& scenes, const Input& input, Vec2 screenSize, const ActionMap* actions = nullptr);
+  void process(SceneManager& scenes, const Input& input, Vec2 screenSize, const ActionMap& actions) {
+    process(scenes, input, screenSize, &actions);
+  }
 
   // Valid until the next process().
   Button* focusedButton() const { return focusedButton_; }
@@ -55,6 +60,7 @@ class EventSystem {
   Button* focusedButton_ = nullptr;
   Slider* focusedSlider_ = nullptr;
   bool cancelled_ = false;
+  const ActionMap* actions_ = nullptr;  // during process()
 
   void pointerStep(const std::vector<UiNode>& nodes, const Input& input, Vec2 screenSize);
   void focusStep(const std::vector<UiNode>& nodes, const Input& input);
