@@ -138,6 +138,7 @@ class Parser {
         return "--size needs WIDTHxHEIGHT in pixels, e.g. 1280x720, not '" + v + "'";
       o.width = w;
       o.height = h;
+      o.sizeGiven = true;
       return {};
     }
     if (a == "--set-int" || a == "--set-float" || a == "--set-string") {

@@ -39,6 +39,7 @@ struct Options {
   std::string screenshotPath;
   int width = 1280;   // [px]
   int height = 720;   // [px]
+  bool sizeGiven = false;  // --size was on the command line (it wins over the stored window size)
 };
 
 // Headless runs with neither --seconds nor a quit from the game stop here.

@@ -84,6 +84,7 @@ bool HeadlessRunner::openPrefs() {
     return false;
   }
   engine_->setPrefs(std::move(store));
+  applyStoredSettings(*engine_);
   return true;
 }
 

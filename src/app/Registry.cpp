@@ -92,6 +92,7 @@
 #include "menus/MissionSelection.h"
 #include "menus/ModeSelection.h"
 #include "menus/PanelSwitch.h"
+#include "menus/Settings.h"
 #include "menus/SmoothFollow.h"
 #include "ads/AdCacheTimer.h"
 #include "ads/AdsShow.h"
@@ -196,6 +197,7 @@ void registerAllTypes() {
   r.add<menus::Auto_Unlock>("Auto_Unlock");
   r.add<menus::CashManager>("CashManager");
   r.add<menus::CarSelectionScript>("CarSelectionScript");
+  r.add<menus::Settings>("Settings");
   // ads
   r.add<ads::AdCacheTimer>("AdCacheTimer");
   r.add<ads::AdsShow>("AdsShow");

@@ -7,9 +7,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneLoader.h"
 #include "progress/GameData.h"
 #include "progress/ProgressKeys.h"
+#include "progress/SettingsKeys.h"
 
 namespace app {
 
@@ -61,6 +63,13 @@ bool installScenes(engine::SceneManager& scenes, const Options& options, std::st
 }  // namespace app
 
 namespace app {
+
+void applyStoredSettings(engine::Engine& engine) {
+  (void)engine;  // the store and options of the current engine
+  if (progress::settings::checkStored() > 0 && !engine::Prefs::save())
+    engine::Log::warn("settings: the repaired values could not be saved");
+  progress::settings::applyToEngine();
+}
 
 std::string startSceneName(const engine::SceneManager& scenes, const Options& options) {
   if (!options.scene.empty()) return options.scene;

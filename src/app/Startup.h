@@ -16,6 +16,11 @@ std::unique_ptr<engine::PrefsStore> openStore(const Options& options, std::strin
 // given as a file path still loads.
 bool installScenes(engine::SceneManager& scenes, const Options& options, std::string& error);
 
+// The player's stored options checked (a damaged value falls back to its default with one log
+// line, and the repaired store is saved) and made current in the engine: the mix, the
+// interface options and the display options (which only a window applies).
+void applyStoredSettings(engine::Engine& engine);
+
 // The scene a run starts in: --scene, else the build's first (empty when there is none).
 std::string startSceneName(const engine::SceneManager& scenes, const Options& options);
 

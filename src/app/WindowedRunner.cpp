@@ -53,6 +53,14 @@ int runWindowed(const Options& o) {
   engine::WindowRunConfig c;
   c.window.width = o.width;
   c.window.height = o.height;
+  applyStoredSettings(e);
+  // The window opens at the stored size unless --size says otherwise.
+  engine::DisplayOptions& shown = e.display();
+  if (!o.sizeGiven && shown.width > 0 && shown.height > 0) {
+    c.window.width = shown.width;
+    c.window.height = shown.height;
+  }
+  shown.width = shown.height = 0;
   // A pad SDL does not know yet: a newer controller database beside the assets or the store.
   c.window.controllerMappings = {o.assetsDir + "/gamecontrollerdb.txt",
                                  (std::filesystem::path(engine::PrefsStore::defaultPath()).parent_path() /

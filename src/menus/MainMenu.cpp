@@ -25,6 +25,11 @@ void MainMenu::PlayButton_OnClickListener() {
   engine::SceneManager::instance().loadScene("ModeSelection");
 }
 
+void MainMenu::SettingsButton_OnClickListener() {
+  flow::screen::show(*this, faults_, loading, "loading", true);
+  engine::SceneManager::instance().loadScene("Settings");
+}
+
 void MainMenu::MoreButton_OnClickListener() { click(); }
 void MainMenu::FeedbackButton_OnClickListener() { click(); }
 

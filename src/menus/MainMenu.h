@@ -30,6 +30,7 @@ class MainMenu : public engine::Component {
 
   void updateCash();
   void PlayButton_OnClickListener();
+  void SettingsButton_OnClickListener();  // the "Settings" screen
   void MoreButton_OnClickListener();
   void FeedbackButton_OnClickListener();
   void SendFeedbackMail() {}
@@ -58,6 +59,7 @@ class MainMenu : public engine::Component {
         .field("loading", &M::loading, engine::rules::required())
         .method("updateCash", &M::updateCash)
         .method("PlayButton_OnClickListener", &M::PlayButton_OnClickListener)
+        .method("SettingsButton_OnClickListener", &M::SettingsButton_OnClickListener)
         .method("MoreButton_OnClickListener", &M::MoreButton_OnClickListener)
         .method("FeedbackButton_OnClickListener", &M::FeedbackButton_OnClickListener)
         .method("SendFeedbackMail", &M::SendFeedbackMail)

@@ -43,7 +43,7 @@ TEST(GamePlayScene, BuildListsTheScenes) {
   std::string err;
   ASSERT_TRUE(loadBuildSettings(kAssets + "/build.json", b, err)) << err;
   EXPECT_EQ(b.scenes, (std::vector<std::string>{"Startup", "Home", "ModeSelection", "TrainSelection", "LevelSelection",
-                                                "GamePlay", "LevelEnd"}));
+                                                "GamePlay", "LevelEnd", "Settings"}));
   EXPECT_EQ(b.advertManagerTag, "AdManager");
 }
 

@@ -100,6 +100,8 @@ Json home(const MenusContent& c) {
   ui.child(std::move(sound));
   ui.child(button("privacy", "PrivacyButton", corner({0, 0}, {250, 24}, {210, 72}), "PRIVACY",
                   {click(), call(mm, "MainMenu", "Privacy")}, kAccent, 26));
+  ui.child(button("settings", "SettingsButton", corner({0, 1}, {24, -24}, {230, 72}), "SETTINGS",
+                  {click(), call(mm, "MainMenu", "SettingsButton_OnClickListener")}, kAccent, 26));
   ui.child(button("reset", "ResetButton", corner({1, 0}, {-250, 24}, {210, 72}), "RESET",
                   {click(), call(mm, "PanelSwitch", "Show", ref("resetdialog"))}, kAccent, 26));
   ui.child(button("exit", "ExitButton", corner({1, 0}, {-24, 24}, {210, 72}), "EXIT",

@@ -22,6 +22,7 @@
 #include "engine/scene/SceneCheck.h"
 #include "GamePlayScene.h"
 #include "Menus.h"
+#include "SettingsScene.h"
 #include "Startup.h"
 #include "Touches.h"
 
@@ -67,7 +68,11 @@ int main(int argc, char** argv) {
   try {
     Scenes scenes;
     if (menus) {
-      for (auto& [name, scene] : levelgen::buildMenuScenes(levelgen::loadMenusContent(argv[2]))) {
+      const levelgen::MenusContent menusContent = levelgen::loadMenusContent(argv[2]);
+      auto built = levelgen::buildMenuScenes(menusContent);
+      built.emplace_back("Settings", levelgen::buildSettingsScene(
+                                         menusContent, levelgen::loadSettingsContent(std::string(argv[2]) + "/menus")));
+      for (auto& [name, scene] : built) {
         levelgen::addSceneTouches(name, scene);
         scenes.emplace_back(std::filesystem::path(argv[3]) / (name + ".json"), std::move(scene));
       }
@@ -76,6 +81,8 @@ int main(int argc, char** argv) {
       const levelgen::Content content = levelgen::loadContent(argv[1]);
       levelgen::Json gameplay = levelgen::buildGamePlayScene(content);
       levelgen::addGamePlayTouches(gameplay, content, argv[1]);
+      levelgen::addSettingsOverlay(gameplay, levelgen::loadSettingsContent(
+                                                 (std::filesystem::path(argv[1]).parent_path() / "menus").string()));
       levelgen::addSceneTouches("GamePlay", gameplay);
       scenes.emplace_back(out, std::move(gameplay));
       const std::filesystem::path dir = out.parent_path();

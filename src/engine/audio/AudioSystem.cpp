@@ -44,6 +44,20 @@ void AudioSystem::stopped(AudioSource& s) {
   if (output_) output_->stopped(s);
 }
 
+namespace {
+float unitOrOne(float v) { return v == v ? (v < 0 ? 0 : v > 1 ? 1 : v) : 1.0f; }
+}  // namespace
+
+void AudioSystem::setMix(const Mix& m) { mix_ = {unitOrOne(m.master), unitOrOne(m.music), unitOrOne(m.effects)}; }
+
+bool AudioSystem::isMusic(const AudioClip& clip) { return clip.synth == "music"; }
+
+float AudioSystem::levelOf(const AudioSource& source, const AudioClip* clip) const {
+  const float v = source.volume == source.volume ? std::clamp(source.volume, 0.0f, 1.0f) : 0.0f;
+  const float channel = clip && isMusic(*clip) ? mix_.music : mix_.effects;
+  return v * listenerVolume_ * mix_.master * channel;
+}
+
 void AudioSystem::update(float dt) {
   for (AudioSource* s : sources_) s->advance(dt);
   if (output_) output_->update(sources_, listenerVolume_);

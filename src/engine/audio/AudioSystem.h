@@ -44,6 +44,19 @@ class AudioSystem {
   void update(float dt);  // unscaled seconds: sound plays on while the game is paused
   float listenerVolume() const { return listenerVolume_; }
   void setListenerVolume(float v) { listenerVolume_ = v > 0 ? (v > 1 ? 1 : v) : 0; }  // NaN -> 0
+  // The player's mix, under the listener volume (the home screen's sound toggle): every
+  // sound plays at source volume x listener x master x its channel. A clip of the "music"
+  // recipe is on the music channel; everything else is an effect.
+  struct Mix {
+    float master = 1.0f;   // [0, 1]
+    float music = 1.0f;    // [0, 1]
+    float effects = 1.0f;  // [0, 1]
+  };
+  const Mix& mix() const { return mix_; }
+  void setMix(const Mix& m);  // each clamped to [0, 1], NaN -> 1
+  static bool isMusic(const AudioClip& clip);
+  // The level `clip` plays at from `source`, [0, 1] (what a sound device is told).
+  float levelOf(const AudioSource& source, const AudioClip* clip) const;
   void setOutput(AudioOutput* out);                  // not owned; must outlive its use
   void adoptOutput(std::unique_ptr<AudioOutput> out);  // owned; closed with the engine
   AudioOutput* output() const { return output_; }
@@ -57,6 +70,7 @@ class AudioSystem {
 
  private:
   float listenerVolume_ = 1.0f;
+  Mix mix_;
   std::vector<AudioSource*> sources_;
   AudioOutput* output_ = nullptr;
   std::unique_ptr<AudioOutput> owned_;

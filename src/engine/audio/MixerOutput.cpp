@@ -130,7 +130,7 @@ void MixerOutput::started(AudioSource& source, AudioClip& clip, bool main) {
   const int ch = reserve();
   if (ch < 0) return;
   channels_[ch] = {&source, main ? 0u : source.oneShots().back().id};
-  Mix_Volume(ch, level(source));
+  Mix_Volume(ch, level(channels_[ch]));
   // A clip longer than its rendered part repeats it; the source's timing ends it.
   const bool repeat = (main && source.loop) || c.rendered + 1e-3f < clip.length;
   if (Mix_PlayChannel(ch, c.chunk, repeat ? -1 : 0) < 0) channels_[ch] = {};
@@ -147,7 +147,7 @@ void MixerOutput::update(const std::vector<AudioSource*>&, float listenerVolume)
     const Channel& c = channels_[ch];
     if (!c.source) continue;
     if (!stillPlays(c)) release(static_cast<int>(ch));
-    else Mix_Volume(static_cast<int>(ch), level(*c.source));
+    else Mix_Volume(static_cast<int>(ch), level(c));
   }
   prepareScene();
 }
@@ -273,11 +273,17 @@ bool MixerOutput::stillPlays(const Channel& c) const {
   return std::any_of(shots.begin(), shots.end(), [&](const AudioSource::Voice& v) { return v.id == c.voice; });
 }
 
-int MixerOutput::level(const AudioSource& source) const {
-  // The engine's listener volume, when there is one, so a sound started in the frame the
-  // volume changed already plays at the new one.
-  const float listener = Engine::exists() ? Engine::current().audio().listenerVolume() : listenerVolume_;
-  return static_cast<int>(std::lround(unit(source.volume) * unit(listener) * MIX_MAX_VOLUME));
+int MixerOutput::level(const Channel& c) const {
+  const AudioSource& source = *c.source;
+  const AudioClip* clip = source.clip;
+  if (c.voice != 0)
+    for (const AudioSource::Voice& v : source.oneShots())
+      if (v.id == c.voice) clip = v.clip;
+  // The engine's listener volume and mix, when there is one, so a sound started in the frame
+  // the volume changed already plays at the new one.
+  const float gain = Engine::exists() ? Engine::current().audio().levelOf(source, clip)
+                                      : unit(source.volume) * unit(listenerVolume_);
+  return static_cast<int>(std::lround(gain * MIX_MAX_VOLUME));
 }
 
 std::unique_ptr<AudioOutput> openMixerOutput() {

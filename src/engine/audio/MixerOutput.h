@@ -92,7 +92,7 @@ class MixerOutput final : public AudioOutput {
   int reserve();
   void release(int channel);
   bool stillPlays(const Channel& c) const;
-  int level(const AudioSource& source) const;
+  int level(const Channel& channel) const;
   void prepareScene();  // renders every clip of a newly active scene
 
   std::vector<Channel> channels_;  // index = mixer channel

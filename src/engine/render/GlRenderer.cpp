@@ -1,5 +1,7 @@
 #include "engine/render/GlRenderer.h"
 
+#include "engine/runtime/Engine.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -773,6 +775,7 @@ void GlRenderer::render() {
 
   ui_.begin();
   const UiScaling sc = uiScaling(Vec2(float(width_), float(height_)));
+  ui_.setLargeText(Engine::exists() && Engine::current().ui().largeText);
   ui_.widgets(layoutInterface(sm, Vec2(float(width_), float(height_))), sc.scale);
   stats_.glyphs = ui_.glyphsDrawn();
   if (devView_) {

@@ -122,13 +122,11 @@ void UiRenderer::rect(const Rect& r, const Color& c, Sprite s, float fill) {
   quad(r.min.x, r.min.y, x1, r.max.y, u0, v0, u0 + (u1 - u0) * fill, v1, c);
 }
 
-void UiRenderer::text(const std::string& s, const Rect& r, float sizePx, int alignment, const Color& c) {
-  if (!font_.loaded() || s.empty() || sizePx <= 0 || c.a <= 0) return;
-  const float k = sizePx / Font::kBakedSize;
-  const float width = r.size().x;
-  // Lines: explicit breaks, then word wrap at the rectangle's width.
-  std::vector<std::vector<std::uint32_t>> lines(1);
-  std::vector<float> widths(1, 0.0f);
+// Lines: explicit breaks, then word wrap at the rectangle's width.
+void UiRenderer::wrap(const std::string& s, float width, float k, std::vector<std::vector<std::uint32_t>>& lines,
+                      std::vector<float>& widths) const {
+  lines.assign(1, {});
+  widths.assign(1, 0.0f);
   const std::vector<std::uint32_t> cps = Font::decode(s);
   std::size_t i = 0;
   while (i < cps.size()) {
@@ -155,6 +153,28 @@ void UiRenderer::text(const std::string& s, const Rect& r, float sizePx, int ali
     widths.back() += w;
     i = j;
   }
+}
+
+bool UiRenderer::fits(const std::string& s, const Rect& r, float sizePx) const {
+  const float k = sizePx / Font::kBakedSize;
+  std::vector<std::vector<std::uint32_t>> lines;
+  std::vector<float> widths;
+  wrap(s, r.size().x, k, lines, widths);
+  const float space = font_.glyph(' ')->advance * k;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    float w = widths[i];
+    for (std::size_t t = lines[i].size(); t > 0 && lines[i][t - 1] == ' '; --t) w -= space;
+    if (w > r.size().x + 0.5f) return false;
+  }
+  return font_.lineHeight() * k * float(lines.size()) <= r.size().y + 0.5f;
+}
+
+void UiRenderer::text(const std::string& s, const Rect& r, float sizePx, int alignment, const Color& c) {
+  if (!font_.loaded() || s.empty() || sizePx <= 0 || c.a <= 0) return;
+  const float k = sizePx / Font::kBakedSize;
+  std::vector<std::vector<std::uint32_t>> lines;
+  std::vector<float> widths;
+  wrap(s, r.size().x, k, lines, widths);
   const int row = alignment / 3, col = alignment % 3;
   const float lh = font_.lineHeight() * k;
   const float blockH = lh * float(lines.size());
@@ -236,7 +256,16 @@ void UiRenderer::widgets(const std::vector<UiNode>& nodes, float scale) {
                                           ": Text.alignment: " + std::to_string(align) + " is outside 0..8, using 4");
         align = 4;
       }
-      text(t->text, n.rect, float(t->fontSize) * scale, align, t->color);
+      float size = float(t->fontSize) * scale;
+      // Large text grows as far as the label's rectangle still holds it, so no layout breaks.
+      if (largeText_ && font_.loaded() && !t->text.empty()) {
+        for (float f = UiOptions::kLargeText; f > 1.0f; f -= 0.05f)
+          if (fits(t->text, n.rect, size * f)) {
+            size *= f;
+            break;
+          }
+      }
+      text(t->text, n.rect, size, align, t->color);
     }
   }
 }

@@ -16,6 +16,7 @@
 
 #include "engine/render/Font.h"
 #include "engine/ui/UiLayout.h"
+#include "engine/ui/UiOptions.h"
 
 namespace engine {
 
@@ -33,6 +34,8 @@ class UiRenderer {
   void rect(const Rect& r, const Color& c, Sprite s = Plain, float fill = 1.0f);
   void text(const std::string& s, const Rect& r, float sizePx, int alignment, const Color& c);
   void widgets(const std::vector<UiNode>& nodes, float scale);
+  // Large text: labels drawn up to UiOptions::kLargeText times their size where it fits.
+  void setLargeText(bool on) { largeText_ = on; }
   void flush(int width, int height);  // draws the batch into the bound framebuffer
 
   int glyphsDrawn() const { return glyphs_; }
@@ -48,12 +51,16 @@ class UiRenderer {
   Font font_;
   std::vector<Vertex> verts_;
   int glyphs_ = 0;
+  bool largeText_ = false;
   std::set<std::string> warned_;  // one log line per unknown sprite name / bad alignment
 
   void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const Color& c);
   Sprite spriteFor(const std::string& name);
   void defaultSlider(const UiNode& n, float scale);
   void warnOnce(const std::string& key, const std::string& line);
+  void wrap(const std::string& s, float width, float k, std::vector<std::vector<std::uint32_t>>& lines,
+            std::vector<float>& widths) const;
+  bool fits(const std::string& s, const Rect& r, float sizePx) const;
 };
 
 }  // namespace engine

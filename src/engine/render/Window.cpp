@@ -55,6 +55,16 @@ std::string Window::videoDriver() const {
   return d ? d : "";
 }
 
+void Window::setFullscreen(bool on) {
+  if (on != fullscreen_) toggleFullscreen();
+}
+
+void Window::setVsync(bool on) {
+  // Adaptive sync first where the driver has it; a driver without any keeps running unsynced.
+  if (!on) SDL_GL_SetSwapInterval(0);
+  else if (SDL_GL_SetSwapInterval(-1) != 0 && SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
+}
+
 void Window::toggleFullscreen() {
   fullscreen_ = !fullscreen_;
   if (SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {

@@ -31,6 +31,8 @@ class Window {
   void setSize(int width, int height);
   void swap();
   void toggleFullscreen();
+  void setFullscreen(bool on);
+  void setVsync(bool on);
   bool fullscreen() const { return fullscreen_; }
   std::string videoDriver() const;
   SDL_Window* handle() const { return window_; }

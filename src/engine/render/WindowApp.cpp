@@ -93,7 +93,12 @@ void WindowApp::pollInput() {
   const float scale = ww > 0 ? float(dw) / float(ww) : 1.0f;
   const SdlInput::Events ev = input_->poll(in, scale, ww, wh);
   if (ev.quit) engine_.requestQuit();
-  if (in.keyDown(Key::F11)) window_->toggleFullscreen();
+  if (in.keyDown(Key::F11)) {
+    window_->toggleFullscreen();
+    engine_.display().fullscreen = window_->fullscreen();
+    displayRevision_ = engine_.display().revision;
+  }
+  if (engine_.display().revision != displayRevision_) applyDisplay(true);
   if (in.keyDown(Key::F3)) renderer_->setDevView(!renderer_->devView());
   if (inputHook_) inputHook_(in);
   fitTarget();
@@ -134,6 +139,19 @@ void WindowApp::applyRenderPrefs(bool calibrate) {
   renderer_->setSettings(st);
   calibrating_ = calibrate && !stored;
   drawnMs_.clear();
+}
+
+void WindowApp::applyDisplay(bool renderPrefs) {
+  const DisplayOptions& d = engine_.display();
+  displayRevision_ = d.revision;
+  window_->setFullscreen(d.fullscreen);
+  if (!d.fullscreen && d.width >= 320 && d.height >= 240) {
+    int w = 0, h = 0;
+    window_->windowSize(w, h);
+    if (w != d.width || h != d.height) window_->setSize(d.width, d.height);
+  }
+  window_->setVsync(d.vsync);
+  if (renderPrefs) applyRenderPrefs(false);
 }
 
 // Frames whose 3D image was reused or empty say nothing about the cost of drawing it.
@@ -199,6 +217,7 @@ int runWindowed(Engine& engine, const WindowRunConfig& c) {
     Log::error("window: " + error);
     return 1;
   }
+  if (engine.display().revision != 0) app->applyDisplay(false);  // the stored options, before the first frame
   app->applyRenderPrefs(c.autoRenderScale);
   if (c.inputHook) app->setInputHook(c.inputHook);
   std::string scene = c.scene;

@@ -51,6 +51,9 @@ class WindowApp {
 
   // Reads the stored drawing settings; with `calibrate`, and no stored scale, measures one.
   void applyRenderPrefs(bool calibrate);
+  // The engine's DisplayOptions (full screen, size, vsync); with `renderPrefs` the stored
+  // render settings too. Done by itself on the first frame after the options' revision moves.
+  void applyDisplay(bool renderPrefs);
 
   Window& window() { return *window_; }
   GlRenderer& renderer() { return *renderer_; }
@@ -68,6 +71,7 @@ class WindowApp {
   std::vector<double> drawnMs_;  // frame times with a freshly drawn 3D image, [ms]
   bool firstFrameLogged_ = false;
 
+  int displayRevision_ = 0;  // the DisplayOptions revision last applied
   void calibrate(double frameMs);
 
   void pollInput();

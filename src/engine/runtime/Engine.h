@@ -17,9 +17,11 @@
 #include "engine/input/Input.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/DisplayOptions.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiOptions.h"
 
 namespace engine {
 
@@ -44,6 +46,8 @@ class Engine {
   PrefsStore& prefs() { return *prefs_; }
   EventSystem& events() { return events_; }
   TimeState& time() { return time_; }
+  UiOptions& ui() { return ui_; }                 // interface scale, large text, palette
+  DisplayOptions& display() { return display_; }  // applied by the window, if any
   SceneManager* scenesIfAny() { return scenes_.get(); }  // nullptr while the engine is torn down
   void setPrefs(std::unique_ptr<PrefsStore> store) {
     prefs_ = std::move(store);
@@ -75,6 +79,8 @@ class Engine {
   ActionMap bindings_;
   EventSystem events_;
   TimeState time_;
+  UiOptions ui_;
+  DisplayOptions display_;
   Vec2 screenSize_{1280.0f, 720.0f};  // [px]
   std::function<void()> inputSource_;
   FrameRenderer* renderer_ = nullptr;

@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "engine/core/SceneManager.h"
+#include "engine/runtime/Engine.h"
+#include "engine/ui/UiOptions.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
 
@@ -37,13 +39,25 @@ bool hasCanvasAncestor(const GameObject& o) {
 
 }  // namespace
 
-UiScaling uiScaling(Vec2 screenSize) {
+UiScaling uiScaling(Vec2 screenSize, float interfaceScale) {
   UiScaling s;
   const float sw = screenSize.x / Canvas::kReferenceWidth;
   const float sh = screenSize.y / Canvas::kReferenceHeight;
-  s.scale = std::max(1e-4f, std::min(sw, sh));
+  const float fit = std::min(sw, sh);
+  // NaN and out-of-range factors never reach here from the store, but a caller may pass one.
+  float k = interfaceScale == interfaceScale ? std::clamp(interfaceScale, UiOptions::kMinScale, UiOptions::kMaxScale) : 1.0f;
+  float scale = fit * k;
+  if (k > 1.0f) {
+    const float largest = std::min(screenSize.x / UiOptions::kMinCanvasWidth, screenSize.y / UiOptions::kMinCanvasHeight);
+    scale = std::max(fit, std::min(scale, largest));
+  }
+  s.scale = std::max(1e-4f, scale);
   s.canvasSize = screenSize / s.scale;
   return s;
+}
+
+UiScaling uiScaling(Vec2 screenSize) {
+  return uiScaling(screenSize, Engine::exists() ? Engine::current().ui().interfaceScale : 1.0f);
 }
 
 std::vector<UiNode> layoutInterface(const SceneManager& scenes, Vec2 screenSize) {

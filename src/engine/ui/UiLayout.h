@@ -7,6 +7,11 @@
 // heightens) the canvas, and anchored widgets follow their anchors into it. An 800x600 window
 // lays out a 1280x960 canvas at 0.625; 2560x1440 lays out 1280x720 at 2.
 //
+// The player's interface scale (UiOptions) multiplies that, but an enlarged interface stops
+// where the canvas would get smaller than UiOptions::kMinCanvasWidth x kMinCanvasHeight, the
+// size every screen is laid out to hold. Drawing and hit-testing use the same layout, so
+// pointer and touch targets grow with what is drawn.
+//
 // Slider children named "Handle" and "Fill" (anywhere under the slider) are placed by the
 // slider's value along its axis, whatever their own anchors say on that axis.
 #include <vector>
@@ -23,6 +28,8 @@ struct UiScaling {
   float scale = 1.0f;     // screen pixels per reference pixel
   Vec2 canvasSize{0.0f};  // the canvas in reference pixels
 };
+UiScaling uiScaling(Vec2 screenSize, float interfaceScale);
+// With the running engine's interface scale (1 without an engine).
 UiScaling uiScaling(Vec2 screenSize);
 
 struct UiNode {

@@ -1,0 +1,272 @@
+#include "SettingsScene.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "ControlsPanel.h"
+#include "Menus.h"
+#include "Widgets.h"
+
+namespace levelgen {
+
+using namespace ui;
+
+namespace {
+
+using J = nlohmann::json;
+
+[[noreturn]] void fail(const std::string& where, const std::string& what) {
+  throw ContentError("settings.json: " + (where.empty() ? "" : where + ": ") + what);
+}
+
+V3 vec3(const J& j, const std::string& where) {
+  if (!j.is_array() || j.size() != 3) fail(where, "needs three numbers");
+  V3 out{};
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (!j[i].is_number()) fail(where, "needs three numbers");
+    out[i] = j[i].get<double>();
+  }
+  return out;
+}
+
+// Sizes of the panel, in reference pixels; it fits the smallest canvas (1088x612).
+constexpr double kPanelW = 1040, kPanelH = 600;
+constexpr double kPageW = 968, kPageH = 344;
+constexpr double kRowH = 64, kRowGap = 6;
+
+Box row(int i) { return corner({0.5, 1}, {0, -i * (kRowH + kRowGap)}, {kPageW, kRowH}); }
+
+Obj caption(const std::string& id, const std::string& s) {
+  return label(id, "Caption", {{0, 0}, {0, 1}, {0, 0.5}, {8, 0}, {360, 0}}, s, 26, 3);
+}
+
+// A row with a caption and a slider; `value` receives the readout id.
+Obj sliderRow(const std::string& id, int i, const std::string& title, double lo, double hi, const Json& onChange) {
+  Obj r = widget(id, title, row(i));
+  r.child(caption(id + "_caption", title));
+  Json s = component("Slider");
+  s["minValue"] = lo;
+  s["maxValue"] = hi;
+  s["value"] = hi;
+  s["interactable"] = true;
+  s["direction"] = 0;
+  s["onValueChanged"] = Json::array({onChange});
+  r.child(widget(id + "_slider", "Slider", {{0, 0.5}, {0, 0.5}, {0, 0.5}, {380, 0}, {440, 56}}).add(std::move(s)));
+  r.child(label(id + "_value", "Value", {{1, 0.5}, {1, 0.5}, {1, 0.5}, {-8, 0}, {130, 56}}, "100 %", 26, 5));
+  return r;
+}
+
+// A row with a caption and one button whose caption shows the state ("ON"/"OFF").
+Obj toggleRow(const std::string& id, int i, const std::string& title, const Json& onClick) {
+  Obj r = widget(id, title, row(i));
+  r.child(caption(id + "_caption", title));
+  r.child(button(id + "_button", "Toggle", {{1, 0.5}, {1, 0.5}, {1, 0.5}, {-8, 0}, {200, kRowH}}, "ON", {onClick},
+                 kAccent, 26));
+  return r;
+}
+
+// A row with a caption, "<", the chosen value and ">".
+Obj choiceRow(const std::string& id, int i, const std::string& title, const Json& back, const Json& next) {
+  Obj r = widget(id, title, row(i));
+  r.child(caption(id + "_caption", title));
+  r.child(button(id + "_prev", "Previous", {{1, 0.5}, {1, 0.5}, {1, 0.5}, {-284, 0}, {72, kRowH}}, "<", {back},
+                 kAccent, 30));
+  r.child(label(id + "_value", "Value", {{1, 0.5}, {1, 0.5}, {1, 0.5}, {-88, 0}, {192, kRowH}}, "", 26));
+  r.child(button(id + "_next", "Next", {{1, 0.5}, {1, 0.5}, {1, 0.5}, {-8, 0}, {72, kRowH}}, ">", {next}, kAccent,
+                 30));
+  return r;
+}
+
+Obj page(const std::string& id, const std::string& name) {
+  return widget(id, name, corner({0.5, 1}, {0, -150}, {kPageW, kPageH}));
+}
+
+}  // namespace
+
+SettingsContent loadSettingsContent(const std::string& menusDir) {
+  SettingsContent c;
+  std::ifstream in(menusDir + "/settings.json");
+  if (!in) return c;  // every key has a default, so the file may be left out
+  std::stringstream text;
+  text << in.rdbuf();
+  J j;
+  try {
+    j = J::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
+  } catch (const J::exception& e) {
+    fail("", e.what());
+  }
+  if (!j.is_object()) fail("", "needs an object");
+  if (j.contains("title")) {
+    if (!j["title"].is_string()) fail("title", "not a string");
+    c.title = j["title"].get<std::string>();
+  }
+  if (j.contains("tabs")) {
+    const J& t = j["tabs"];
+    if (!t.is_array() || t.size() != 4) fail("tabs", "needs four names: sound, display, interface, controls");
+    for (std::size_t i = 0; i < 4; ++i) {
+      if (!t[i].is_string()) fail("tabs[" + std::to_string(i) + "]", "not a string");
+      c.tabs[i] = t[i].get<std::string>();
+    }
+  }
+  if (j.contains("previewInterval")) {
+    const J& p = j["previewInterval"];
+    if (!p.is_number() || p.get<double>() < 0 || p.get<double>() > 5) fail("previewInterval", "needs 0..5 seconds");
+    c.previewInterval = p.get<double>();
+  }
+  if (j.contains("backdrop")) {
+    const J& b = j["backdrop"];
+    if (!b.is_object() || !b.contains("train") || !b["train"].is_number_integer())
+      fail("backdrop", "needs \"train\", \"camera\" and \"look\"");
+    c.backdrop.train = b["train"].get<int>();
+    if (!b.contains("camera") || !b.contains("look")) fail("backdrop", "needs \"camera\" and \"look\"");
+    c.backdrop.camera = vec3(b["camera"], "backdrop.camera");
+    c.backdrop.look = vec3(b["look"], "backdrop.look");
+  }
+  return c;
+}
+
+SettingsPanel buildSettingsPanel(const SettingsContent& c, const SettingsPanelIds& ids) {
+  const std::string& p = ids.prefix;
+  const auto call = [&](const std::string& method) { return binding(ids.owner, "Settings", method); };
+  const auto callArg = [&](const std::string& method, Json arg) {
+    return binding(ids.owner, "Settings", method, std::move(arg));
+  };
+
+  Obj box = panel(p + "panel", "SettingsPanel", centred({0, 0}, {kPanelW, kPanelH}));
+  Json cancel = component("CancelHandler");
+  cancel["onCancel"] = Json::array({call("Back")});
+  box.add(std::move(cancel));
+  box.child(label(p + "title", "Title", corner({0.5, 1}, {0, -14}, {600, 56}), c.title, 40));
+
+  std::vector<std::string> tabIds, pageIds;
+  for (int i = 0; i < 4; ++i) {
+    const std::string id = p + "tab" + std::to_string(i);
+    tabIds.push_back(id);
+    box.child(button(id, "Tab", corner({0, 1}, {36 + i * 246.0, -76}, {230, 64}), c.tabs[static_cast<std::size_t>(i)],
+                     {callArg("ShowTab", i)}, kPanel, 26));
+  }
+
+  Obj sound = page(p + "page_sound", "SoundPage");
+  sound.child(sliderRow(p + "master", 0, "MASTER VOLUME", 0, 1, call("SetMasterVolume")));
+  sound.child(sliderRow(p + "music", 1, "MUSIC", 0, 1, call("SetMusicVolume")));
+  sound.child(sliderRow(p + "effects", 2, "EFFECTS", 0, 1, call("SetEffectsVolume")));
+  sound.child(toggleRow(p + "stoptone", 3, "STOP TONE IN A STATION", call("ToggleStopTone")));
+  sound.child(toggleRow(p + "speedwarn", 4, "BEEP ABOVE THE LIMIT", call("ToggleSpeedWarning")));
+
+  Obj display = page(p + "page_display", "DisplayPage");
+  display.child(toggleRow(p + "fullscreen", 0, "FULL SCREEN", call("ToggleFullscreen")));
+  display.child(choiceRow(p + "winsize", 1, "WINDOW SIZE", callArg("NextWindowSize", -1), callArg("NextWindowSize", 1)));
+  display.child(toggleRow(p + "vsync", 2, "VSYNC", call("ToggleVSync")));
+  display.child(sliderRow(p + "renderscale", 3, "RENDER SCALE", 0.5, 1, call("SetRenderScale")));
+  display.child(choiceRow(p + "quality", 4, "QUALITY", callArg("NextQuality", -1), callArg("NextQuality", 1)));
+
+  Obj iface = page(p + "page_interface", "InterfacePage");
+  iface.child(sliderRow(p + "uiscale", 0, "INTERFACE SCALE", 0.75, 1.5, call("SetInterfaceScale")));
+  iface.child(toggleRow(p + "largetext", 1, "LARGE TEXT", call("ToggleLargeText")));
+  iface.child(toggleRow(p + "colourblind", 2, "COLOUR-BLIND SAFE COLOURS", call("ToggleColourBlind")));
+
+  Obj controls = page(p + "page_controls", "ControlsPage");
+  addControlsSection(controls, p);
+
+  for (Obj* pg : {&sound, &display, &iface, &controls}) {
+    pageIds.push_back(pg->id());
+    box.child(std::move(*pg));
+  }
+  box.child(button(p + "reset", "ResetButton", corner({0, 0}, {36, 24}, {360, 64}), "RESET TO DEFAULTS",
+                   {call("ResetToDefaults")}, kDanger, 26));
+  box.child(button(p + "back", "BackButton", corner({1, 0}, {-36, 24}, {220, 64}), "BACK", {call("Back")}, kAccent,
+                   28));
+
+  Json s = component("Settings");
+  s["pages"] = refs(pageIds);
+  s["tabs"] = refs(tabIds, "Image");
+  s["masterSlider"] = ref(p + "master_slider", "Slider");
+  s["musicSlider"] = ref(p + "music_slider", "Slider");
+  s["effectsSlider"] = ref(p + "effects_slider", "Slider");
+  s["renderScaleSlider"] = ref(p + "renderscale_slider", "Slider");
+  s["interfaceScaleSlider"] = ref(p + "uiscale_slider", "Slider");
+  s["masterText"] = ref(p + "master_value", "Text");
+  s["musicText"] = ref(p + "music_value", "Text");
+  s["effectsText"] = ref(p + "effects_value", "Text");
+  s["renderScaleText"] = ref(p + "renderscale_value", "Text");
+  s["interfaceScaleText"] = ref(p + "uiscale_value", "Text");
+  s["stopToneText"] = ref(p + "stoptone_button_label", "Text");
+  s["speedWarningText"] = ref(p + "speedwarn_button_label", "Text");
+  s["fullscreenText"] = ref(p + "fullscreen_button_label", "Text");
+  s["windowSizeText"] = ref(p + "winsize_value", "Text");
+  s["vsyncText"] = ref(p + "vsync_button_label", "Text");
+  s["qualityText"] = ref(p + "quality_value", "Text");
+  s["largeTextText"] = ref(p + "largetext_button_label", "Text");
+  s["colourBlindText"] = ref(p + "colourblind_button_label", "Text");
+  s["preview"] = ref(ids.owner, "AudioSource");
+  s["clickSound"] = ref(ids.clickClip, "AudioClip");
+  s["musicSample"] = ref(ids.musicClip, "AudioClip");
+  s["previewInterval"] = c.previewInterval;
+  return {std::move(box), std::move(s)};
+}
+
+namespace {
+
+Json previewSource() {
+  Json a = component("AudioSource");
+  a["clip"] = nullptr;
+  a["volume"] = 0.8;
+  return a;
+}
+
+}  // namespace
+
+Json buildSettingsScene(const MenusContent& menus, const SettingsContent& c) {
+  std::vector<Json> trains;
+  MenusContent m = menus;
+  m.screens.backdrops["Settings"] = c.backdrop;
+  std::vector<Obj> roots = menu::backdrop(m, "Settings", trains);
+  roots.push_back(menu::clips());
+  SettingsPanel sp = buildSettingsPanel(c, {"set_", "settings", menu::kClick, menu::kMusic});
+  Obj ui = canvas("canvas", "SettingsCanvas", 0);
+  ui.child(std::move(sp.panel));
+  roots.push_back(std::move(ui));
+  sp.component["backScene"] = "Home";
+  roots.push_back(Obj("settings", "Settings").add(std::move(sp.component)).add(previewSource()));
+  return menu::scene("Settings", std::move(roots), std::move(trains));
+}
+
+namespace {
+
+Json* findById(Json& objects, const std::string& id) {
+  for (Json& o : objects) {
+    if (o.value("id", "") == id) return &o;
+    if (o.contains("children"))
+      if (Json* f = findById(o["children"], id)) return f;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void addSettingsOverlay(Json& gameplay, const SettingsContent& c) {
+  Json& objects = gameplay["objects"];
+  Json* pauseBox = findById(objects, "dlg_pause_box");
+  if (!pauseBox) throw ContentError("GamePlay: the pause dialog (dlg_pause_box) is missing: no settings overlay");
+  // Under the pause dialog's buttons; the box grows to hold it.
+  (*pauseBox)["components"][0]["sizeDelta"] = vec(glm::dvec2(520, 500));
+  Json& boxChildren = (*pauseBox)["children"];
+  for (Json& child : boxChildren)
+    if (child.value("id", "").rfind("dlg_pause_", 0) == 0 && child.value("id", "") != "dlg_pause_title")
+      child["components"][0]["anchoredPosition"][1] = child["components"][0]["anchoredPosition"][1].get<double>() + 40;
+  boxChildren.push_back(button("dlg_pause_settings", "SettingsButton", centred({0, -180}, {300, 70}), "SETTINGS",
+                               {binding("pausesettings", "Settings", "Open")})
+                            .json());
+
+  SettingsPanel sp = buildSettingsPanel(c, {"pset_", "pausesettings", "clip_click", "clip_music"});
+  Obj overlay = canvas("pset_canvas", "SettingsOverlay", 20, false);
+  overlay.add(component("ModalLayer"));
+  overlay.child(panel("pset_dim", "Dim", stretch(), {0, 0, 0, 0.55}, ""));
+  overlay.child(std::move(sp.panel));
+  objects.push_back(overlay.json());
+  sp.component["overlay"] = ref("pset_canvas");
+  sp.component["returnTo"] = ref("dlg_pause");
+  objects.push_back(Obj("pausesettings", "PauseSettings").add(std::move(sp.component)).add(previewSource()).json());
+}
+
+}  // namespace levelgen
