@@ -34,6 +34,7 @@ namespace engine {
 
 class ActionMap;
 class Button;
+class GameObject;
 class Input;
 class SceneManager;
 class Slider;
@@ -51,6 +52,9 @@ class EventSystem {
   Button* focusedButton() const { return focusedButton_; }
   Slider* focusedSlider() const { return focusedSlider_; }
   bool cancelled() const { return cancelled_; }  // Escape or B went down in this frame
+  // Puts the keyboard / gamepad focus on `widget` (a dialog's first choice, the row a dialog
+  // returns to); it holds from the next process() when the widget can be focused then.
+  void focus(const GameObject* widget);
 
  private:
   std::uint64_t pressedId_ = 0;   // button held by the pointer
