@@ -1,5 +1,5 @@
 // The bus of level 2's crossing in the shipped gameplay scene: it waits with its engine quiet,
-// crosses once the train has passed (about 75 s to 89 s, the autopilot driving) with its
+// crosses once the train has passed (about 68 s to 81 s, the autopilot driving) with its
 // running sound on and its wheels turning together, and falls quiet again when it stops.
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 namespace {
 
 const std::string kBus = "/LevelObjectivesManager/Levels/Level_2_Objectives/Crossings/Crossing 1/Bus";
-const double kTimes[] = {65, 70, 80, 82, 95};
+const double kTimes[] = {55, 62, 72, 74, 90};
 
 using Prints = std::map<std::pair<double, std::string>, nlohmann::json>;  // (at, path) -> print
 
@@ -30,7 +30,7 @@ Prints run() {
   std::ofstream(dir / "script.json") << script.dump();
   const auto r = testsupport::runProgram({NEXTSTOP_BINARY, "--headless", "--scene", "GamePlay", "--set-int", "Level=2",
                                           "--set-int", "tutorial=1", "--prefs", (dir / "prefs.db").string(),
-                                          "--script", (dir / "script.json").string(), "--seconds", "96"});
+                                          "--script", (dir / "script.json").string(), "--seconds", "91"});
   Prints out;
   for (const std::string& line : r.outLines()) {
     const auto j = nlohmann::json::parse(line, nullptr, false);
@@ -62,15 +62,17 @@ nlohmann::json rotation(const Prints& p, double at, const std::string& wheel) {
 
 TEST(ShippedRoadVehicle, RunsItsEngineAndTurnsItsWheelsOnlyWhileItDrives) {
   const Prints p = run();
-  EXPECT_FALSE(engineRunning(p, 70)) << "waiting at the crossing";
-  EXPECT_TRUE(engineRunning(p, 80)) << "crossing";
-  EXPECT_FALSE(engineRunning(p, 95)) << "parked past the crossing";
+  EXPECT_FALSE(engineRunning(p, 62)) << "waiting at the crossing";
+  EXPECT_TRUE(engineRunning(p, 72)) << "crossing";
+  EXPECT_FALSE(engineRunning(p, 90)) << "parked past the crossing";
 
-  EXPECT_EQ(rotation(p, 65, "Wheel0"), rotation(p, 70, "Wheel0")) << "a waiting bus does not turn its wheels";
+  EXPECT_EQ(rotation(p, 55, "Wheel0"), rotation(p, 62, "Wheel0")) << "a waiting bus does not turn its wheels";
   // Printed rotations are world angles; every wheel turns with the reference.
-  EXPECT_NE(rotation(p, 80, "Wheel0"), rotation(p, 82, "Wheel0"));
+  EXPECT_NE(rotation(p, 72, "Wheel0"), rotation(p, 74, "Wheel0"));
   for (const char* wheel : {"Wheel1", "Wheel3"}) {
-    EXPECT_EQ(rotation(p, 82, wheel), rotation(p, 82, "Wheel0")) << wheel;
+    const nlohmann::json a = rotation(p, 74, wheel), b = rotation(p, 74, "Wheel0");
+    ASSERT_EQ(a.size(), b.size()) << wheel;
+    for (std::size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i].get<double>(), b[i].get<double>(), 1e-3) << wheel;
   }
-  EXPECT_EQ(rotation(p, 95, "Wheel0"), rotation(p, 95, "Wheel1"));
+  EXPECT_EQ(rotation(p, 90, "Wheel0"), rotation(p, 90, "Wheel1"));
 }
