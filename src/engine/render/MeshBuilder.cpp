@@ -133,7 +133,7 @@ void plane(MeshData& m, int cells) {
     for (std::uint32_t i = 0; i <= n; ++i) {
       const float u = 10.0f * float(i) / float(n), v = 10.0f * float(j) / float(n);
       const bool edge = i == 0 || j == 0 || i == n || j == n;
-      const Vec3 normal = edge ? Vec3(0, 1, 0) : glm::normalize(Vec3(0.2f * jitter(i, j, 1), 1.0f, 0.2f * jitter(i, j, 2)));
+      const Vec3 normal = edge ? Vec3(0, 1, 0) : glm::normalize(Vec3(0.3f * jitter(i, j, 1), 1.0f, 0.3f * jitter(i, j, 2)));
       m.vertices.push_back({Vec3(u - 5.0f, 0, 5.0f - v), normal, Vec2(u, v)});
     }
   for (std::uint32_t j = 0; j < n; ++j)
@@ -226,7 +226,7 @@ bool buildNamedMesh(const std::string& name, MeshData& out) {
   } else if (name == "roof") {
     roof(out);
   } else if (name == "plane") {
-    plane(out, 48);
+    plane(out, 96);
   } else if (name == "quad") {
     addQuad(out, Vec3(-0.5f, -0.5f, 0), Vec3(0.5f, -0.5f, 0), Vec3(0.5f, 0.5f, 0), Vec3(-0.5f, 0.5f, 0),
             Vec3(0, 0, 1), Vec2(1.0f));
