@@ -51,6 +51,8 @@ class EventSystem {
   Button* focusedButton() const { return focusedButton_; }
   Slider* focusedSlider() const { return focusedSlider_; }
   bool cancelled() const { return cancelled_; }  // Escape or B went down in this frame
+  // ... and a CancelHandler took it: nothing else should answer the same press.
+  bool cancelTaken() const { return cancelTaken_; }
 
  private:
   std::uint64_t pressedId_ = 0;   // button held by the pointer
@@ -60,6 +62,7 @@ class EventSystem {
   Button* focusedButton_ = nullptr;
   Slider* focusedSlider_ = nullptr;
   bool cancelled_ = false;
+  bool cancelTaken_ = false;
   const ActionMap* actions_ = nullptr;  // during process()
 
   void pointerStep(const std::vector<UiNode>& nodes, const Input& input, Vec2 screenSize);
