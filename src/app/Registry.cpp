@@ -86,6 +86,7 @@
 #include "menus/BackKey.h"
 #include "menus/CarSelectionScript.h"
 #include "menus/CashManager.h"
+#include "menus/ControlsPanel.h"
 #include "menus/CurrentCash.h"
 #include "menus/Items_.h"
 #include "menus/MainMenu.h"
@@ -198,6 +199,7 @@ void registerAllTypes() {
   r.add<menus::CashManager>("CashManager");
   r.add<menus::CarSelectionScript>("CarSelectionScript");
   r.add<menus::Settings>("Settings");
+  r.add<menus::ControlsPanel>("ControlsPanel");
   // ads
   r.add<ads::AdCacheTimer>("AdCacheTimer");
   r.add<ads::AdsShow>("AdsShow");

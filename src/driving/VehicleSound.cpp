@@ -7,15 +7,15 @@ namespace driving {
 
 void VehicleSound::update() {
   auto* follower = getComponent<WayPath>();
-  auto* source = getComponent<engine::AudioSource>();
-  if (!follower || !source) {
+  auto* running = source ? source : getComponent<engine::AudioSource>();
+  if (!follower || !running) {
     faults_.report(*this, follower ? "AudioSource" : "WayPath", "is not on this object");
     return;
   }
   if (follower->speed > kRunning) {
-    if (!source->isPlaying()) source->play();
-  } else {
-    source->stop();
+    if (!running->isPlaying()) running->play();
+  } else if (running->isPlaying()) {
+    running->stop();
   }
 }
 

@@ -27,6 +27,7 @@ using engine::GameObject;
 namespace {
 
 constexpr float kSpeedSlack = 0.03f;   // world units per [s] over the wanted speed before braking
+constexpr float kCatchUp = 0.15f;      // world units per [s] under the wanted speed: full throttle
 constexpr float kRollIn = 0.5f;        // coasting carries the nose at least this far into a stop [units]
 
 // The number a label shows, or `fallback` when it shows none.
@@ -134,6 +135,9 @@ float Autopilot::throttleFor(const AutopilotView& v, const std::vector<Hazard>& 
   stopNow = v.station && v.stationStop && v.stationNear < coast - kRollIn && v.stationFar > 0.0f &&
             v.speed < level::LevelObjectives::kStopSpeed;
   if (stopNow || v.speed > wanted_ + kSpeedSlack) return 0.0f;
+  // The train answers the lever slowly: well below the wanted speed, open it fully, and set it
+  // back in time for the speed to settle from below.
+  if (v.speed < wanted_ - kCatchUp) return 1.0f;
   return std::clamp(wanted_ / v.topSpeed, 0.0f, 1.0f);
 }
 

@@ -31,7 +31,7 @@ class GameController;
 class Autopilot : public engine::Component {
  public:
   static constexpr float kBrakeRate = 0.2f;      // speed lost per unit run at throttle 0, per [s]
-  static constexpr float kLimitMargin = 1.2f;    // shown units kept under the limit
+  static constexpr float kLimitMargin = 0.6f;    // shown units kept under the limit
   static constexpr float kCreepSpeed = 1.0f;     // world units per [s] when reaching a stop
 
   bool engaged = false;

@@ -180,7 +180,12 @@ engine::Routine LevelObjectives::LevelCompleted_CoRoutine() {
 }
 
 void LevelObjectives::onTriggerExit(engine::Collider& other) {
-  if (other.gameObject().compareTag(kCarTag)) startRoutine(Delay_LvelFAil());
+  GameObject& car = other.gameObject();
+  if (!car.compareTag(kCarTag)) return;
+  // A held train stands where this zone stopped it. A car resting on the zone's very edge can
+  // still be reported gone by the contact test; that is no departure.
+  if (held_ && car.parent() == held_) return;
+  startRoutine(Delay_LvelFAil());
 }
 
 engine::Routine LevelObjectives::Delay_LvelFAil() {

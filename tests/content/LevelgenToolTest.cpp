@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "Path1 node 146"},
         BrokenContent{"StationOffTheStraight", "stations.json", R"("ahead": 250)", R"("ahead": 150)",
                       R"(stations.json: levels[0].stops[0]: "Maple Cross" is not on a straight of Path1)"},
-        BrokenContent{"StationsOverlap", "stations.json", R"("ahead": 530)", R"("ahead": 300)",
+        BrokenContent{"StationsOverlap", "stations.json", R"("ahead": 526)", R"("ahead": 300)",
                       "stations.json: levels[0].stops[1]: is too near the stop before it"},
         BrokenContent{"UnknownStopKind", "stations.json", R"("kind": "pickup")", R"("kind": "express")",
                       "stations.json: levels[0].stops[0].kind: is not pickup, drop or none"},

@@ -139,6 +139,41 @@ TEST(VehicleSound, RunsStrictlyAboveOneUnitPerSecond) {
   EXPECT_FALSE(r.source->isPlaying());
 }
 
+// The lead car's own source takes the brake and crash one-shots; its running sound sits on a
+// source of its own, so slowing to a stop does not cut a crash or brake sound short.
+TEST(VehicleSound, StoppingTheNamedSourceLeavesTheVehiclesOneShots) {
+  Engine e;
+  driving::WayPath* follower = nullptr;
+  AudioSource *own = nullptr, *running = nullptr;
+  AudioClip* crash = nullptr;
+  e.scenes().registerScene("T", [&](Scene& s) {
+    GameObject* car = s.createObject("Buss");
+    follower = car->addComponent<driving::WayPath>();
+    auto* engineClip = s.createObject("Engine")->addComponent<AudioClip>();
+    engineClip->length = 1.0f;
+    crash = s.createObject("Crash")->addComponent<AudioClip>();
+    crash->length = 2.0f;
+    own = car->addComponent<AudioSource>();
+    running = s.createObject("EngineSound", car)->addComponent<AudioSource>();
+    running->clip = engineClip;
+    running->loop = true;
+    car->addComponent<driving::VehicleSound>()->source = running;
+  });
+  std::string err;
+  LogCapture quiet;
+  ASSERT_TRUE(e.scenes().loadSceneNow("T", err)) << err;
+  follower->setEnabled(false);
+  follower->speed = 5.0f;
+  e.frame(kDt);
+  ASSERT_TRUE(running->isPlaying());
+  EXPECT_FALSE(own->isPlaying()) << "the running sound plays on the named source only";
+  own->playOneShot(crash);
+  follower->speed = 0.0f;
+  e.frame(kDt);
+  EXPECT_FALSE(running->isPlaying());
+  EXPECT_EQ(own->oneShotsPlaying(), 1) << "the crash plays on";
+}
+
 TEST(VehicleSound, WithoutAnAudioSourceItSaysSoOnce) {
   Engine e;
   e.scenes().registerScene("N", [](Scene& s) {

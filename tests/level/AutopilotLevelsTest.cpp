@@ -103,27 +103,18 @@ RunOutcome drive(LevelRun& run) {
   return out;
 }
 
-TEST_P(AutopilotLevels, FinishesBeforeTheCountdownWithThreeStars) {
+// One drive per case checks both the finish and the quarter of the countdown to spare (a
+// careful first-time player needs that room); a second drive would double the slow suites.
+TEST_P(AutopilotLevels, FinishesWithThreeStarsAndAQuarterOfTheCountdownLeft) {
   if (!sceneHasLimitSigns()) GTEST_SKIP() << "the track has no speed-limit signs yet; levels are timed for them";
   LevelRun run = GetParam();
   const RunOutcome r = drive(run);
-  if (r.missed && run.level == 16)  // known: a failure after the completion shows its dialog too
-    GTEST_SKIP() << "level 16: the failure dialog shows after the completion was recorded";
   EXPECT_FALSE(r.missed) << "a station was missed (or the level failed otherwise)";
   EXPECT_TRUE(r.end == "complete" || r.end.empty()) << r.end;
   EXPECT_NE(r.timeUp, 1);
-  EXPECT_GT(r.spare, 0.0);
+  EXPECT_GE(r.spare, kSpareShare * r.limit) << "too little time to spare for a careful first-time player";
   ASSERT_GT(r.totalxp, 0);
   EXPECT_GE(static_cast<double>(r.xp) / r.totalxp, kStarShare);
-}
-
-// Not yet run by default (--gtest_also_run_disabled_tests runs it): with the station limits
-// and the crossings on the track, several routes leave less than a quarter of the countdown.
-TEST_P(AutopilotLevels, DISABLED_LeavesAQuarterOfTheCountdown) {
-  if (!sceneHasLimitSigns()) GTEST_SKIP() << "the track has no speed-limit signs yet; levels are timed for them";
-  LevelRun run = GetParam();
-  const RunOutcome r = drive(run);
-  EXPECT_GE(r.spare, kSpareShare * r.limit) << "too little time to spare for a careful first-time player";
 }
 
 std::vector<LevelRun> allRuns() {

@@ -249,4 +249,23 @@ TEST(StationStop, HeldTrainStaysPutWhateverTheThrottleWrites) {
   EXPECT_TRUE(r.stop1->activeSelf());
 }
 
+// A car standing on the zone's edge can be reported out while the train is held there (the
+// last stop of level 16 did so after its completion): no failure may follow.
+TEST(StationStop, HeldTrainReportedOutOfTheZoneDoesNotFail) {
+  for (bool last : {false, true}) {
+    StopRig r;
+    r.build(Kind::pickup, last);
+    r.f.slider->setValue(0.0f);
+    r.pacer->speed = 0.8f;
+    while (!r.zone->holding()) r.e.frame(kDt);
+    r.zone->onTriggerExit(*r.cars[2]->getComponent<BoxCollider>());
+    for (int i = 0; i < 60 * 4 && fixtures::activeSceneName(r.e) == "GamePlay"; ++i) {
+      r.e.frame(kDt);
+      EXPECT_FALSE(r.failed()) << "last " << last << " at " << r.now();
+      if (r.failed()) break;
+    }
+    EXPECT_NE(Prefs::getString("LevelEnd"), "GameOver") << "last " << last;
+  }
+}
+
 }  // namespace

@@ -173,7 +173,8 @@ SettingsPanel buildSettingsPanel(const SettingsContent& c, const SettingsPanelId
     box.child(std::move(*pg));
   }
   box.child(button(p + "reset", "ResetButton", corner({0, 0}, {36, 24}, {360, 64}), "RESET TO DEFAULTS",
-                   {call("ResetToDefaults")}, kDanger, 26));
+                   {call("ResetToDefaults"), binding(p + "page_controls", "ControlsPanel", "ResetBindings")},
+                   kDanger, 26));
   box.child(button(p + "back", "BackButton", corner({1, 0}, {-36, 24}, {220, 64}), "BACK", {call("Back")}, kAccent,
                    28));
 

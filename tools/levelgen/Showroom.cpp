@@ -101,8 +101,15 @@ void stripToModel(Json& object) {
       if (!gameplayOnly.count(c.value("type", ""))) kept.push_back(std::move(c));
     object["components"] = std::move(kept);
   }
-  if (object.contains("children"))
-    for (Json& child : object["children"]) stripToModel(child);
+  if (!object.contains("children")) return;
+  Json kept = Json::array();
+  for (Json& child : object["children"]) {
+    const std::string name = child.value("name", "");
+    if (name == "EngineSound" || name == "WheelCopy") continue;  // hold only what is dropped here
+    stripToModel(child);
+    kept.push_back(std::move(child));
+  }
+  object["children"] = std::move(kept);
 }
 
 void prefixIds(Json& object, const std::string& prefix) {

@@ -519,7 +519,7 @@ std::vector<Obj> levelTracksideObjects(const TracksidePlan& plan, int level) {
   std::vector<Obj> out;
   out.push_back(std::move(markersGroup));
   out.push_back(std::move(signs));
-  TrafficLinks links{"ts_trafficmanager", "ts_clip_crash"};
+  TrafficLinks links{"ts_trafficmanager", "ts_clip_crash", "clip_engine"};
   Obj crossings(prefix + "_crossings", "Crossings");
   for (std::size_t i = 0; i < l.crossings.size(); ++i) {
     crossings.child(crossingObject(l, l.crossings[i], prefix + "_x" + std::to_string(i), links));

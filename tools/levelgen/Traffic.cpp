@@ -5,6 +5,8 @@
 #include <cmath>
 #include <iterator>
 
+#include "Wheels.h"
+
 namespace levelgen {
 namespace {
 
@@ -16,6 +18,7 @@ constexpr double kNodeStep = 2;     // between lane nodes [units]
 constexpr double kClear = 2.4;      // vehicles wait and stop this far from the track's centre [units]
 constexpr double kGroupGap = 6;     // between vehicles of a group in one lane [units]
 constexpr double kWaitBack = 7;     // a single vehicle waits this much further off the track [units]
+constexpr double kRunningVolume = 0.25;  // a road vehicle's engine, under the train's
 
 struct VehicleKind {
   const char* name;
@@ -66,14 +69,15 @@ Json kinematic(bool kinematic) {
   return r;
 }
 
-void addWheels(Obj& o, const std::string& id, double length, double width) {
-  int n = 0;
-  for (double z : {-length * 0.33, length * 0.33}) {
-    for (double x : {-width / 2, width / 2}) {
-      o.child(Obj(id + "_wheel" + std::to_string(n++), "Wheel").pos({x, 0.4, z}).rot({0, 0, 90}).scale({0.8, 0.3, 0.8})
-                  .add(mesh("cylinder", {0.08, 0.08, 0.08, 1})));
-    }
-  }
+// Separate left and right wheels; the front left one turns and the others copy it.
+WheelSet sideWheels(double length, double width) {
+  WheelSet w;
+  w.diameter = 0.8;
+  w.width = 0.3;
+  w.height = 0.4;
+  w.axles = {-length * 0.33, length * 0.33};
+  w.sides = {-width / 2, width / 2};
+  return w;
 }
 
 // One road vehicle on a lane; `direction` +1 drives along the track's right, -1 against it.
@@ -116,7 +120,8 @@ Obj vehicle(const std::string& id, const VehicleKind& k, const RoadCrossing& roa
   } else {
     v.child(Obj(id + "_cab", "Cab").pos({0, 1.5, k.length / 2 + 0.9}).scale({k.width, 2.2, 1.8}).add(mesh("box", {0.9, 0.9, 0.92, 1})));
   }
-  addWheels(v, id, k.length, k.width);
+  addWheels(v, id, sideWheels(k.length, k.width));
+  addRunningSound(v, id, links.engineClip, kRunningVolume);
   Json ray = component("Traffic_RayCast");
   ray["tag"] = "car";
   v.child(Obj(id + "_sensor", "Sensor").pos({0, 1.0, k.length / 2 + (k.name == std::string("truck") ? 2.2 : 0.4)}).add(std::move(ray)));
@@ -238,7 +243,7 @@ Obj buildStandingTrain(const StandingTrain& t) {
     const Rgba body = i % 2 ? Rgba{0.45, 0.22, 0.12, 1} : Rgba{0.30, 0.32, 0.20, 1};
     w.child(Obj(id + "_body", "Body").pos({0, 2.0, 0}).scale({2.9, 3.0, kWagonPitch - 1.4}).add(mesh("box", body)));
     w.child(Obj(id + "_frame", "Frame").pos({0, 0.55, 0}).scale({2.6, 0.3, kWagonPitch - 1.0}).add(mesh("box", {0.1, 0.1, 0.1, 1})));
-    addWheels(w, id, kWagonPitch - 2, 2.2);
+    addWheels(w, id, sideWheels(kWagonPitch - 2, 2.2));
     root.child(std::move(w));
   }
   return root;

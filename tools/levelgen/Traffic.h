@@ -19,6 +19,7 @@ bool isVehicleKind(const std::string& kind);  // "car", "bus" or "truck"
 struct TrafficLinks {
   std::string trafficManager;  // object with the TrafficManager
   std::string crashClip;       // AudioClip played when the train hits a vehicle
+  std::string engineClip;      // AudioClip of a road vehicle's running sound
 };
 
 struct RoadCrossing {

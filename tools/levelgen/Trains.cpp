@@ -305,13 +305,14 @@ Obj buildCar(const TrainSpec& t, std::size_t k, const std::string& prefix, const
   car.add(carCollider(cs.length, carHeight(cs.kind)));
   car.add(kinematicBody());
   if (k == 0) {
-    Json engine = component("AudioSource");
-    engine["clip"] = ref(links.engineClipId, "AudioClip");
-    engine["loop"] = true;
-    engine["volume"] = 0.6;
-    engine["playOnAwake"] = false;  // VehicleSound starts it once the train rolls
-    car.add(std::move(engine));
-    car.add(vehicleSound());
+    // The lead car's own source takes the brake and crash one-shots.
+    Json oneShots = component("AudioSource");
+    oneShots["clip"] = nullptr;
+    oneShots["loop"] = false;
+    oneShots["volume"] = 0.6;
+    oneShots["playOnAwake"] = false;
+    car.add(std::move(oneShots));
+    addRunningSound(car, prefix, links.engineClipId, 0.6);
   }
   CarParts parts{prefix, &car};
   shape->second(parts, CarLook{t, cs.length, desc.carGap});

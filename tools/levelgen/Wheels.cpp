@@ -10,9 +10,9 @@ Json mesh(const std::string& shape, double r, double g, double b) {
   return m;
 }
 
-Obj wheel(const std::string& id, const std::string& name, double z, const WheelSet& w) {
+Obj wheel(const std::string& id, const std::string& name, double x, double z, const WheelSet& w) {
   Obj pivot(id, name);
-  pivot.pos({0, w.height, z});
+  pivot.pos({x, w.height, z});
   Obj tyre(id + "_tyre", "Tyre");
   tyre.rot({0, 0, 90}).scale({w.diameter, w.width, w.diameter}).add(mesh("cylinder", 0.12, 0.13, 0.15));
   Obj spoke(id + "_spoke", "Spoke");
@@ -28,31 +28,36 @@ void addWheels(Obj& vehicle, const std::string& prefix, const WheelSet& w) {
   std::string reference;
   int i = 0;
   for (double z : w.axles) {
-    const std::string id = prefix + "_wheel" + std::to_string(i);
-    Obj o = wheel(id, "Wheel" + std::to_string(i), z, w);
-    if (i == 0) {
-      Json spin = component("WheelSpin");
-      spin["radius"] = tidy(w.diameter / 2);
-      o.add(std::move(spin));
-      reference = id;
-    } else {
-      copies.push_back(id);
+    for (double x : w.sides) {
+      const std::string id = prefix + "_wheel" + std::to_string(i);
+      Obj o = wheel(id, "Wheel" + std::to_string(i), x, z, w);
+      if (i == 0) {
+        Json spin = component("WheelSpin");
+        spin["radius"] = tidy(w.diameter / 2);
+        o.add(std::move(spin));
+        reference = id;
+      } else {
+        copies.push_back(id);
+      }
+      vehicle.child(std::move(o));
+      ++i;
     }
-    vehicle.child(std::move(o));
-    ++i;
   }
   for (double z : w.steered) {
-    const std::string id = prefix + "_wheel" + std::to_string(i);
-    vehicle.child(wheel(id, "SteeredWheel" + std::to_string(i), z, w));
-    steered.push_back(id);
-    ++i;
+    for (double x : w.sides) {
+      const std::string id = prefix + "_wheel" + std::to_string(i);
+      vehicle.child(wheel(id, "SteeredWheel" + std::to_string(i), x, z, w));
+      steered.push_back(id);
+      ++i;
+    }
   }
   if (reference.empty()) return;
   Json r = component("RotationForWheel");
   r["Wheeeel"] = levelgen::ref(reference);
   r["wheeelarray"] = refs(copies);
   r["FrontWheelArray"] = refs(steered);
-  vehicle.add(std::move(r));
+  // After the wheels in update order, so the copies turn in the same frame as the reference.
+  vehicle.child(Obj(prefix + "_wheelcopy", "WheelCopy").add(std::move(r)));
 }
 
 WheelSet railWheels(double length) {
@@ -62,6 +67,17 @@ WheelSet railWheels(double length) {
   return w;
 }
 
-Json vehicleSound() { return component("VehicleSound"); }
+void addRunningSound(Obj& vehicle, const std::string& prefix, const std::string& clipId, double volume) {
+  const std::string id = prefix + "_engine";
+  Json source = component("AudioSource");
+  source["clip"] = levelgen::ref(clipId, "AudioClip");
+  source["loop"] = true;
+  source["volume"] = volume;
+  source["playOnAwake"] = false;  // VehicleSound starts it once the vehicle rolls
+  vehicle.child(Obj(id, "EngineSound").add(std::move(source)));
+  Json sound = component("VehicleSound");
+  sound["source"] = levelgen::ref(id, "AudioSource");
+  vehicle.add(std::move(sound));
+}
 
 }  // namespace levelgen

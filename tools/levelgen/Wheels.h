@@ -15,15 +15,18 @@ struct WheelSet {
   double height = 0.45;   // wheel centre above the vehicle's origin, [units]
   std::vector<double> axles;  // z of each axle, [units]; the first is the reference
   std::vector<double> steered;  // z of steered axles (copy the whole rotation), [units]
+  std::vector<double> sides{0.0};  // x of each wheel on an axle: one across, or a left and a right [units]
 };
 
-// Adds the wheels under `vehicle` and its RotationForWheel; ids start with `prefix`.
+// Adds the wheels under `vehicle` and, on a child after them, their RotationForWheel; ids start
+// with `prefix`.
 void addWheels(Obj& vehicle, const std::string& prefix, const WheelSet& wheels);
 
 // The four axles of a rail car of `length`.
 WheelSet railWheels(double length);
 
-// VehicleSound for a vehicle whose object carries a WayPath and its running AudioSource.
-Json vehicleSound();
+// The running sound of a vehicle whose object carries a WayPath: VehicleSound on it and the
+// looping `clipId` on a child of its own, so stopping it never cuts a one-shot on the vehicle.
+void addRunningSound(Obj& vehicle, const std::string& prefix, const std::string& clipId, double volume);
 
 }  // namespace levelgen

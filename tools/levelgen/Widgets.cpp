@@ -93,6 +93,7 @@ Obj slider(const std::string& id, const std::string& name, const Box& b, const S
   s["value"] = look.value;
   s["interactable"] = true;
   s["direction"] = look.direction;
+  if (!look.onValueChanged.empty()) s["onValueChanged"] = Json(look.onValueChanged);
   const bool vertical = look.direction >= 2;
   // The layout sets the anchors along the slider's axis; these give the band across it.
   const Box band = vertical ? Box{{0.2, 0}, {0.8, 1}, {0.5, 0.5}, {0, 0}, {0, 0}}

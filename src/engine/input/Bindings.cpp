@@ -35,19 +35,18 @@ const ActionInfo& info(Action a) { return kActions[static_cast<std::size_t>(a)];
 // cancels a rebinding.
 bool reservedKey(Key k) { return k == Key::Unknown || k == Key::F11 || k == Key::F3 || k == Key::Escape; }
 
+// Short, so that an action's bindings fit one cell of the Controls section.
 const char* padLabel(PadButton b) {
   switch (b) {
-    case PadButton::Back: return "Back";
-    case PadButton::Start: return "Start";
-    case PadButton::LeftShoulder: return "Left shoulder";
-    case PadButton::RightShoulder: return "Right shoulder";
+    case PadButton::LeftShoulder: return "LB";
+    case PadButton::RightShoulder: return "RB";
     case PadButton::DpadUp: return "D-pad up";
     case PadButton::DpadDown: return "D-pad down";
     case PadButton::DpadLeft: return "D-pad left";
     case PadButton::DpadRight: return "D-pad right";
-    case PadButton::LeftStick: return "Left stick press";
-    case PadButton::RightStick: return "Right stick press";
-    default: return padButtonName(b);  // A, B, X, Y
+    case PadButton::LeftStick: return "L3";
+    case PadButton::RightStick: return "R3";
+    default: return padButtonName(b);  // A, B, X, Y, Back, Start
   }
 }
 
@@ -55,14 +54,25 @@ bool isTrigger(PadAxis a) { return a == PadAxis::LeftTrigger || a == PadAxis::Ri
 
 std::string axisLabel(PadAxis a, int dir) {
   switch (a) {
-    case PadAxis::LeftTrigger: return "Left trigger";
-    case PadAxis::RightTrigger: return "Right trigger";
-    case PadAxis::LeftX: return dir > 0 ? "Left stick right" : "Left stick left";
-    case PadAxis::LeftY: return dir > 0 ? "Left stick up" : "Left stick down";
-    case PadAxis::RightX: return dir > 0 ? "Right stick right" : "Right stick left";
-    case PadAxis::RightY: return dir > 0 ? "Right stick up" : "Right stick down";
+    case PadAxis::LeftTrigger: return "LT";
+    case PadAxis::RightTrigger: return "RT";
+    case PadAxis::LeftX: return dir > 0 ? "L stick right" : "L stick left";
+    case PadAxis::LeftY: return dir > 0 ? "L stick up" : "L stick down";
+    case PadAxis::RightX: return dir > 0 ? "R stick right" : "R stick left";
+    case PadAxis::RightY: return dir > 0 ? "R stick up" : "R stick down";
     default: return "?";
   }
+}
+
+// "LeftShift" -> "Left Shift", "PageUp" -> "Page Up"; "F12" and "7" stay.
+std::string keyLabel(Key k) {
+  const std::string name = keyName(k);
+  std::string out;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (i > 0 && name[i] >= 'A' && name[i] <= 'Z' && name[i - 1] >= 'a' && name[i - 1] <= 'z') out += ' ';
+    out += name[i];
+  }
+  return out;
 }
 
 // The binding's axis reading in [0, 1] (its half of the axis).
@@ -180,7 +190,7 @@ std::string bindingText(const InputBinding& b) {
 
 std::string bindingLabel(const InputBinding& b) {
   switch (b.kind) {
-    case InputBinding::Kind::Key: return keyName(b.key);
+    case InputBinding::Kind::Key: return keyLabel(b.key);
     case InputBinding::Kind::Pad: return padLabel(b.button);
     case InputBinding::Kind::Axis: return axisLabel(b.axis, b.direction);
   }

@@ -51,7 +51,7 @@ struct InputBinding {
 };
 
 std::string bindingText(const InputBinding& b);   // "Key:Space", "Pad:B", "Axis:LeftY-"
-std::string bindingLabel(const InputBinding& b);  // "Space", "B", "Right trigger", "Left stick up"
+std::string bindingLabel(const InputBinding& b);  // "Space", "Left Shift", "B", "RT", "L stick up"
 // "Key:Up|Key:W|Pad:DpadUp" ("None": no binding). False with `why` for a damaged text.
 std::string formatBindings(const std::vector<InputBinding>& list);
 bool parseBindings(std::string_view text, std::vector<InputBinding>& out, std::string& why);

@@ -124,6 +124,11 @@ void EventSystem::process(SceneManager& scenes, const Input& input, Vec2 screenS
   cancelStep(scenes, nodes, input);
 }
 
+void EventSystem::focus(const GameObject* widget) {
+  focusId_ = widget ? widget->instanceId() : 0;
+  keyPressId_ = 0;
+}
+
 void EventSystem::pointerStep(const std::vector<UiNode>& nodes, const Input& input, Vec2 screenSize) {
   const Vec2 p(input.pointer().x, screenSize.y - input.pointer().y);  // to origin bottom left
   const Handler h = handlerAt(nodes, p);

@@ -34,6 +34,7 @@ namespace engine {
 
 class ActionMap;
 class Button;
+class GameObject;
 class Input;
 class SceneManager;
 class Slider;
@@ -53,6 +54,9 @@ class EventSystem {
   bool cancelled() const { return cancelled_; }  // Escape or B went down in this frame
   // ... and a CancelHandler took it: nothing else should answer the same press.
   bool cancelTaken() const { return cancelTaken_; }
+  // Puts the keyboard / gamepad focus on `widget` (a dialog's first choice, the row a dialog
+  // returns to); it holds from the next process() when the widget can be focused then.
+  void focus(const GameObject* widget);
 
  private:
   std::uint64_t pressedId_ = 0;   // button held by the pointer
