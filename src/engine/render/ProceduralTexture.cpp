@@ -174,9 +174,9 @@ bool insideIcon(const std::string& name, P p) {
   if (name == "speaker_off")
     return speakerBody(p) || segment(p, {0.3f, -0.3f}, {0.8f, 0.3f}, 0.08f) || segment(p, {0.3f, 0.3f}, {0.8f, -0.3f}, 0.08f);
   if (name == "lever") {
-    // The throttle handle: a rounded grip with three grooves across it.
+    // The throttle handle: a rounded grip, solid across the middle, two grooves either side.
     const float g = std::abs(p.v);
-    const bool groove = std::abs(p.u) < 0.7f && (g < 0.08f || std::abs(g - 0.42f) < 0.08f);
+    const bool groove = std::abs(p.u) < 0.7f && (std::abs(g - 0.3f) < 0.07f || std::abs(g - 0.6f) < 0.07f);
     return roundedBox(p, -1.0f, -0.95f, 1.0f, 0.95f, 0.45f) && !groove;
   }
   if (name == "arc") return ringAt(p, 0, 0.5f, 0.72f, 0.98f) && p.v <= 0.5f;  // the upper half of a dial

@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Icons, IconDrawTest,
                                            IconCase{"padlock", {0.4f, 0.6f}, {0.0f, 0.3f}},
                                            IconCase{"speaker", {0.66f, 0.0f}, {0.52f, -0.6f}},
                                            IconCase{"speaker_off", {0.55f, 0.0f}, {0.1f, 0.0f}},
-                                           IconCase{"lever", {0.0f, 0.22f}, {0.0f, 0.0f}},
+                                           IconCase{"lever", {0.0f, 0.0f}, {0.0f, 0.3f}},
                                            IconCase{"arc", {0.0f, -0.35f}, {0.0f, 0.8f}}),
                          [](const auto& info) { return std::string(info.param.sprite); });
 
