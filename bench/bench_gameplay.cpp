@@ -4,8 +4,12 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <string>
+#include <vector>
 
 #include "app/Registry.h"
 #include "engine/runtime/Engine.h"
@@ -20,6 +24,12 @@
 using namespace engine;
 
 namespace {
+
+double processCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
 
 const std::string kAssets = std::string(NEXTSTOP_SOURCE_DIR) + "/assets";
 
@@ -115,10 +125,20 @@ void BM_GamePlayWindowedFrame(benchmark::State& state) {
   startDriving(e);
   unsigned char px[4];
   for (int i = 0; i < 3; ++i) app->frame(1.0 / 60);  // warm up: meshes, textures, atlas
+  std::vector<double> frames;  // [ms]
+  const double cpu0 = processCpuMs();
   for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
     app->frame(1.0 / 60);
     glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
     benchmark::DoNotOptimize(px[0]);
+    frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  // CPU of every thread (the game and the rasterizer's), steadier than the wall clock on a busy machine.
+  if (!frames.empty()) state.counters["cpu_ms"] = (processCpuMs() - cpu0) / double(frames.size());
+  if (!frames.empty()) {
+    std::nth_element(frames.begin(), frames.begin() + long(frames.size() / 2), frames.end());
+    state.counters["median_ms"] = frames[frames.size() / 2];
   }
   if (!e.scenes().findByPath("#ui_speed")) state.SkipWithError("the level ended during the run");
   const auto& st = app->renderer().stats();

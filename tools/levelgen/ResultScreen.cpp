@@ -20,18 +20,18 @@ Json popIn(double delay) {
   return p;
 }
 
-// A star slot: a dim disc that is always there, and the gold star itself (hidden) above it.
-Obj starSlot(int i, std::vector<std::string>& stars) {
+// A star slot: a dim disc, and the gold star itself (hidden) over it. The star is the disc's
+// sibling, so the disc's reveal never hides a star the screen has shown.
+void starSlot(Obj& dialogue, int i, std::vector<std::string>& stars) {
   const double x = (i - 1) * 130.0;
   const double y = i == 1 ? 16.0 : 0.0;
-  Obj slot = panel("starslot" + std::to_string(i), "StarSlot", centred({x, 60 + y}, {104, 104}), {0.25, 0.27, 0.32, 0.9}, "round");
-  Obj star = panel("star" + std::to_string(i), "Star", centred({0, 0}, {104, 104}), kGold, "round");
+  dialogue.child(panel("starslot" + std::to_string(i), "StarSlot", centred({x, 60 + y}, {104, 104}), {0.25, 0.27, 0.32, 0.9}, "round"));
+  Obj star = panel("star" + std::to_string(i), "Star", centred({x, 60 + y}, {104, 104}), kGold, "round");
   star.active(false).add(popIn(0.2 + 0.35 * i));
   star.child(panel("star" + std::to_string(i) + "_rim", "Rim", span({0.16, 0.16}, {0.84, 0.84}), {0.85, 0.60, 0.08, 1}, "ring"));
   star.child(label("star" + std::to_string(i) + "_mark", "Mark", stretch(), "*", 64, 4, {1, 1, 1, 0.95}));
   stars.push_back(star.id());
-  slot.child(std::move(star));
-  return slot;
+  dialogue.child(std::move(star));
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ Json buildLevelEnd(const MenusContent& c) {
   dialogue.child(label("over", "overText", corner({0.5, 1}, {0, -28}, {660, 70}), "LEVEL FAILED", 52, 4, kDanger).active(false));
   dialogue.child(label("timesup", "TimesUptext", corner({0.5, 1}, {0, -110}, {660, 50}), "TIME UP!", 36, 4, kGold).active(false));
   std::vector<std::string> stars;
-  for (int i = 0; i < 3; ++i) dialogue.child(starSlot(i, stars));
+  for (int i = 0; i < 3; ++i) starSlot(dialogue, i, stars);
   dialogue.child(button("home", "HomeButton", corner({0.5, 0}, {-220, 36}, {190, 80}), "HOME",
                         {call(kScript, "LevelCompleteScript", "homeButton_OnClickListener")}));
   dialogue.child(button("retry", "RefreshButton", corner({0.5, 0}, {0, 36}, {190, 80}), "RETRY",

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <set>
 
 #include "Track.h"
 
@@ -28,13 +29,52 @@ Json* findComponent(Json& object, const std::string& type) {
   return nullptr;
 }
 
-// A UiAnimation on `holder` revealing the objects `ids` (those that exist), in order.
+bool holdsControl(const Json& o) {
+  for (const Json& c : o.value("components", Json::array())) {
+    const std::string type = c.value("type", "");
+    if (type == "Button" || type == "Slider") return true;
+  }
+  for (const Json& child : o.value("children", Json::array()))
+    if (holdsControl(child)) return true;
+  return false;
+}
+
+void collectRefs(const Json& j, std::set<std::string>& out) {
+  if (j.is_object()) {
+    if (j.contains("ref") && j["ref"].is_string()) out.insert(j["ref"].get<std::string>());
+    for (const auto& [key, value] : j.items()) collectRefs(value, out);
+  } else if (j.is_array()) {
+    for (const Json& v : j) collectRefs(v, out);
+  }
+}
+
+// Ids some component of the scene points at.
+std::set<std::string> referenced(const Json& objects) {
+  std::set<std::string> out;
+  std::function<void(const Json&)> walk = [&](const Json& o) {
+    for (const Json& c : o.value("components", Json::array())) collectRefs(c, out);
+    for (const Json& child : o.value("children", Json::array())) walk(child);
+  };
+  for (const Json& o : objects) walk(o);
+  return out;
+}
+
+// A UiAnimation on `holder` revealing the objects `ids` (those that exist), in order. A reveal
+// hides its objects first, so it takes only what nothing else switches and no control: a
+// button under it could not be clicked until it shows, and a screen's own switching (stars,
+// outcome captions) would be undone.
 void reveal(Json& objects, const std::string& holder, const std::vector<std::string>& ids) {
   Json* h = findObject(objects, holder);
   if (!h) return;
+  const std::set<std::string> pointedAt = referenced(objects);
   std::vector<std::string> present;
-  for (const std::string& id : ids)
-    if (findObject(objects, id)) present.push_back(id);
+  for (const std::string& id : ids) {
+    const Json* o = findObject(objects, id);
+    if (!o) continue;
+    if (holdsControl(*o)) throw ContentError("reveal: \"" + id + "\" holds a button or slider");
+    if (pointedAt.count(id)) throw ContentError("reveal: \"" + id + "\" is switched by another component");
+    present.push_back(id);
+  }
   Json anim = component("UiAnimation");
   anim["uiObjects"] = refs(present);
   (*h)["components"].push_back(std::move(anim));
@@ -86,7 +126,12 @@ void addSceneTouches(const std::string& sceneName, Json& scene) {
       if (Json* button = findComponent(*home, "Button"))
         (*button)["onClick"].insert((*button)["onClick"].begin(), binding("adverts", "AdsShow", "ShowAd"));
   }
+  // What comes in turn on each menu screen; the controls are there from the first frame.
   if (sceneName == "Home") reveal(objects, "canvas", {"title", "tagline", "coins"});
+  if (sceneName == "ModeSelection") reveal(objects, "canvas", {"title", "mode0_about", "mode1_about"});
+  if (sceneName == "TrainSelection") reveal(objects, "canvas", {"title", "coins"});
+  if (sceneName == "LevelSelection") reveal(objects, "canvas", {"title"});
+  if (sceneName == "LevelEnd") reveal(objects, "canvas", {"starslot0", "starslot1", "starslot2", "coins"});
   Obj shots("screenshots", "Screenshots");
   shots.add(component("TakeScreenshot"));
   objects.push_back(shots.json());

@@ -10,8 +10,9 @@
 
 namespace levelgen {
 
-// TakeScreenshot in every scene; LevelEnd: the Home button shows a loaded interstitial; Home: the title, tagline and coins come in turn
-// (buttons stay put, so a quick player's click always lands).
+// TakeScreenshot in every scene; LevelEnd: the Home button shows a loaded interstitial; on every
+// menu screen the title, captions and coins come in turn (buttons stay put, so a quick player's
+// click always lands). Throws ContentError for a reveal of a control or of a switched object.
 void addSceneTouches(const std::string& sceneName, Json& scene);
 
 // Terrian with the skies of touches.json and one fair per level route of levels 3, 5, 8, 10.

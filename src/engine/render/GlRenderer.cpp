@@ -25,7 +25,11 @@
 namespace engine {
 namespace {
 
-const char* kMeshVs = R"(#version 330 core
+// Lit and fogged per vertex: the world is flat-shaded low-poly (one normal per face), so the
+// light is the same as per pixel, and llvmpipe fills a pixel for a fraction of the cost. The
+// big flat meshes (ground, lakes) come in cells small enough for fog between their corners.
+// Compiled with TEXTURED for meshes with a texture.
+const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -35,29 +39,6 @@ layout(location = 5) in vec4 aM2;
 layout(location = 6) in vec4 aM3;
 layout(location = 7) in vec4 aColor;
 uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  vec4 world = aM0 * aPos.x + aM1 * aPos.y + aM2 * aPos.z + aM3;
-  // The cofactor matrix: the inverse transpose up to a scale, without the inverse.
-  vec3 c0 = aM0.xyz, c1 = aM1.xyz, c2 = aM2.xyz;
-  vNormal = cross(c1, c2) * aNormal.x + cross(c2, c0) * aNormal.y + cross(c0, c1) * aNormal.z;
-  vWorld = world.xyz;
-  vUv = aUv;
-  vColor = aColor;
-  gl_Position = uViewProj * world;
-})";
-
-// Compiled twice: with TEXTURED defined for meshes with a texture, without for plain colours
-// (most of the world), which saves a texture fetch per pixel on software GL.
-const char* kMeshFs = R"(
-in vec3 vNormal;
-in vec3 vWorld;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTex;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -65,61 +46,84 @@ uniform vec3 uGroundAmbient;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform vec3 uEye;
-out vec4 oColor;
-void main() {
-  vec3 n = normalize(vNormal);
-  float diffuse = max(dot(n, -uLightDir), 0.0);
+out vec4 vColor;
 #ifdef TEXTURED
-  vec4 base = vColor * texture(uTex, vUv);
-#else
-  vec4 base = vColor;
+out vec2 vUv;
+out vec4 vFog;  // rgb: the fog's share of the colour, a: what is left of the surface
 #endif
+void main() {
+  vec4 world = aM0 * aPos.x + aM1 * aPos.y + aM2 * aPos.z + aM3;
+  // The cofactor matrix: the inverse transpose up to a scale, without the inverse.
+  vec3 c0 = aM0.xyz, c1 = aM1.xyz, c2 = aM2.xyz;
+  vec3 n = normalize(cross(c1, c2) * aNormal.x + cross(c2, c0) * aNormal.y + cross(c0, c1) * aNormal.z);
+  float diffuse = max(dot(n, -uLightDir), 0.0);
   vec3 ambient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
-  vec3 lit = base.rgb * (ambient + uLightColor * diffuse);
-  vec3 d = vWorld - uEye;
+  vec3 lit = aColor.rgb * (ambient + uLightColor * diffuse);
+  vec3 d = world.xyz - uEye;
   float f = exp(-uFogDensity * sqrt(dot(d, d)));
-  oColor = vec4(mix(uFogColor, lit, f), base.a);
+#ifdef TEXTURED
+  vColor = vec4(lit, aColor.a);
+  vUv = aUv;
+  vFog = vec4(uFogColor * (1.0 - f), f);
+#else
+  vColor = vec4(mix(uFogColor, lit, f), aColor.a);
+#endif
+  gl_Position = uViewProj * world;
 })";
 
-// The sky is one triangle over the viewport at the far plane, drawn after the opaque meshes
-// so that the depth test leaves only the pixels nothing covers. The view rays of its corners
-// come from the CPU; they interpolate exactly across the screen.
-const char* kSkyVs = R"(#version 330 core
-uniform vec3 uRay[3];
-out vec3 vRay;
+const char* kMeshFs = R"(
+in vec4 vColor;
+#ifdef TEXTURED
+in vec2 vUv;
+in vec4 vFog;
+uniform sampler2D uTex;
+#endif
+out vec4 oColor;
 void main() {
-  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-  vRay = uRay[gl_VertexID];
-  gl_Position = vec4(p, 1.0, 1.0);
+#ifdef TEXTURED
+  vec4 c = vColor * texture(uTex, vUv);
+  oColor = vec4(vFog.rgb + c.rgb * vFog.a, c.a);
+#else
+  oColor = vColor;
+#endif
+})";
+
+// The sky is a grid over the viewport at the far plane, drawn after the opaque meshes so
+// that the depth test leaves only the pixels nothing covers. The view rays of its corners come
+// from the CPU (they interpolate exactly across the screen); the gradient is worked out at the
+// grid's corners, which are close enough together that a pixel only interpolates colours.
+const char* kSkyVs = R"(#version 330 core
+uniform vec3 uRay[4];  // lower left, lower right, upper left, upper right
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+out vec3 vRay;
+out vec3 vColor;
+const int kCols = 4;
+void main() {
+  const vec2 corner[6] = vec2[6](vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 0), vec2(1, 1), vec2(0, 1));
+  int cell = gl_VertexID / 6;
+  vec2 st = (vec2(cell % kCols, cell / kCols) + corner[gl_VertexID % 6]) / vec2(kCols, SKY_ROWS);
+  vRay = mix(mix(uRay[0], uRay[1], st.x), mix(uRay[2], uRay[3], st.x), st.y);
+  float y = vRay.y * inversesqrt(dot(vRay, vRay));
+  float up = 1.0 - (1.0 - max(y, 0.0)) * (1.0 - max(y, 0.0));
+  vColor = y >= 0.0 ? mix(uHorizon, uZenith, up) : mix(uHorizon, uGround, min(-y * 4.0, 1.0));
+  gl_Position = vec4(st * 2.0 - 1.0, 1.0, 1.0);
 })";
 
 const char* kSkyFs = R"(#version 330 core
-in vec3 vRay;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
+in vec3 vColor;
 out vec4 oColor;
-void main() {
-  float y = vRay.y * inversesqrt(dot(vRay, vRay));
-  float up = 1.0 - (1.0 - max(y, 0.0)) * (1.0 - max(y, 0.0));
-  float down = min(-y * 4.0, 1.0);
-  vec3 c = y >= 0.0 ? mix(uHorizon, uZenith, up) : mix(uHorizon, uGround, max(down, 0.0));
-  oColor = vec4(c, 1.0);
-})";
+void main() { oColor = vec4(vColor, 1.0); })";
 
 const char* kSkyCubeFs = R"(#version 330 core
 in vec3 vRay;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
+in vec3 vColor;
 uniform samplerCube uStars;
 out vec4 oColor;
 void main() {
   vec3 d = normalize(vRay);
-  float up = 1.0 - (1.0 - max(d.y, 0.0)) * (1.0 - max(d.y, 0.0));
-  vec3 c = d.y >= 0.0 ? mix(uHorizon, uZenith, up) : mix(uHorizon, uGround, min(-d.y * 4.0, 1.0));
-  c += texture(uStars, d).rgb * clamp(d.y * 5.0, 0.0, 1.0);
-  oColor = vec4(c, 1.0);
+  oColor = vec4(vColor + texture(uStars, d).rgb * clamp(d.y * 5.0, 0.0, 1.0), 1.0);
 })";
 
 const char* kLineVs = R"(#version 330 core
@@ -175,15 +179,19 @@ GLuint makeStarCube() {
   return tex;
 }
 
+constexpr int kSkyRows = 24;  // bands of the sky grid, 4 cells each
+
 std::string sceneName(const GameObject& o) { return o.scene() ? o.scene()->name() : std::string("?"); }
 
 }  // namespace
 
 GlRenderer::GlRenderer() {
-  meshProg_ = gl::program("mesh", kMeshVs, (std::string("#version 330 core\n#define TEXTURED\n") + kMeshFs).c_str());
-  plainProg_ = gl::program("plain mesh", kMeshVs, (std::string("#version 330 core\n") + kMeshFs).c_str());
-  skyProg_ = gl::program("sky", kSkyVs, kSkyFs);
-  skyCubeProg_ = gl::program("sky cube", kSkyVs, kSkyCubeFs);
+  const std::string plain = "#version 330 core\n", textured = plain + "#define TEXTURED\n";
+  plainProg_ = gl::program("plain mesh", (plain + kMeshVs).c_str(), (plain + kMeshFs).c_str());
+  meshProg_ = gl::program("mesh", (textured + kMeshVs).c_str(), (textured + kMeshFs).c_str());
+  const std::string skyVs = std::string(kSkyVs).replace(std::string(kSkyVs).find("SKY_ROWS"), 8, std::to_string(kSkyRows) + ".0");
+  skyProg_ = gl::program("sky", skyVs.c_str(), kSkyFs);
+  skyCubeProg_ = gl::program("sky cube", skyVs.c_str(), kSkyCubeFs);
   lineProg_ = gl::program("lines", kLineVs, kLineFs);
   ok_ = meshProg_ && plainProg_ && skyProg_ && skyCubeProg_ && lineProg_ && ui_.init();
   glGenVertexArrays(1, &skyVao_);
@@ -532,9 +540,9 @@ void GlRenderer::drawSky(const SkyMaterial& sky, const Mat4& view, const Mat4& p
   Mat4 rotOnly = view;
   rotOnly[3] = Vec4(0, 0, 0, 1);
   const Mat4 inv = glm::inverse(proj * rotOnly);
-  float rays[9];
-  const Vec2 corners[3] = {{-1, -1}, {3, -1}, {-1, 3}};
-  for (int i = 0; i < 3; ++i) {
+  float rays[12];
+  const Vec2 corners[4] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+  for (int i = 0; i < 4; ++i) {
     const Vec4 w = inv * Vec4(corners[i], 1.0f, 1.0f);
     const Vec3 d = Vec3(w) / w.w;
     rays[3 * i] = d.x, rays[3 * i + 1] = d.y, rays[3 * i + 2] = d.z;
@@ -545,7 +553,7 @@ void GlRenderer::drawSky(const SkyMaterial& sky, const Mat4& view, const Mat4& p
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
   glUseProgram(prog);
-  glUniform3fv(glGetUniformLocation(prog, "uRay"), 3, rays);
+  glUniform3fv(glGetUniformLocation(prog, "uRay"), 4, rays);
   glUniform3fv(glGetUniformLocation(prog, "uZenith"), 1, glm::value_ptr(sky.zenith));
   glUniform3fv(glGetUniformLocation(prog, "uHorizon"), 1, glm::value_ptr(sky.horizon));
   glUniform3fv(glGetUniformLocation(prog, "uGround"), 1, glm::value_ptr(sky.ground));
@@ -556,7 +564,7 @@ void GlRenderer::drawSky(const SkyMaterial& sky, const Mat4& view, const Mat4& p
     glActiveTexture(GL_TEXTURE0);
   }
   glBindVertexArray(skyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, 6 * 4 * kSkyRows);
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
 }

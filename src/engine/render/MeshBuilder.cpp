@@ -98,19 +98,38 @@ void cone(MeshData& m, int sides) {
   }
 }
 
-// A flat disc of radius 0.5 on XZ facing +Y.
-void disc(MeshData& m, int sides) {
+// A flat disc of radius 0.5 on XZ facing +Y, in `rings` concentric bands: fog and light are
+// worked out at the corners, so a big lake needs corners inside it too.
+void disc(MeshData& m, int sides, int rings = 1) {
   const auto c = static_cast<std::uint32_t>(m.vertices.size());
   m.vertices.push_back({Vec3(0), Vec3(0, 1, 0), {0.5f, 0.5f}});
-  for (int i = 0; i < sides; ++i) {
-    const float a = 2 * kPi * i / sides;
-    const Vec3 p(0.5f * std::cos(a), 0, 0.5f * std::sin(a));
-    m.vertices.push_back({p, Vec3(0, 1, 0), Vec2(p.x, p.z) + 0.5f});
-  }
-  for (int i = 0; i < sides; ++i) {
-    const auto a = c + 1 + std::uint32_t(i), b = c + 1 + std::uint32_t((i + 1) % sides);
-    m.indices.insert(m.indices.end(), {c, b, a});
-  }
+  for (int r = 1; r <= rings; ++r)
+    for (int i = 0; i < sides; ++i) {
+      const float a = 2 * kPi * i / sides, rad = 0.5f * float(r) / float(rings);
+      const Vec3 p(rad * std::cos(a), 0, rad * std::sin(a));
+      m.vertices.push_back({p, Vec3(0, 1, 0), Vec2(p.x, p.z) + 0.5f});
+    }
+  auto at = [&](int r, int i) { return c + 1 + std::uint32_t((r - 1) * sides + (i % sides)); };
+  for (int i = 0; i < sides; ++i) m.indices.insert(m.indices.end(), {c, at(1, i + 1), at(1, i)});
+  for (int r = 1; r < rings; ++r)
+    for (int i = 0; i < sides; ++i)
+      m.indices.insert(m.indices.end(), {at(r, i), at(r + 1, i + 1), at(r + 1, i), at(r, i), at(r, i + 1), at(r + 1, i + 1)});
+}
+
+// The 10 x 10 ground plane as cells x cells squares, texture repeated 10 times.
+void plane(MeshData& m, int cells) {
+  const auto base = static_cast<std::uint32_t>(m.vertices.size());
+  const auto n = std::uint32_t(cells);
+  for (std::uint32_t j = 0; j <= n; ++j)
+    for (std::uint32_t i = 0; i <= n; ++i) {
+      const float u = 10.0f * float(i) / float(n), v = 10.0f * float(j) / float(n);
+      m.vertices.push_back({Vec3(u - 5.0f, 0, 5.0f - v), Vec3(0, 1, 0), Vec2(u, v)});
+    }
+  for (std::uint32_t j = 0; j < n; ++j)
+    for (std::uint32_t i = 0; i < n; ++i) {
+      const std::uint32_t a = base + j * (n + 1) + i, b = a + 1, d = a + n + 1, c = d + 1;
+      m.indices.insert(m.indices.end(), {a, b, c, a, c, d});
+    }
 }
 
 // A gentle mound: radius 0.5 on XZ, base at y = 0, top at y = 1, faceted.
@@ -186,7 +205,7 @@ bool buildNamedMesh(const std::string& name, MeshData& out) {
   } else if (name == "cone") {
     cone(out, 8);
   } else if (name == "disc") {
-    disc(out, 24);
+    disc(out, 24, 4);
   } else if (name == "blob") {
     disc(out, 16);
   } else if (name == "hill") {
@@ -196,7 +215,7 @@ bool buildNamedMesh(const std::string& name, MeshData& out) {
   } else if (name == "roof") {
     roof(out);
   } else if (name == "plane") {
-    addQuad(out, Vec3(-5, 0, 5), Vec3(5, 0, 5), Vec3(5, 0, -5), Vec3(-5, 0, -5), Vec3(0, 1, 0), Vec2(10.0f));
+    plane(out, 24);
   } else if (name == "quad") {
     addQuad(out, Vec3(-0.5f, -0.5f, 0), Vec3(0.5f, -0.5f, 0), Vec3(0.5f, 0.5f, 0), Vec3(-0.5f, 0.5f, 0),
             Vec3(0, 0, 1), Vec2(1.0f));
