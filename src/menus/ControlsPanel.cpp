@@ -32,6 +32,8 @@ void setText(engine::Text* t, const std::string& s) {
   if (t) t->text = s;
 }
 
+std::string percent(float f) { return std::to_string(static_cast<int>(std::lround(f * 100.0f))) + " %"; }
+
 }  // namespace
 
 void ControlsPanel::check(const engine::FaultSink& fault) const {
@@ -71,7 +73,7 @@ void ControlsPanel::Refresh() {
     deadZone->setValue(dz);
     syncing_ = false;
   }
-  setText(deadZoneText, "Dead zone " + std::to_string(static_cast<int>(std::lround(dz * 100.0f))) + " %");
+  setText(deadZoneText, percent(dz));
 }
 
 void ControlsPanel::Rebind(std::string action) {
@@ -93,7 +95,30 @@ void ControlsPanel::Rebind(std::string action) {
   show(conflict, false);
 }
 
+int ControlsPanel::rowOf(const engine::Button* b) const {
+  for (std::size_t i = 0; b && i < rows.size(); ++i)
+    if (rows[i] == b) return static_cast<int>(i);
+  return -1;
+}
+
+// Left and right go to the same row of the next column. The focus moves by nearest centres, and
+// from a wide row the tabs above can be nearer than the row beside it.
+void ControlsPanel::keepInColumns() {
+  engine::EventSystem& ev = engine::Engine::current().events();
+  const int now = rowOf(ev.focusedButton());
+  if (lastRow_ >= 0 && now < 0 && ev.moved().x != 0.0f && ev.moved().y == 0.0f) {
+    const int step = ev.moved().x > 0 ? rowsPerColumn : -rowsPerColumn;
+    const int next = lastRow_ + step;
+    const int target = next >= 0 && next < static_cast<int>(rows.size()) && rows[next] ? next : lastRow_;
+    if (rows[target]) ev.focus(&rows[target]->gameObject());
+    lastRow_ = target;
+    return;
+  }
+  lastRow_ = now;
+}
+
 void ControlsPanel::update() {
+  if (state_ == State::Idle) keepInColumns();
   if (state_ != State::Waiting) return;
   ActionMap& m = bindings();
   switch (m.capture()) {
@@ -153,7 +178,7 @@ void ControlsPanel::close() {
 void ControlsPanel::SetDeadZone(float value) {
   if (syncing_) return;
   bindings().setDeadZone(value, &engine::Prefs::store());
-  setText(deadZoneText, "Dead zone " + std::to_string(static_cast<int>(std::lround(bindings().deadZone() * 100.0f))) + " %");
+  setText(deadZoneText, percent(bindings().deadZone()));
 }
 
 void ControlsPanel::ResetBindings() {

@@ -31,6 +31,7 @@ class ControlsPanel : public engine::Component {
   engine::Button* swapButton = nullptr;
   engine::Slider* deadZone = nullptr;      // [0, 0.9] of a lever's travel
   engine::Text* deadZoneText = nullptr;
+  int rowsPerColumn = 8;  // rows run down the columns: left / right moves this many
 
   void onEnable() override;
   void onDisable() override;
@@ -58,6 +59,7 @@ class ControlsPanel : public engine::Component {
         .field("swapButton", &ControlsPanel::swapButton)
         .field("deadZone", &ControlsPanel::deadZone)
         .field("deadZoneText", &ControlsPanel::deadZoneText)
+        .field("rowsPerColumn", &ControlsPanel::rowsPerColumn, engine::rules::range(1, 64))
         .method("Rebind", &ControlsPanel::Rebind)
         .method("Swap", &ControlsPanel::Swap)
         .method("Cancel", &ControlsPanel::Cancel)
@@ -74,10 +76,13 @@ class ControlsPanel : public engine::Component {
   engine::InputBinding candidate_;
   std::size_t row_ = 0;                             // of action_
   bool syncing_ = false;                            // Refresh moving the slider
+  int lastRow_ = -1;                                // focused last frame, -1 none
   engine::FaultOnce faults_;
 
   void close();
   void apply(bool swap);
+  int rowOf(const engine::Button* b) const;
+  void keepInColumns();
 };
 
 }  // namespace menus

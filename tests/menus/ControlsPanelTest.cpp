@@ -142,7 +142,7 @@ TEST_F(ControlsPanelTest, RowsShowTheBindings) {
   EXPECT_EQ(text("t_controls_pad_ThrottleUp"), "D-pad up, RT");
   EXPECT_EQ(text("t_controls_keys_Throttle"), "-");
   EXPECT_EQ(text("t_controls_pad_Throttle"), "-");
-  EXPECT_EQ(text("t_controls_deadzone_text"), "Dead zone 15 %");
+  EXPECT_EQ(text("t_controls_deadzone_text"), "15 %");
   EXPECT_FALSE(shown("t_controls_dialog"));
 }
 
@@ -249,7 +249,7 @@ TEST_F(ControlsPanelTest, DeadZoneSliderIsStoredAndShown) {
   obj("t_controls_deadzone")->getComponent<Slider>()->setValue(0.4f);
   EXPECT_FLOAT_EQ(e.bindings().deadZone(), 0.4f);
   EXPECT_FLOAT_EQ(Prefs::getFloat("Bind.DeadZone"), 0.4f);
-  EXPECT_EQ(text("t_controls_deadzone_text"), "Dead zone 40 %");
+  EXPECT_EQ(text("t_controls_deadzone_text"), "40 %");
 }
 
 TEST_F(ControlsPanelTest, ResetPutsEveryRowBack) {

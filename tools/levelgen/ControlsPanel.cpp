@@ -10,10 +10,12 @@ namespace {
 
 using namespace ui;
 
-// Two columns of eight rows and the dead-zone line under them fill the 968x344 page.
+// Two columns of eight rows and the dead-zone line under them fill the 968x344 page. The top
+// margin keeps the first rows within an arrow's reach of the tabs above (the focus moves to
+// centres less than 60 degrees off the arrow).
 constexpr int kRowsPerColumn = 8;
 constexpr double kColumnWidth = 476, kColumnGap = 16;
-constexpr double kRowHeight = 34, kRowPitch = 38;  // [reference px]
+constexpr double kTop = 18, kRowHeight = 32, kRowPitch = 36;  // [reference px]
 const Rgba kRow{0.16, 0.20, 0.27, 0.92};
 const Rgba kBox{0.08, 0.10, 0.14, 0.97};  // the rows must not show through the dialog
 
@@ -33,7 +35,7 @@ struct Ids {
 
 Obj row(const Ids& ids, std::size_t i, engine::Action a) {
   const double x = double(i / kRowsPerColumn) * (kColumnWidth + kColumnGap);
-  const double y = -double(i % kRowsPerColumn) * kRowPitch;
+  const double y = -kTop - double(i % kRowsPerColumn) * kRowPitch;
   ButtonStyle style;
   style.color = kRow;
   Obj r = button(ids.rows[i], std::string("Row") + engine::actionName(a), corner({0, 1}, {x, y}, {kColumnWidth, kRowHeight}), "",
@@ -44,17 +46,19 @@ Obj row(const Ids& ids, std::size_t i, engine::Action a) {
   return r;
 }
 
+// The slider sits under the left column's rows, so the arrows reach it from "Open doors".
 Obj deadZoneLine(const Ids& ids) {
-  const double y = -double(kRowsPerColumn) * kRowPitch - 4;
+  const double y = -kTop - double(kRowsPerColumn) * kRowPitch - 2;
   Obj line = widget(ids.deadZone + "_line", "DeadZone", corner({0, 1}, {0, y}, {kColumnWidth * 2 + kColumnGap, 32}));
-  line.child(label(ids.deadZoneText, "Label", corner({0, 0.5}, {12, 0}, {200, 32}), "Dead zone 15 %", 18, 3));
+  line.child(label(ids.deadZone + "_label", "Label", corner({0, 0.5}, {12, 0}, {110, 32}), "Dead zone", 18, 3));
   SliderLook look;
   look.maxValue = engine::ActionMap::kMaxDeadZone;
   look.value = engine::ActionMap::kDefaultDeadZone;
   look.onValueChanged = {binding(ids.owner, "ControlsPanel", "SetDeadZone")};
-  line.child(slider(ids.deadZone, "Slider", corner({0, 0.5}, {220, 0}, {420, 16}), look));
-  line.child(label(ids.deadZone + "_hint", "Hint", corner({0, 0.5}, {660, 0}, {300, 32}),
-                   "how far a lever moves before it counts", 16, 3, kDim));
+  line.child(slider(ids.deadZone, "Slider", corner({0, 0.5}, {128, 0}, {220, 16}), look));
+  line.child(label(ids.deadZoneText, "Value", corner({0, 0.5}, {362, 0}, {80, 32}), "15 %", 18, 3, kGold));
+  line.child(label(ids.deadZone + "_hint", "Hint", corner({0, 0.5}, {460, 0}, {500, 32}),
+                   "how far a trigger or stick moves before the lever counts it", 16, 3, kDim));
   return line;
 }
 
@@ -123,6 +127,7 @@ void addControlsSection(Obj& page, const std::string& idPrefix) {
   c["swapButton"] = levelgen::ref(ids.swap, "Button");
   c["deadZone"] = levelgen::ref(ids.deadZone, "Slider");
   c["deadZoneText"] = levelgen::ref(ids.deadZoneText, "Text");
+  c["rowsPerColumn"] = kRowsPerColumn;
   page.add(std::move(c));
 }
 

@@ -162,6 +162,7 @@ void EventSystem::pointerStep(const std::vector<UiNode>& nodes, const Input& inp
 }
 
 void EventSystem::focusStep(const std::vector<UiNode>& nodes, const Input& input) {
+  moved_ = Vec2(0.0f);
   focusedButton_ = nullptr;
   focusedSlider_ = nullptr;
   const std::vector<const UiNode*> cands = focusable(nodes);
@@ -180,6 +181,7 @@ void EventSystem::focusStep(const std::vector<UiNode>& nodes, const Input& input
     const float range = curSlider->maxValue - curSlider->minValue;
     curSlider->setValue(curSlider->value() + float(alongSlider(*curSlider, dir)) * kSliderKeyStep * range);
   } else if (!cands.empty() && (tab || dir != Vec2(0.0f))) {
+    if (cur && !tab) moved_ = dir;
     if (!cur) {
       cur = firstFocus(cands);
     } else if (tab) {

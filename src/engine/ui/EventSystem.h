@@ -55,6 +55,9 @@ class EventSystem {
   // Puts the keyboard / gamepad focus on `widget` (a dialog's first choice, the row a dialog
   // returns to); it holds from the next process() when the widget can be focused then.
   void focus(const GameObject* widget);
+  // The arrow direction the focus was moved in this frame (0 when it was not), so a screen
+  // with a grid of its own can correct a move that left it.
+  Vec2 moved() const { return moved_; }
 
  private:
   std::uint64_t pressedId_ = 0;   // button held by the pointer
@@ -65,6 +68,7 @@ class EventSystem {
   Slider* focusedSlider_ = nullptr;
   bool cancelled_ = false;
   const ActionMap* actions_ = nullptr;  // during process()
+  Vec2 moved_{0.0f};
 
   void pointerStep(const std::vector<UiNode>& nodes, const Input& input, Vec2 screenSize);
   void focusStep(const std::vector<UiNode>& nodes, const Input& input);
