@@ -34,6 +34,8 @@ class SdlInput {
   Events poll(Input& in, float pixelScale, int windowWidth, int windowHeight);
   // Rumbles the first pad: false when none is connected or it cannot rumble.
   bool rumble(float strength, int milliseconds);
+  // Adds the controller mappings of a gamecontrollerdb.txt: how many; 0 for a missing file.
+  static int addMappings(const std::string& file);
 
  private:
   std::vector<_SDL_GameController*> pads_;
@@ -41,7 +43,6 @@ class SdlInput {
   bool started_ = false;
   void openPad(int deviceIndex);
   bool closePad(int instanceId);  // true when it was the pad driving the game
-  static int addMappings(const std::string& file);  // mappings added
 };
 
 }  // namespace engine
