@@ -55,6 +55,7 @@
 #include "level/IsLastDrop.h"
 #include "level/LevelObjectives.h"
 #include "level/StationHud.h"
+#include "level/StopCue.h"
 #include "level/StationStage.h"
 #include "level/TrainAnimManager.h"
 #include "level/TrainStandIn.h"
@@ -158,6 +159,7 @@ void registerAllTypes() {
   r.add<level::ClipMotion>("ClipMotion");
   r.add<level::StationStage>("StationStage");
   r.add<level::StationHud>("StationHud");
+  r.add<level::StopCue>("StopCue");
   r.add<level::FollowCurrentStation>("FollowCurrentStation");
   r.add<level::TrainStandIn>("TrainStandIn");
   r.add<level::Map>("Map");

@@ -21,6 +21,7 @@
 #include "app/Registry.h"
 #include "engine/scene/SceneCheck.h"
 #include "GamePlayScene.h"
+#include "DrivingCues.h"
 #include "Menus.h"
 #include "SettingsScene.h"
 #include "Startup.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
       const levelgen::Content content = levelgen::loadContent(argv[1]);
       levelgen::Json gameplay = levelgen::buildGamePlayScene(content);
       levelgen::addGamePlayTouches(gameplay, content, argv[1]);
+      levelgen::addDrivingCues(gameplay, "levelmanager");
       levelgen::addSettingsOverlay(gameplay, levelgen::loadSettingsContent(
                                                  (std::filesystem::path(argv[1]).parent_path() / "menus").string()));
       levelgen::addSceneTouches("GamePlay", gameplay);
