@@ -9,11 +9,11 @@
 
 #include "Content.h"
 #include "StationStaging.h"
+#include "TrackPlacement.h"
 
 namespace levelgen {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kLevels = 20;
 constexpr int kLayouts = 10;
 constexpr double kStartClearance = 30;  // first zone's near end from the lead car's start [units]
@@ -338,9 +338,7 @@ std::vector<StationPlacement> placeStations(const Content& c, const std::vector<
       p.trackPoint = tp.position;
       p.yaw = tp.yaw;
       p.side = s.side;
-      const double yaw = tp.yaw * kPi / 180.0;
-      const glm::dvec3 plusX(std::cos(yaw), 0, -std::sin(yaw));
-      p.platform = tp.position + plusX * (s.side * kPlatformOffset) - glm::dvec3(0, 0.1, 0);
+      p.platform = besideTrack(tp, s.side * kPlatformOffset) - glm::dvec3(0, 0.1, 0);
       p.accent = l.accent;
       const std::string id = idOf(p);
       p.zoneId = id + "_zone";
