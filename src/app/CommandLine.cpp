@@ -98,7 +98,6 @@ class Parser {
     }
     if (a == "--autopilot") {
       o.autopilot = true;
-      headlessOnly_.insert(a);
       return {};
     }
     if (a == "--scene" || a == "--prefs" || a == "--log" || a == "--assets" || a == "--script" ||
@@ -186,8 +185,8 @@ std::string helpText() {
   return R"(nextstop: the Next Stop train game.
 
   nextstop [--scene NAME] [--prefs FILE] [--set-* KEY=V]... [--seconds S]
-           [--script FILE] [--screenshot FILE] [--size WxH] [--log FILE] [--assets DIR]
-           [--no-ads]
+           [--script FILE] [--screenshot FILE] [--autopilot] [--size WxH] [--log FILE]
+           [--assets DIR] [--no-ads]
   nextstop --headless [--scene NAME] [--prefs FILE] [--set-* KEY=V]... [--dt S]
            [--seconds S] [--until-scene NAME] [--script FILE] [--dump-prefs]
            [--autopilot] [--size WxH] [--log FILE] [--assets DIR]
@@ -211,6 +210,9 @@ Common options
   --assets DIR        the assets folder holding build.json and scenes/ (default:
                       $NEXTSTOP_ASSETS, else the source tree's assets/)
   --no-ads            no adverts in this run (headless runs never show any)
+  --autopilot         the autopilot drives every gameplay scene through the throttle and
+                      the buttons; in the window it takes each new scene once and the P key
+                      switches it off and on
   --help, -h          this text
 
 Window only
@@ -226,8 +228,6 @@ Headless only
                       {"prefs": {"KEY": {"int": 3}, "KEY2": {"float": 500.0},
                                  "KEY3": {"string": "text"}}}
                       (keys sorted; a float always has a decimal point or an exponent)
-  --autopilot         the autopilot drives every gameplay scene through the throttle and
-                      the buttons (in the window, P switches it on and off)
 
 Script actions
   Each action has "at": unscaled seconds since the start. It is applied at the start of the

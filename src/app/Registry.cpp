@@ -24,6 +24,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ModalLayer.h"
+#include "engine/ui/PaletteTint.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -55,6 +56,7 @@
 #include "level/IsLastDrop.h"
 #include "level/LevelObjectives.h"
 #include "level/StationHud.h"
+#include "level/StopCue.h"
 #include "level/StationStage.h"
 #include "level/TrainAnimManager.h"
 #include "level/TrainStandIn.h"
@@ -117,6 +119,7 @@ void registerAllTypes() {
   r.add<engine::Button>("Button");
   r.add<engine::CancelHandler>("CancelHandler");
   r.add<engine::ModalLayer>("ModalLayer");
+  r.add<engine::PaletteTint>("PaletteTint");
   r.add<engine::Camera>("Camera");
   r.add<engine::MeshRenderer>("MeshRenderer");
   r.add<engine::Light>("Light");
@@ -158,6 +161,7 @@ void registerAllTypes() {
   r.add<level::ClipMotion>("ClipMotion");
   r.add<level::StationStage>("StationStage");
   r.add<level::StationHud>("StationHud");
+  r.add<level::StopCue>("StopCue");
   r.add<level::FollowCurrentStation>("FollowCurrentStation");
   r.add<level::TrainStandIn>("TrainStandIn");
   r.add<level::Map>("Map");

@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/render/WindowApp.h"
+#include "flow/Autopilot.h"
 
 namespace app {
 
@@ -69,9 +70,12 @@ int runWindowed(const Options& o) {
   settleStartLevel(e.prefs(), firstPlayedScene(e.scenes(), c.scene));
   c.seconds = o.seconds.value_or(0.0);
   c.screenshot = o.screenshotPath;
-  if (player) {
+  if (player || o.autopilot) {
     // The frame's start on the unscaled clock: the sum of the frames before it.
-    c.inputHook = [&](engine::Input& in) { player->applyDue(e.time().unscaledTime, e.scenes(), in); };
+    c.inputHook = [&](engine::Input& in) {
+      if (player) player->applyDue(e.time().unscaledTime, e.scenes(), in);
+      if (o.autopilot) flow::Autopilot::engageAllOnce();
+    };
   }
   const int code = engine::runWindowed(e, c);
   if (player && player->pending() > 0)

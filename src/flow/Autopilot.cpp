@@ -54,6 +54,14 @@ void Autopilot::engageAll() {
   for (Autopilot* a : engine::SceneManager::instance().findObjectsOfType<Autopilot>()) a->engage(true);
 }
 
+void Autopilot::engageAllOnce() {
+  for (Autopilot* a : engine::SceneManager::instance().findObjectsOfType<Autopilot>()) {
+    if (a->offered_) continue;
+    a->offered_ = true;
+    a->engage(true);
+  }
+}
+
 void Autopilot::start() {
   auto& scenes = engine::SceneManager::instance();
   levels_ = scenes.findObjectOfType<level::LevelObjectivesManager>();

@@ -37,8 +37,11 @@ class Autopilot : public engine::Component {
   bool engaged = false;
 
   void engage(bool on) { engaged = on; }
-  // Engages every autopilot of the running scene (the --autopilot flag, once per frame).
+  // Engages every autopilot of the running scene (the headless --autopilot flag, once per frame).
   static void engageAll();
+  // Engages each autopilot of the running scene the first time it is seen, so that the P key
+  // can still take over (the windowed --autopilot flag, once per frame).
+  static void engageAllOnce();
 
   // What it decided in its last frame, for tests and the development view.
   float wantedSpeed() const { return wanted_; }  // world units per [s]
@@ -57,6 +60,7 @@ class Autopilot : public engine::Component {
   GameController* game_ = nullptr;
   TrackReader track_;
   int leadHint_ = -1;  // the lead car's last track segment
+  bool offered_ = false;  // engageAllOnce has engaged this one
   float wanted_ = 0.0f;
   float throttle_ = 0.0f;
 

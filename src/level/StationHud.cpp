@@ -6,6 +6,8 @@
 #include "driving/Camera_Views.h"
 #include "driving/WayPath.h"
 #include "engine/core/Time.h"
+#include "engine/runtime/Engine.h"
+#include "engine/ui/UiOptions.h"
 #include "engine/physics/BoxCollider.h"
 #include "level/LevelObjectives.h"
 #include "level/LevelObjectivesManager.h"
@@ -101,7 +103,11 @@ void StationHud::placeMarker(GameObject* lead, GameObject* station, float v) {
   inside_ = std::abs(local.z) <= station->localScale().z * 0.5f && std::abs(local.x) < 3.0f;
   stopMarker->setPosition(at + Vec3(0.0f, 0.2f, 0.0f));
   stopMarker->setRotation(engine::lookRotation(Vec3(dir.x, 0.0f, dir.z)));
-  if (auto* r = stopMarker->getComponent<engine::MeshRenderer>()) r->color = inside_ ? inside : outside;
+  if (auto* r = stopMarker->getComponent<engine::MeshRenderer>()) {
+    const engine::Palette& safe = engine::currentPalette();
+    const bool colourBlind = engine::Engine::exists() && engine::Engine::current().ui().colourBlindSafe;
+    r->color = colourBlind ? (inside_ ? safe.go : safe.stop) : (inside_ ? inside : outside);
+  }
 }
 
 }  // namespace level

@@ -2,7 +2,8 @@
 // The current station on the driving screen: its name and what to do there, the distance to
 // it (the train's Camera_Views measures it into the level setup's Distance_Text), and on the
 // track a bar where the train will have slowed to the stopping speed at its present
-// deceleration: green when that is inside the station's zone, amber when it is not.
+// deceleration: green when that is inside the station's zone, amber when it is not (the
+// palette's blue and orange with the colour-blind-safe colours on).
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
 #include "engine/render/MeshRenderer.h"

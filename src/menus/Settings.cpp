@@ -96,8 +96,12 @@ void Settings::SetMusicVolume(float v) {
   if (refreshing_) return;
   opt::setFloat(opt::MusicVolume, v);
   applyAll();
-  // Music already playing (the level's) is heard at the new level; otherwise a phrase of it.
-  if (preview && preview->oneShotsPlaying() > 0) return;
+  // The level's music, if it plays, is heard at the new level at once; a phrase of the music
+  // plays too, unless the last one still does.
+  if (preview)
+    for (const engine::AudioSource::Voice& v : preview->oneShots())
+      if (v.clip == musicSample) return;
+  lastPreview_ = -1e9;  // a click of another slider does not hold the music back
   previewSound(musicSample);
 }
 

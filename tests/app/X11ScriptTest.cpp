@@ -62,4 +62,28 @@ TEST(X11Script, TheWindowFollowsAScriptAndItsScreenshotShowsTheResult) {
   EXPECT_TRUE(png.green(602, 250));
 }
 
+// --autopilot in the window: it takes the gameplay scene and drives off; P hands it back for
+// good (the flag engages each scene's autopilot once, not every frame).
+TEST(X11Script, TheAutopilotDrivesTheWindowUntilPTakesItBack) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  const std::string script = apptest::writeScript(R"([
+      {"at": 4.0, "print": "#autopilot"},
+      {"at": 4.0, "print": "#ui_speed"},
+      {"at": 4.2, "key": "P"},
+      {"at": 5.0, "print": "#autopilot"}
+  ])");
+  const auto r = testsupport::runProgram(
+      {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", "env", "-u", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy",
+       std::string("LSAN_OPTIONS=suppressions=") + NEXTSTOP_SOURCE_DIR + "/tests/lsan.supp", NEXTSTOP_BINARY, "--scene",
+       "GamePlay", "--set-int", "Level=1", "--set-int", "tutorial=1", "--prefs", apptest::tempPath("x11-auto.db"),
+       "--autopilot", "--script", script, "--seconds", "5.5", "--size", "640x360"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto lines = r.outLines();
+  ASSERT_EQ(lines.size(), 3u) << r.out;
+  EXPECT_EQ(apptest::componentIn(nlohmann::json::parse(lines[0]), "Autopilot").at("engaged"), true);
+  EXPECT_GT(std::stod(nlohmann::json::parse(lines[1]).at("text").get<std::string>()), 0.0) << lines[1];
+  EXPECT_EQ(apptest::componentIn(nlohmann::json::parse(lines[2]), "Autopilot").at("engaged"), false)
+      << "P switched it off and the flag did not take it again";
+}
+
 }  // namespace

@@ -119,6 +119,7 @@ struct KindCase {
   float throttle;  // slider value
   bool held, handedOver, fails, completes;
 };
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
 
 class StationKinds : public ::testing::TestWithParam<KindCase> {};
 

@@ -95,6 +95,7 @@ struct EndMeasureCase {
   bool reverse;
   float measure;  // along the chain, checkpoints 10 apart
 };
+void PrintTo(const EndMeasureCase& c, std::ostream* os) { *os << c.name; }
 
 class MapEndMeasure : public ::testing::TestWithParam<EndMeasureCase> {};
 
@@ -149,6 +150,7 @@ struct PointCase {
   const char* tag;
   int to;
 };
+void PrintTo(const PointCase& c, std::ostream* os) { *os << c.name; }
 
 class MapUpdatePoint : public ::testing::TestWithParam<PointCase> {};
 

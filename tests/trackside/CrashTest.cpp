@@ -237,6 +237,43 @@ TEST(TrafficCollision, TwoTouchesWithinFourSecondsVibrateAndSoundOnce) {
   EXPECT_EQ(r.scene(), "LevelEnd");  // one result scene for both messages
 }
 
+// The 4 s gate counts from the touch that rang: a touch inside it only logs, one after it
+// vibrates and sounds again. The failure is kept out of the way (no "GameController" to tell)
+// so that the scene outlives the gate.
+TEST(TrafficCollision, VibrationAndSoundReArmFourSecondsAfterTheTouchThatRang) {
+  CrashRig r(CrashRig::Ahead::RoadVehicle);
+  r.frames(1);
+  GameObject* gc = r.e.scenes().find("GameController");
+  ASSERT_NE(gc, nullptr);
+  gc->setName("GameControllerAway");
+  LogCapture log;
+  AudioSource* buss = r.player.cars[0]->gameObject().getComponent<AudioSource>();
+  Collision hit;
+  hit.gameObject = &r.player.cars[0]->gameObject();
+  struct Touch {
+    double after;  // [s] since the previous touch
+    int vibrations, messages;
+    bool sounds, armedAfter;
+  };
+  const Touch touches[] = {
+      {0.0, 1, 2, true, false},   // the first touch rings
+      {1.6, 1, 4, false, false},  // inside the gate (the 1.5 s clip is over): messages only
+      {2.0, 1, 6, false, false},  // 3.6 s after the first: still inside
+      {0.5, 2, 8, true, false},   // 4.1 s after the first: rings again, and closes the gate again
+      {4.1, 3, 10, true, false},
+  };
+  for (const Touch& t : touches) {
+    SCOPED_TRACE("touch after " + std::to_string(t.after) + " s");
+    r.seconds(t.after);
+    r.vehicleHit->onCollisionEnter(hit);
+    EXPECT_EQ(log.count("vibrate"), t.vibrations);
+    EXPECT_EQ(log.count("TrafficBuss"), t.messages);
+    EXPECT_EQ(buss->oneShotsPlaying(), t.sounds ? 1 : 0);
+    EXPECT_EQ(r.vehicleHit->armed(), t.armedAfter);
+  }
+  EXPECT_EQ(r.scene(), "GamePlay");
+}
+
 TEST(TrafficCollision, TheTrainDrivingIntoTheWaterFailsTheLevel) {
   CrashRig r(CrashRig::Ahead::Water);
   LogCapture log;

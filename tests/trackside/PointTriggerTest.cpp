@@ -23,6 +23,7 @@ struct MarkerCase {
   float limit;          // the carrier's limit afterwards (25 = unchanged)
   bool closes, breaks, warns, opens;
 };
+void PrintTo(const MarkerCase& c, std::ostream* os) { *os << c.name; }
 
 class PointTriggerTable : public ::testing::TestWithParam<MarkerCase> {};
 

@@ -18,6 +18,7 @@ struct Drive {
   double seconds;
   float coins;  // at the end, from 300
 };
+void PrintTo(const Drive& c, std::ostream* os) { *os << c.name; }
 
 class ShippedCrossing : public ::testing::TestWithParam<Drive> {};
 
@@ -49,7 +50,7 @@ TEST_P(ShippedCrossing, TheJudgeMarkerSettlesTheCoins) {
   EXPECT_FLOAT_EQ(coinsAfter(GetParam()), GetParam().coins);
 }
 
-// The autopilot drives to the first station and away; the signal closes at about 75 s.
+// The autopilot drives to the first station and away; the signal closes at about 68 s.
 INSTANTIATE_TEST_SUITE_P(
     Level2, ShippedCrossing,
     ::testing::Values(Drive{"AutopilotWaits", nlohmann::json::array({engage(0.1, true)}), 125, 400},

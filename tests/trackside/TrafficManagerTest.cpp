@@ -17,6 +17,7 @@ struct CoinCase {
   const char* lampsAfterOpen;  // on-screen lamps 2 s after the traffic opened the signal
   const char* messageAfterOpen;
 };
+void PrintTo(const CoinCase& c, std::ostream* os) { *os << c.name; }
 
 class SignalCoins : public ::testing::TestWithParam<CoinCase> {};
 

@@ -57,7 +57,7 @@ Obj throttleSlider(const std::string& id) {
   look.fill = {0.3, 0.8, 0.3, 0.9};
   look.handle = {0.95, 0.95, 0.95, 1};
   Obj o = slider(id, "ThrottleSlider", {{1, 0.22}, {1, 0.8}, {1, 0.5}, {-30, 0}, {90, 0}}, look);
-  o.child(label(id + "_caption", "Caption", {{0.5, 1}, {0.5, 1}, {0.5, 0}, {0, 8}, {160, 36}}, "THROTTLE", 20));
+  o.child(label(id + "_caption", "Caption", {{0.5, 1}, {0.5, 1}, {0.5, 0}, {0, 8}, {140, 36}}, "THROTTLE", 20));
   return o;
 }
 

@@ -57,7 +57,7 @@ Json backKey(const std::vector<std::string>& buttons) {
 }
 
 Obj title(const std::string& id, const std::string& s, double y, int size) {
-  Obj t = widget(id, "Title", corner({0.5, 1}, {0, y}, {1100, size * 1.5}));
+  Obj t = widget(id, "Title", corner({0.5, 1}, {0, y}, {1040, size * 1.5}));
   t.child(label(id + "_shadow", "Shadow", {{0, 0}, {1, 1}, {0.5, 0.5}, {3, -4}, {0, 0}}, s, size, 4, {0, 0, 0, 0.55}));
   t.child(label(id + "_text", "Text", stretch(), s, size));
   return t;
@@ -78,6 +78,18 @@ Obj dialogBox(const std::string& id, const Box& b, const std::string& heading, c
   box.child(label(id + "_heading", "Heading", corner({0.5, 1}, {0, -24}, {b.size.x - 40, 56}), heading, 36));
   if (!body.empty()) box.child(label(id + "_body", "Body", centred({0, 20}, {b.size.x - 60, 90}), body, 24));
   return box;
+}
+
+// A dialog of its own over the screen: a modal canvas (the screen below takes no input while it
+// is up) with a shade; Escape or the pad's B clicks `closeButton`. Returns the shade, where
+// the box goes; `dialog` receives the canvas.
+Obj modalDialog(const std::string& id, const std::string& name, const std::string& closeButton) {
+  Obj d = canvas(id, name, 5, false);
+  d.add(component("ModalLayer"));
+  Json cancel = component("CancelHandler");
+  cancel["onCancel"] = Json::array({binding(closeButton, "Button", "click")});
+  d.add(std::move(cancel));
+  return d;
 }
 
 Json home(const MenusContent& c) {
@@ -111,7 +123,8 @@ Json home(const MenusContent& c) {
 
   // The exit box waits below the screen; the exit button brings it to the centre and "No"
   // sends it back.
-  Obj exitDialog = dimmer("exitdialog", "ExitDialog");
+  Obj exitDialog = modalDialog("exitdialog", "ExitDialog", "exit_no");
+  Obj exitShade = dimmer("exitdialog_shade", "Shade").active(true);
   Obj exitBox = dialogBox("exitdialog_box", centred({0, -900}, {560, 300}), "LEAVE THE GAME?", "Your progress is saved.");
   exitBox.child(button("exit_yes", "YesButton", corner({0.5, 0}, {-130, 30}, {220, 72}), "YES",
                        {call(mm, "MainMenu", "Exit_YesButton_OnClickListener")}, kDanger));
@@ -119,10 +132,11 @@ Json home(const MenusContent& c) {
                        {call(mm, "MainMenu", "Exit_NoButton_OnClickListener"),
                         call(mm, "MainMenu", "Reset_rect", ref("exitdialog_box")),
                         call(mm, "PanelSwitch", "Hide", ref("exitdialog"))}));
-  exitDialog.child(std::move(exitBox));
-  ui.child(std::move(exitDialog));
+  exitShade.child(std::move(exitBox));
+  exitDialog.child(std::move(exitShade));
 
-  Obj resetDialog = dimmer("resetdialog", "ResetDialog");
+  Obj resetDialog = modalDialog("resetdialog", "ResetDialog", "reset_no");
+  Obj resetShade = dimmer("resetdialog_shade", "Shade").active(true);
   Obj resetBox = dialogBox("resetdialog_box", centred({0, 0}, {640, 320}), "START OVER?",
                            "Coins, bought trains and open levels are all deleted.");
   resetBox.child(button("reset_yes", "DeleteButton", corner({0.5, 0}, {-140, 30}, {240, 72}), "DELETE",
@@ -131,11 +145,12 @@ Json home(const MenusContent& c) {
                         kDanger));
   resetBox.child(button("reset_no", "KeepButton", corner({0.5, 0}, {140, 30}, {240, 72}), "KEEP",
                         {click(), call(mm, "PanelSwitch", "Hide", ref("resetdialog"))}));
-  resetDialog.child(std::move(resetBox));
-  ui.child(std::move(resetDialog));
+  resetShade.child(std::move(resetBox));
+  resetDialog.child(std::move(resetShade));
 
   // The testers' grants, switched on from a script: {"call": "#extras", ...} or PanelSwitch.
-  Obj extras = dimmer("extras", "Extras");
+  Obj extras = modalDialog("extras", "Extras", "extras_close");
+  Obj extrasShade = dimmer("extras_shade", "Shade").active(true);
   Obj extrasBox = dialogBox("extras_box", centred({0, 0}, {560, 520}), "EXTRAS", "");
   const std::pair<const char*, Json> grants[] = {
       {"+500 COINS", call(mm, "MainMenu", "buyCash", 500)},
@@ -151,10 +166,13 @@ Json home(const MenusContent& c) {
   }
   extrasBox.child(button("extras_close", "CloseButton", corner({0.5, 0}, {0, 24}, {220, 64}), "CLOSE",
                          {click(), call(mm, "PanelSwitch", "Hide", ref("extras"))}));
-  extras.child(std::move(extrasBox));
-  ui.child(std::move(extras));
+  extrasShade.child(std::move(extrasBox));
+  extras.child(std::move(extrasShade));
   ui.child(loadingOverlay("loading"));
   roots.push_back(std::move(ui));
+  roots.push_back(std::move(exitDialog));
+  roots.push_back(std::move(resetDialog));
+  roots.push_back(std::move(extras));
 
   Json menu = component("MainMenu");
   menu["Cash_Text"] = ref("home_cash", "Text");

@@ -4,10 +4,11 @@
 #include <cmath>
 #include <random>
 
+#include "TrackPlacement.h"
+
 namespace levelgen {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kPlatformOffset = 4.2;  // platform centre from the track's centre, [units]
 constexpr double kPlatformWidth = 4.0;   // [units]
 constexpr double kPlaneSize = 10.0;      // the renderer's "plane" mesh is 10 x 10
@@ -224,10 +225,7 @@ Obj hills(const ScenerySpec& s, const std::vector<Track>& tracks, std::vector<Sp
 
 glm::dvec3 platformPosition(const PlatformSpec& p, const Track& t) {
   const TrackPoint at = t.at(t.nodeDistance(p.node));
-  const double yaw = at.yaw * kPi / 180.0;
-  // +X of a car heading `yaw` is (cos yaw, 0, -sin yaw).
-  const glm::dvec3 side(std::cos(yaw), 0, -std::sin(yaw));
-  return at.position + side * (p.side * kPlatformOffset) - glm::dvec3(0, 0.1, 0);
+  return besideTrack(at, p.side * kPlatformOffset) - glm::dvec3(0, 0.1, 0);
 }
 
 std::vector<Obj> buildScenery(const ScenerySpec& s, const std::vector<Track>& tracks,

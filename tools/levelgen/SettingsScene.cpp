@@ -249,15 +249,20 @@ void addSettingsOverlay(Json& gameplay, const SettingsContent& c) {
   Json& objects = gameplay["objects"];
   Json* pauseBox = findById(objects, "dlg_pause_box");
   if (!pauseBox) throw ContentError("GamePlay: the pause dialog (dlg_pause_box) is missing: no settings overlay");
-  // Under the pause dialog's buttons; the box grows to hold it.
-  (*pauseBox)["components"][0]["sizeDelta"] = vec(glm::dvec2(520, 500));
-  Json& boxChildren = (*pauseBox)["children"];
-  for (Json& child : boxChildren)
-    if (child.value("id", "").rfind("dlg_pause_", 0) == 0 && child.value("id", "") != "dlg_pause_title")
-      child["components"][0]["anchoredPosition"][1] = child["components"][0]["anchoredPosition"][1].get<double>() + 40;
-  boxChildren.push_back(button("dlg_pause_settings", "SettingsButton", centred({0, -180}, {300, 70}), "SETTINGS",
-                               {binding("pausesettings", "Settings", "Open")})
-                            .json());
+  // Four buttons in two rows: the box stays low enough to clear the driving buttons along the
+  // bottom edge in the smallest canvas.
+  (*pauseBox)["components"][0]["sizeDelta"] = vec(glm::dvec2(600, 300));
+  const std::pair<const char*, glm::dvec2> places[] = {
+      {"dlg_pause_resume", {-135, 5}}, {"dlg_pause_restart", {135, 5}}, {"dlg_pause_home", {-135, -85}}};
+  for (Json& child : (*pauseBox)["children"])
+    for (const auto& [id, at] : places)
+      if (child.value("id", "") == id) {
+        child["components"][0]["anchoredPosition"] = vec(at);
+        child["components"][0]["sizeDelta"] = vec(glm::dvec2(250, 70));
+      }
+  (*pauseBox)["children"].push_back(button("dlg_pause_settings", "SettingsButton", centred({135, -85}, {250, 70}),
+                                           "SETTINGS", {binding("pausesettings", "Settings", "Open")}, kHudButtonStyle)
+                                        .json());
 
   SettingsPanel sp = buildSettingsPanel(c, {"pset_", "pausesettings", "clip_click", "clip_music"});
   Obj overlay = canvas("pset_canvas", "SettingsOverlay", 20, false);

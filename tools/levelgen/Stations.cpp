@@ -9,11 +9,11 @@
 
 #include "Content.h"
 #include "StationStaging.h"
+#include "TrackPlacement.h"
 
 namespace levelgen {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kLevels = 20;
 constexpr int kLayouts = 10;
 constexpr double kStartClearance = 30;  // first zone's near end from the lead car's start [units]
@@ -28,7 +28,7 @@ const Rgba kSafetyLine{0.95, 0.80, 0.15, 1};
 const Rgba kRoofGrey{0.30, 0.32, 0.36, 1};
 const Rgba kPostGrey{0.42, 0.44, 0.47, 1};
 const Rgba kWood{0.55, 0.36, 0.20, 1};
-const Rgba kBoardBlue{0.10, 0.20, 0.45, 1};
+const Rgba kSignWhite{1, 1, 1, 1};  // the sign texture carries the board's blue
 const Rgba kLampLight{1.0, 0.92, 0.62, 1};
 const Rgba kZoneGreen{0.30, 0.85, 0.35, 0.45};
 
@@ -149,7 +149,7 @@ void addNameBoard(Obj& s, const std::string& id, const std::string& name, double
     board.child(part(id + "_boardpost" + std::to_string(k + 1), "Post", {0, 1.4, k * 2.1}, {0.12, 2.8, 0.12},
                      mesh("cylinder", kPostGrey)));
   }
-  board.child(part(id + "_boardface", name, {0, 2.5, 0}, {0.12, 0.9, 4.8}, mesh("box", kBoardBlue, "sign:" + name)));
+  board.child(part(id + "_boardface", name, {0, 2.5, 0}, {0.12, 0.9, 4.8}, mesh("box", kSignWhite, "sign:" + name)));
   s.child(std::move(board));
 }
 
@@ -338,9 +338,7 @@ std::vector<StationPlacement> placeStations(const Content& c, const std::vector<
       p.trackPoint = tp.position;
       p.yaw = tp.yaw;
       p.side = s.side;
-      const double yaw = tp.yaw * kPi / 180.0;
-      const glm::dvec3 plusX(std::cos(yaw), 0, -std::sin(yaw));
-      p.platform = tp.position + plusX * (s.side * kPlatformOffset) - glm::dvec3(0, 0.1, 0);
+      p.platform = besideTrack(tp, s.side * kPlatformOffset) - glm::dvec3(0, 0.1, 0);
       p.accent = l.accent;
       const std::string id = idOf(p);
       p.zoneId = id + "_zone";

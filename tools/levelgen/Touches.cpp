@@ -6,11 +6,11 @@
 #include <set>
 
 #include "Track.h"
+#include "TrackPlacement.h"
 
 namespace levelgen {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kPropLevels[] = {3, 5, 8, 10};  // the levels enableComponent shows its prop in
 
 Json* findObject(Json& objects, const std::string& id) {
@@ -165,11 +165,9 @@ void addGamePlayTouches(Json& scene, const Content& c, const std::filesystem::pa
     if (!path) throw ContentError("touches.json: level " + std::to_string(level) + ": no path " + l.path);
     const Track t = Track::build(*path, c.track.nodeSpacing);
     const TrackPoint at = t.at(t.nodeDistance(l.startNode) + ahead);
-    const double yaw = at.yaw * kPi / 180.0;
-    const glm::dvec3 right(std::cos(yaw), 0.0, -std::sin(yaw));
     const std::string id = "levelprops" + std::to_string(level);
     Obj holder(id, "LevelProps" + std::to_string(level));
-    holder.pos(at.position + right * side).rot({0, at.yaw, 0}).add(component("enableComponent"));
+    placeBeside(holder, at, side).add(component("enableComponent"));
     Obj group(id + "_group", "Group");
     group.child(Obj(id + "_anchor", "Anchor")).child(fair(id + "_fair"));
     holder.child(std::move(group));

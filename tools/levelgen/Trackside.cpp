@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Traffic.h"
+#include "TrackPlacement.h"
 #include "Widgets.h"
 
 namespace levelgen {
@@ -53,15 +54,6 @@ std::string at(const std::string& list, std::size_t i) { return list + "[" + std
 double wrap(double s, double length) {
   s = std::fmod(s, length);
   return s < 0 ? s + length : s;
-}
-
-glm::dvec3 forwardOf(double yawDeg) {
-  const double y = yawDeg * kPi / 180.0;
-  return {std::sin(y), 0, std::cos(y)};
-}
-glm::dvec3 rightOf(double yawDeg) {
-  const double y = yawDeg * kPi / 180.0;
-  return {std::cos(y), 0, -std::sin(y)};
 }
 
 Json mesh(const std::string& shape, const Rgba& color) {
@@ -284,7 +276,7 @@ Obj markerObject(const Level& l, const Marker& m, const std::string& id, const s
 Obj limitSign(const Level& l, const Marker& m, const std::string& id) {
   const TrackPoint p = pointAt(l, m.ahead);
   Obj sign(id, "Limit " + formatNumber(m.limit));
-  sign.tag("SpeedSign").pos(p.position + rightOf(p.yaw) * kSignOffset).rot({0, p.yaw, 0});
+  placeBeside(sign.tag("SpeedSign"), p, kSignOffset);
   sign.child(Obj(id + "_pole", "Pole").pos({0, 1.2, 0}).scale({0.15, 2.4, 0.15}).add(mesh("cylinder", kPostGrey)));
   sign.child(Obj(id + "_ring", "Ring").pos({0, 2.9, -0.05}).rot({90, 0, 0}).scale({1.3, 0.06, 1.3}).add(mesh("cylinder", kSignRed)));
   sign.child(Obj(id + "_face", "Face").pos({0, 2.9, -0.1}).rot({90, 0, 0}).scale({1.0, 0.06, 1.0}).add(mesh("cylinder", kWhite)));
@@ -301,7 +293,7 @@ Obj limitSign(const Level& l, const Marker& m, const std::string& id) {
 Obj stopSign(const Level& l, const Marker& m, const std::string& id) {
   const TrackPoint p = pointAt(l, m.ahead);
   Obj sign(id, "Station Ahead");
-  sign.pos(p.position + rightOf(p.yaw) * kSignOffset).rot({0, p.yaw, 0});
+  placeBeside(sign, p, kSignOffset);
   sign.child(Obj(id + "_pole", "Pole").pos({0, 1.2, 0}).scale({0.15, 2.4, 0.15}).add(mesh("cylinder", kPostGrey)));
   sign.child(Obj(id + "_board", "Board").pos({0, 2.9, -0.08}).scale({1.2, 1.2, 0.08}).add(mesh("box", kStopBlue)));
   sign.child(Obj(id + "_mark", "Mark").pos({0, 2.9, -0.14}).scale({0.7, 0.18, 0.04}).add(mesh("box", kWhite)));
@@ -314,7 +306,7 @@ Obj stopSign(const Level& l, const Marker& m, const std::string& id) {
 Obj signalPost(const Level& l, const Crossing& c, const std::string& id) {
   const TrackPoint p = pointAt(l, c.ahead - 6);
   Obj post(id, "SignalPost " + std::to_string(c.signal));
-  post.tag("SignalPost").pos(p.position + rightOf(p.yaw) * kSignOffset).rot({0, p.yaw, 0});
+  placeBeside(post.tag("SignalPost"), p, kSignOffset);
   post.child(Obj(id + "_green", "GreenLamp").active(false).pos({0, 3.3, -0.3}).scale({0.42, 0.42, 0.2}).add(mesh("sphere", kLampGreen)));
   post.child(Obj(id + "_raised", "BarrierRaised").active(false).pos({-0.4, 4.6, 0}).scale({0.18, 7.0, 0.18}).add(mesh("box", kWhite)));
   post.child(Obj(id + "_red", "RedLamp").pos({0, 3.9, -0.3}).scale({0.42, 0.42, 0.2}).add(mesh("sphere", kLampRed)));

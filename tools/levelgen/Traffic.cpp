@@ -6,11 +6,11 @@
 #include <iterator>
 
 #include "Wheels.h"
+#include "TrackPlacement.h"
 
 namespace levelgen {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kRoadHalf = 32;    // road length each side of the track [units]
 constexpr double kRoadWidth = 7.5;  // [units]
 constexpr double kLane = 1.8;       // lane centre from the road's centre line [units]
@@ -35,15 +35,6 @@ const VehicleKind& kindOf(const std::string& name) {
   for (const VehicleKind& k : kKinds)
     if (name == k.name) return k;
   return kKinds[0];
-}
-
-glm::dvec3 forwardOf(double yawDeg) {
-  const double y = yawDeg * kPi / 180.0;
-  return {std::sin(y), 0, std::cos(y)};
-}
-glm::dvec3 rightOf(double yawDeg) {
-  const double y = yawDeg * kPi / 180.0;
-  return {std::cos(y), 0, -std::sin(y)};
 }
 
 Json mesh(const std::string& shape, const Rgba& color) {

@@ -21,7 +21,9 @@
 #include "app/Registry.h"
 #include "engine/scene/SceneCheck.h"
 #include "GamePlayScene.h"
+#include "DrivingCues.h"
 #include "Menus.h"
+#include "PaletteTints.h"
 #include "SettingsScene.h"
 #include "Startup.h"
 #include "Touches.h"
@@ -73,6 +75,7 @@ int main(int argc, char** argv) {
       built.emplace_back("Settings", levelgen::buildSettingsScene(
                                          menusContent, levelgen::loadSettingsContent(std::string(argv[2]) + "/menus")));
       for (auto& [name, scene] : built) {
+        levelgen::addPaletteTints(scene);
         levelgen::addSceneTouches(name, scene);
         scenes.emplace_back(std::filesystem::path(argv[3]) / (name + ".json"), std::move(scene));
       }
@@ -81,6 +84,8 @@ int main(int argc, char** argv) {
       const levelgen::Content content = levelgen::loadContent(argv[1]);
       levelgen::Json gameplay = levelgen::buildGamePlayScene(content);
       levelgen::addGamePlayTouches(gameplay, content, argv[1]);
+      levelgen::addDrivingCues(gameplay, "levelmanager");
+      levelgen::addPaletteTints(gameplay);
       levelgen::addSettingsOverlay(gameplay, levelgen::loadSettingsContent(
                                                  (std::filesystem::path(argv[1]).parent_path() / "menus").string()));
       levelgen::addSceneTouches("GamePlay", gameplay);

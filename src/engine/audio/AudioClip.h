@@ -11,7 +11,7 @@ namespace engine {
 class AudioClip : public Component {
  public:
   std::string clipName;  // for logs and the inspector
-  std::string synth;     // recipe: "engine", "brake", "horn", "door", "click", "crash", "coins", "music", "bell", "whistle", "tone"
+  std::string synth;     // recipe: "engine", "brake", "horn", "door", "click", "crash", "coins", "music", "bell", "whistle", "tone", "rise", "beep"
   float length = 1.0f;   // [s]
 
   static void reflect(TypeBuilder<AudioClip>& t) {

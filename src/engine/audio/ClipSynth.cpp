@@ -329,6 +329,30 @@ void tone(Buffer& b, Rng&) {
   }
 }
 
+// A cue that needs no eyes: a soft tone gliding up an octave (523 to 1046 Hz) over the clip.
+void rise(Buffer& b, Rng&) {
+  const double len = seconds(b.size());
+  const double fade = std::min(0.02, len * 0.2);
+  double phase = 0.0;
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const double t = seconds(i);
+    const double f = 523.25 * std::pow(2.0, t / std::max(len, 1e-3));
+    phase = std::fmod(phase + kTau * f / ClipSynth::kRate, kTau);
+    b[i] = 0.6 * attackRelease(t, len, fade, fade) * (std::sin(phase) + 0.25 * std::sin(2.0 * phase));
+  }
+}
+
+// A short square-ish warning beep at 1.6 kHz.
+void beep(Buffer& b, Rng&) {
+  const double len = seconds(b.size());
+  const double fade = std::min(0.004, len * 0.2);
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const double t = seconds(i);
+    const double s = std::sin(kTau * 1600.0 * t);
+    b[i] = 0.5 * attackRelease(t, len, fade, fade) * (s + std::sin(kTau * 4800.0 * t) / 3.0);
+  }
+}
+
 struct Recipe {
   const char* name;
   void (*render)(Buffer&, Rng&);
@@ -339,7 +363,8 @@ const Recipe kRecipes[] = {
     {"engine", engineLoop, true}, {"brake", brake, false}, {"horn", horn, false},
     {"door", door, false},        {"click", click, false}, {"crash", crash, false},
     {"coins", coins, false},      {"music", music, true},  {"bell", bell, true},
-    {"whistle", whistle, false},  {"tone", tone, false},
+    {"whistle", whistle, false},  {"tone", tone, false},    {"rise", rise, false},
+    {"beep", beep, false},
 };
 
 const Recipe* find(std::string_view name) {

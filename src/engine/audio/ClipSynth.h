@@ -22,7 +22,8 @@ class ClipSynth {
   static constexpr float kMaxLength = 30.0f;  // [s]; a longer clip renders this much (the output loops it)
 
   // Known recipes: "engine", "brake", "horn", "door", "click", "crash", "coins", "music",
-  // "bell" (level-crossing bell), "whistle" (guard's whistle), "tone" (440 Hz, for level checks).
+  // "bell" (level-crossing bell), "whistle" (guard's whistle), "tone" (440 Hz, for level checks),
+  // "rise" (a tone gliding up an octave) and "beep" (a short warning), the driving cues.
   static const std::vector<std::string>& recipes();
   static bool knows(std::string_view recipe);
   static bool periodic(std::string_view recipe);  // loops seamlessly at any length

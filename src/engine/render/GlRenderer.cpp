@@ -19,6 +19,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ProceduralTexture.h"
+#include "engine/render/SignTexture.h"
 #include "engine/render/TrackMesh.h"
 
 namespace engine {
@@ -326,7 +327,7 @@ GLuint GlRenderer::texture(const std::string& name) {
   if (auto it = textures_.find(name); it != textures_.end()) return it->second ? it->second : whiteTex_;
   TextureImage img;
   GLuint t = 0;
-  if (buildProceduralTexture(name, img)) {
+  if (buildProceduralTexture(name, img) || buildSignTexture(name, img)) {
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.size, img.size, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());

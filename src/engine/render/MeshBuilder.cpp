@@ -116,14 +116,25 @@ void disc(MeshData& m, int sides, int rings = 1) {
       m.indices.insert(m.indices.end(), {at(r, i), at(r + 1, i + 1), at(r + 1, i), at(r, i), at(r, i + 1), at(r + 1, i + 1)});
 }
 
-// The 10 x 10 ground plane as cells x cells squares, texture repeated 10 times.
+// A repeatable value in -1..1 for a grid corner.
+float jitter(std::uint32_t i, std::uint32_t j, std::uint32_t salt) {
+  std::uint32_t h = i * 374761393u + j * 668265263u + salt * 2246822519u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return float((h ^ (h >> 16)) & 0xffff) / 32767.5f - 1.0f;
+}
+
+// The 10 x 10 ground plane as cells x cells squares, texture repeated 10 times. Inner corners
+// lean their normals a little, so the sun paints soft lighter and darker patches on the grass
+// (the plane itself stays flat, and the edges stay level to meet whatever lies beside).
 void plane(MeshData& m, int cells) {
   const auto base = static_cast<std::uint32_t>(m.vertices.size());
   const auto n = std::uint32_t(cells);
   for (std::uint32_t j = 0; j <= n; ++j)
     for (std::uint32_t i = 0; i <= n; ++i) {
       const float u = 10.0f * float(i) / float(n), v = 10.0f * float(j) / float(n);
-      m.vertices.push_back({Vec3(u - 5.0f, 0, 5.0f - v), Vec3(0, 1, 0), Vec2(u, v)});
+      const bool edge = i == 0 || j == 0 || i == n || j == n;
+      const Vec3 normal = edge ? Vec3(0, 1, 0) : glm::normalize(Vec3(0.3f * jitter(i, j, 1), 1.0f, 0.3f * jitter(i, j, 2)));
+      m.vertices.push_back({Vec3(u - 5.0f, 0, 5.0f - v), normal, Vec2(u, v)});
     }
   for (std::uint32_t j = 0; j < n; ++j)
     for (std::uint32_t i = 0; i < n; ++i) {
@@ -215,7 +226,7 @@ bool buildNamedMesh(const std::string& name, MeshData& out) {
   } else if (name == "roof") {
     roof(out);
   } else if (name == "plane") {
-    plane(out, 24);
+    plane(out, 96);
   } else if (name == "quad") {
     addQuad(out, Vec3(-0.5f, -0.5f, 0), Vec3(0.5f, -0.5f, 0), Vec3(0.5f, 0.5f, 0), Vec3(-0.5f, 0.5f, 0),
             Vec3(0, 0, 1), Vec2(1.0f));

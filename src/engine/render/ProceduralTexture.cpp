@@ -47,6 +47,9 @@ bool buildProceduralTexture(const std::string& name, TextureImage& out) {
       float alpha = 1.0f;
       if (name == "checker") {
         c = ((x / 16 + y / 16) % 2) ? Rgb{0.9f, 0.9f, 0.9f} : Rgb{0.35f, 0.35f, 0.35f};
+      } else if (name == "meadow") {
+        // Near white, so the ground keeps its own colour: soft lighter and darker patches.
+        c = mix({0.84f, 0.86f, 0.80f}, {1.0f, 1.0f, 0.96f}, f * 0.8f + hashNoise(x, y) * 0.2f);
       } else if (name == "grass") {
         c = mix({0.22f, 0.42f, 0.12f}, {0.42f, 0.62f, 0.22f}, f);
       } else if (name == "water") {

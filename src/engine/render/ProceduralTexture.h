@@ -1,8 +1,9 @@
 #pragma once
-// Textures made at start-up, named by MeshRenderer::texture: "checker", "grass", "water",
-// "gravel", "asphalt", "wood", "brick", "stripes", "road" (asphalt with edge lines and a
-// dashed centre line along V), "crossing" (planks across V), "concrete" (slabs), "blob" (a
-// soft round shadow in alpha). RGBA8, square, tiling.
+// Textures made at start-up, named by MeshRenderer::texture: "checker", "grass", "meadow"
+// (near white with soft patches: ground that keeps its own colour), "water", "gravel",
+// "asphalt", "wood", "brick", "stripes", "road" (asphalt with edge lines and a dashed centre
+// line along V), "crossing" (planks across V), "concrete" (slabs), "blob" (a soft round
+// shadow in alpha). RGBA8, square, tiling.
 #include <cstdint>
 #include <string>
 #include <vector>

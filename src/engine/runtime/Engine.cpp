@@ -61,8 +61,12 @@ void Engine::frame(double unscaledDt) {
   input_.beginFrame();
   if (inputSource_) inputSource_();
   bindings_.step(input_);  // a rebinding waiting for its press takes it before the interface
+  // A modal layer up: the game below reads no input. That holds for the press that closes
+  // the layer too (Escape on a dialog must not also reach the screen under it).
+  const bool modalBefore = ModalLayer::top(*scenes_) != nullptr;
   events_.process(*scenes_, input_, screenSize_, bindings_);
-  ModalLayer::swallow(*scenes_, input_);  // a modal layer up: the game below reads no input
+  if (modalBefore) input_.block();
+  else ModalLayer::swallow(*scenes_, input_);
 
   Time::beginFrame(time_, unscaledDt);
 

@@ -222,16 +222,21 @@ void EventSystem::submitStep(Button& b, const Input& input) {
 
 void EventSystem::cancelStep(SceneManager& scenes, const std::vector<UiNode>& nodes, const Input& input) {
   cancelled_ = actions_->down(Action::MenuBack, input);
+  cancelTaken_ = false;
   if (!cancelled_) return;
   for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
     CancelHandler* c = it->object->getComponent<CancelHandler>();
     if (c && c->isActiveAndEnabled() && !ModalLayer::blocks(c->gameObject())) {
+      cancelTaken_ = true;
       c->cancel();
       return;
     }
   }
   CancelHandler* c = scenes.findObjectOfType<CancelHandler>();
-  if (c && c->isActiveAndEnabled() && !ModalLayer::blocks(c->gameObject())) c->cancel();
+  if (c && c->isActiveAndEnabled() && !ModalLayer::blocks(c->gameObject())) {
+    cancelTaken_ = true;
+    c->cancel();
+  }
 }
 
 }  // namespace engine

@@ -52,6 +52,8 @@ class EventSystem {
   Button* focusedButton() const { return focusedButton_; }
   Slider* focusedSlider() const { return focusedSlider_; }
   bool cancelled() const { return cancelled_; }  // Escape or B went down in this frame
+  // ... and a CancelHandler took it: nothing else should answer the same press.
+  bool cancelTaken() const { return cancelTaken_; }
   // Puts the keyboard / gamepad focus on `widget` (a dialog's first choice, the row a dialog
   // returns to); it holds from the next process() when the widget can be focused then.
   void focus(const GameObject* widget);
@@ -67,6 +69,7 @@ class EventSystem {
   Button* focusedButton_ = nullptr;
   Slider* focusedSlider_ = nullptr;
   bool cancelled_ = false;
+  bool cancelTaken_ = false;
   const ActionMap* actions_ = nullptr;  // during process()
   Vec2 moved_{0.0f};
 
