@@ -195,17 +195,18 @@ bool isIconSprite(const std::string& name) {
 bool buildSpriteMask(const std::string& name, int size, std::vector<std::uint8_t>& out) {
   out.assign(std::size_t(size) * size, 0);
   if (isIconSprite(name)) {
-    // Coverage from 4 x 4 samples a pixel: smooth edges on shapes made of yes/no tests.
+    // Coverage from 2 x 2 samples a pixel: smooth enough edges on shapes made of yes/no
+    // tests, cheap enough for the start (the atlas is made before the first frame).
     for (int y = 0; y < size; ++y)
       for (int x = 0; x < size; ++x) {
         int hits = 0;
-        for (int sy = 0; sy < 4; ++sy)
-          for (int sx = 0; sx < 4; ++sx) {
-            const float u = (float(x) + (float(sx) + 0.5f) / 4.0f) / float(size) * 2.0f - 1.0f;
-            const float v = (float(y) + (float(sy) + 0.5f) / 4.0f) / float(size) * 2.0f - 1.0f;
+        for (int sy = 0; sy < 2; ++sy)
+          for (int sx = 0; sx < 2; ++sx) {
+            const float u = (float(x) + (float(sx) + 0.5f) / 2.0f) / float(size) * 2.0f - 1.0f;
+            const float v = (float(y) + (float(sy) + 0.5f) / 2.0f) / float(size) * 2.0f - 1.0f;
             hits += icon::insideIcon(name, {u, v}) ? 1 : 0;
           }
-        out[std::size_t(y) * size + x] = std::uint8_t(hits * 255 / 16);
+        out[std::size_t(y) * size + x] = std::uint8_t(hits * 255 / 4);
       }
     return true;
   }
