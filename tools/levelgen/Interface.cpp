@@ -9,22 +9,46 @@ using namespace ui;
 
 constexpr double kDialogShade = 0.55;  // alpha of the layer behind a level dialog
 
-// Panels of the driving interface are flat (no sprite).
+// Panels and buttons of the driving interface: the theme's rounded corners.
 Obj hudPanel(const std::string& id, const std::string& name, const Box& b, const Rgba& color = kHudPanel) {
-  return panel(id, name, b, color, "");
+  return panel(id, name, b, color, "rounded");
+}
+
+ButtonStyle hudStyle() {
+  ButtonStyle s = kHudButtonStyle;
+  s.sprite = "rounded";
+  return s;
 }
 
 Obj hudButton(const std::string& id, const std::string& name, const Box& b, const std::string& caption, Json onClick) {
-  return button(id, name, b, caption, {std::move(onClick)}, kHudButtonStyle);
+  return button(id, name, b, caption, {std::move(onClick)}, hudStyle());
+}
+
+// An action button: its icon above, the word under it ("Label", small); an empty word leaves
+// the icon alone in the middle.
+Obj iconButton(const std::string& id, const std::string& name, const Box& b, const std::string& icon,
+               const std::string& word, Json onClick) {
+  Obj o = button(id, name, b, "", {std::move(onClick)}, hudStyle());
+  const Box iconBox = word.empty() ? centred({0, 0}, {44, 44}) : corner({0.5, 1}, {0, -12}, {54, 54});
+  o.child(widget(id + "_icon", "Icon", iconBox).add(image(kWhite, icon)));
+  if (!word.empty()) o.child(label(id + "_label", "Label", {{0, 0}, {1, 0}, {0.5, 0}, {0, 8}, {0, 30}}, word, 20));
+  return o;
 }
 
 Obj mainCanvas(const InterfaceIds& ids) {
   Obj c = canvas(ids.mainCanvas, "MainCanves", 1, false);
-  Obj speed = hudPanel("ui_speed_panel", "SpeedPanel", corner({0, 0}, {20, 20}, {280, 150}));
-  speed.child(label(ids.speedText, "SpeedText", {{0, 0.35}, {0.62, 1}, {0.5, 0.5}, {0, 0}, {0, 0}}, "0", 64, 5));
-  speed.child(label("ui_speed_unit", "SpeedUnit", {{0.62, 0.35}, {1, 1}, {0.5, 0.5}, {0, 0}, {0, 0}}, "km/h", 22, 3));
-  speed.child(label("ui_limit_caption", "LimitCaption", {{0, 0}, {0.55, 0.35}, {0.5, 0.5}, {0, 0}, {0, 0}}, "LIMIT", 22));
-  speed.child(label(ids.limitText, "LimitText", {{0.55, 0}, {1, 0.35}, {0.5, 0.5}, {0, 0}, {0, 0}}, "25", 30));
+  // The speedometer: the speed in big digits with its unit, and the limit beside it as a
+  // round limit sign (white disc, red rim), the way it stands by the track.
+  Obj speed = hudPanel("ui_speed_panel", "SpeedPanel", corner({0, 0}, {20, 20}, {300, 150}));
+  speed.child(label(ids.speedText, "SpeedText", {{0, 0.3}, {0.6, 1}, {0.5, 0.5}, {0, 0}, {0, 0}}, "0", 72, 5));
+  speed.child(label("ui_speed_unit", "SpeedUnit", {{0, 0}, {0.6, 0.34}, {0.5, 0.5}, {0, 0}, {-20, 0}}, "km/h", 22, 5,
+                    kDim));
+  Obj sign = widget("ui_limit_sign", "LimitSign", corner({1, 0.5}, {-16, 0}, {96, 96}));
+  sign.add(image({0.85, 0.20, 0.20, 1}, "round"));
+  sign.child(widget("ui_limit_face", "Face", centred({0, 0}, {74, 74})).add(image(kWhite, "round")));
+  sign.child(label(ids.limitText, "LimitText", centred({0, 0}, {74, 74}), "25", 34, 4, {0.08, 0.08, 0.10, 1}));
+  sign.child(label("ui_limit_caption", "LimitCaption", corner({0.5, 1}, {0, 20}, {96, 20}), "LIMIT", 16, 4, kDim));
+  speed.child(std::move(sign));
   c.child(std::move(speed));
 
   Obj xp = hudPanel("ui_xp_panel", "XpPanel", corner({0, 1}, {130, -20}, {220, 70}));
@@ -53,10 +77,17 @@ Obj throttleSlider(const std::string& id) {
   SliderLook look;
   look.direction = 2;  // bottom to top
   look.back = kHudPanel;
-  look.backSprite = "";
+  look.backSprite = "rounded";
   look.fill = {0.3, 0.8, 0.3, 0.9};
   look.handle = {0.95, 0.95, 0.95, 1};
+  look.handleSprite = "lever";  // a grooved grip: the throttle reads as a lever
   Obj o = slider(id, "ThrottleSlider", {{1, 0.22}, {1, 0.8}, {1, 0.5}, {-30, 0}, {90, 0}}, look);
+  // Notches mark every quarter beside the slot the lever runs in.
+  for (int q = 0; q <= 4; ++q) {
+    const double at = 0.04 + 0.92 * q / 4.0;
+    o.child(panel(id + "_notch" + std::to_string(q), "Notch", {{0.02, at}, {0.16, at}, {0.5, 0.5}, {0, 0}, {0, 3}},
+                  {0.72, 0.76, 0.82, 0.8}, ""));
+  }
   o.child(label(id + "_caption", "Caption", {{0.5, 1}, {0.5, 1}, {0.5, 0}, {0, 8}, {140, 36}}, "THROTTLE", 20));
   return o;
 }
@@ -64,19 +95,19 @@ Obj throttleSlider(const std::string& id) {
 Obj drivingCanvas(const InterfaceTargets& t, const InterfaceIds& ids) {
   Obj c = canvas(ids.uiCanvas, "Ui_canvas", 2, false);
   c.child(throttleSlider(ids.throttle));
-  c.child(hudButton(ids.brakeButton, "BrakeButton", corner({1, 0}, {-150, 30}, {150, 110}), "BRAKE",
-                 binding(t.gameController, "GameController", "brakeButtonClick")));
-  c.child(hudButton(ids.hornButton, "HornButton", corner({1, 0}, {-320, 30}, {140, 110}), "HORN",
-                 binding(t.gameController, "GameController", "Play_horn_sound", ref(t.hornClip))));
-  c.child(hudButton(ids.cameraButton, "CameraButton", corner({1, 0}, {-480, 30}, {140, 110}), "CAM",
-                 binding(t.levelManager, "LevelObjectivesManager", "switchcamra")));
+  c.child(iconButton(ids.brakeButton, "BrakeButton", corner({1, 0}, {-150, 30}, {150, 110}), "brake", "BRAKE",
+                     binding(t.gameController, "GameController", "brakeButtonClick")));
+  c.child(iconButton(ids.hornButton, "HornButton", corner({1, 0}, {-320, 30}, {140, 110}), "horn", "HORN",
+                     binding(t.gameController, "GameController", "Play_horn_sound", ref(t.hornClip))));
+  c.child(iconButton(ids.cameraButton, "CameraButton", corner({1, 0}, {-480, 30}, {140, 110}), "camera", "VIEW",
+                     binding(t.levelManager, "LevelObjectivesManager", "switchcamra")));
   return c;
 }
 
 Obj generalCanvas(const InterfaceTargets& t, const InterfaceIds& ids) {
   Obj c = canvas(ids.generalCanvas, "GeneralCanvas", 3, true);
-  c.child(hudButton(ids.pauseButton, "PauseButton", corner({0, 1}, {20, -20}, {90, 70}), "II",
-                 binding(t.gameController, "GameController", "PauseBtn")));
+  c.child(iconButton(ids.pauseButton, "PauseButton", corner({0, 1}, {20, -20}, {90, 70}), "pause", "",
+                     binding(t.gameController, "GameController", "PauseBtn")));
   Obj coins = hudPanel("ui_coin_panel", "CoinPanel", corner({1, 1}, {-20, -20}, {220, 70}));
   coins.child(widget("ui_coin_icon", "CoinIcon", {{0, 0.5}, {0, 0.5}, {0, 0.5}, {10, 0}, {50, 50}})
                   .add(image({1.0, 0.82, 0.2, 1}, "round")));

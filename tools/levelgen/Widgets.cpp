@@ -104,7 +104,7 @@ Obj slider(const std::string& id, const std::string& name, const Box& b, const S
   o.add(std::move(s));
   o.child(panel(id + "_back", "Background", stretch(), look.back, look.backSprite));
   o.child(panel(id + "_fill", "Fill", band, look.fill, ""));
-  o.child(panel(id + "_handle", "Handle", knob, look.handle, ""));
+  o.child(panel(id + "_handle", "Handle", knob, look.handle, look.handleSprite));
   return o;
 }
 

@@ -53,6 +53,7 @@ struct SliderLook {
   int direction = 0;  // as engine::Slider::Direction: 0 left to right, 2 bottom to top
   Rgba back = kPanel, fill = kGo, handle = kWhite;
   std::string backSprite = "rounded";
+  std::string handleSprite;  // empty: a plain rectangle
   std::vector<Json> onValueChanged;  // bindings; one without an argument gets the new value
 };
 // A slider with the children the layout moves: "Background", a "Fill" band and a "Handle".

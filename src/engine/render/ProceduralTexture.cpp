@@ -99,8 +99,116 @@ bool buildProceduralTexture(const std::string& name, TextureImage& out) {
   return true;
 }
 
+namespace {
+namespace icon {
+
+// Icon shapes in cell units: u across, v down, both -1..1 (masks are stored top row first).
+struct P {
+  float u, v;
+};
+bool box(P p, float u0, float v0, float u1, float v1) { return p.u >= u0 && p.u <= u1 && p.v >= v0 && p.v <= v1; }
+bool circle(P p, float cu, float cv, float r) { return (p.u - cu) * (p.u - cu) + (p.v - cv) * (p.v - cv) <= r * r; }
+bool ringAt(P p, float cu, float cv, float r0, float r1) { return circle(p, cu, cv, r1) && !circle(p, cu, cv, r0); }
+bool roundedBox(P p, float u0, float v0, float u1, float v1, float r) {
+  const float cu = std::clamp(p.u, u0 + r, u1 - r), cv = std::clamp(p.v, v0 + r, v1 - r);
+  return box(p, u0, v0, u1, v1) && circle(p, cu, cv, r);
+}
+// Inside the band between two lines through the origin at angles a0..a1 from +u, downwards +v.
+bool sector(P p, float cu, float cv, float a0, float a1) {
+  const float a = std::atan2(-(p.v - cv), p.u - cu);
+  return a >= a0 && a <= a1;
+}
+bool segment(P p, P a, P b, float halfWidth) {
+  const float du = b.u - a.u, dv = b.v - a.v;
+  const float t = std::clamp(((p.u - a.u) * du + (p.v - a.v) * dv) / (du * du + dv * dv), 0.0f, 1.0f);
+  return circle(p, a.u + du * t, a.v + dv * t, halfWidth);
+}
+bool star(P p) {
+  // Five points, the top one up: inside when on the inner side of every edge of the outline.
+  P pts[10];
+  for (int i = 0; i < 10; ++i) {
+    const float a = -1.5707963f + 3.14159265f * float(i) / 5.0f, r = i % 2 ? 0.42f : 0.98f;
+    pts[i] = {r * std::cos(a), r * std::sin(a) + 0.06f};
+  }
+  bool in = false;  // even-odd rule
+  for (int i = 0, j = 9; i < 10; j = i++)
+    if ((pts[i].v > p.v) != (pts[j].v > p.v) &&
+        p.u < (pts[j].u - pts[i].u) * (p.v - pts[i].v) / (pts[j].v - pts[i].v) + pts[i].u)
+      in = !in;
+  return in;
+}
+bool speakerBody(P p) {
+  return box(p, -0.75f, -0.24f, -0.42f, 0.24f) || (p.u >= -0.42f && p.u <= 0.02f && std::abs(p.v) <= 0.24f + (p.u + 0.42f) * 1.1f);
+}
+
+bool insideIcon(const std::string& name, P p) {
+  if (name == "pause") return box(p, -0.5f, -0.6f, -0.16f, 0.6f) || box(p, 0.16f, -0.6f, 0.5f, 0.6f);
+  if (name == "brake") {
+    // The brake lamp: an exclamation mark in a ring, with an arc on either side.
+    const bool mark = segment(p, {0, -0.36f}, {0, 0.06f}, 0.1f) || circle(p, 0, 0.3f, 0.1f);
+    const bool arcs = ringAt(p, 0, 0, 0.78f, 0.92f) && std::abs(p.u) > 0.62f;
+    return mark || ringAt(p, 0, 0, 0.52f, 0.66f) || arcs;
+  }
+  if (name == "horn") {
+    const bool stem = box(p, -0.9f, -0.1f, -0.35f, 0.1f);
+    const bool flare = p.u >= -0.35f && p.u <= 0.42f && std::abs(p.v) <= 0.1f + (p.u + 0.35f) * 0.62f;
+    const bool bell = box(p, 0.42f, -0.62f, 0.56f, 0.62f);
+    const bool wave = ringAt(p, 0.3f, 0, 0.72f, 0.84f) && sector(p, 0.3f, 0, -0.7f, 0.7f) && p.u > 0.62f;
+    return stem || flare || bell || wave;
+  }
+  if (name == "camera") {
+    const bool body = roundedBox(p, -0.85f, -0.38f, 0.85f, 0.6f, 0.16f) || roundedBox(p, -0.38f, -0.6f, 0.14f, -0.3f, 0.08f);
+    return body && !ringAt(p, 0, 0.1f, 0.14f, 0.36f);
+  }
+  if (name == "star") return star(p);
+  if (name == "padlock") {
+    const bool shackle = (ringAt(p, 0, -0.28f, 0.26f, 0.42f) && p.v <= -0.28f) ||
+                         box(p, -0.42f, -0.28f, -0.26f, 0.0f) || box(p, 0.26f, -0.28f, 0.42f, 0.0f);
+    const bool keyhole = circle(p, 0, 0.3f, 0.12f) || box(p, -0.05f, 0.3f, 0.05f, 0.55f);
+    return shackle || (roundedBox(p, -0.62f, -0.04f, 0.62f, 0.8f, 0.12f) && !keyhole);
+  }
+  if (name == "speaker") {
+    const bool waves = (ringAt(p, -0.1f, 0, 0.42f, 0.54f) || ringAt(p, -0.1f, 0, 0.7f, 0.82f)) && sector(p, -0.1f, 0, -0.8f, 0.8f);
+    return speakerBody(p) || waves;
+  }
+  if (name == "speaker_off")
+    return speakerBody(p) || segment(p, {0.3f, -0.3f}, {0.8f, 0.3f}, 0.08f) || segment(p, {0.3f, 0.3f}, {0.8f, -0.3f}, 0.08f);
+  if (name == "lever") {
+    // The throttle handle: a rounded grip, solid across the middle, two grooves either side.
+    const float g = std::abs(p.v);
+    const bool groove = std::abs(p.u) < 0.7f && (std::abs(g - 0.3f) < 0.07f || std::abs(g - 0.6f) < 0.07f);
+    return roundedBox(p, -1.0f, -0.95f, 1.0f, 0.95f, 0.45f) && !groove;
+  }
+  if (name == "arc") return ringAt(p, 0, 0.5f, 0.72f, 0.98f) && p.v <= 0.5f;  // the upper half of a dial
+  return false;
+}
+
+}  // namespace icon
+}  // namespace
+
+bool isIconSprite(const std::string& name) {
+  for (const char* n : {"pause", "brake", "horn", "camera", "star", "padlock", "speaker", "speaker_off", "lever", "arc"})
+    if (name == n) return true;
+  return false;
+}
+
 bool buildSpriteMask(const std::string& name, int size, std::vector<std::uint8_t>& out) {
   out.assign(std::size_t(size) * size, 0);
+  if (isIconSprite(name)) {
+    // Coverage from 4 x 4 samples a pixel: smooth edges on shapes made of yes/no tests.
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        int hits = 0;
+        for (int sy = 0; sy < 4; ++sy)
+          for (int sx = 0; sx < 4; ++sx) {
+            const float u = (float(x) + (float(sx) + 0.5f) / 4.0f) / float(size) * 2.0f - 1.0f;
+            const float v = (float(y) + (float(sy) + 0.5f) / 4.0f) / float(size) * 2.0f - 1.0f;
+            hits += icon::insideIcon(name, {u, v}) ? 1 : 0;
+          }
+        out[std::size_t(y) * size + x] = std::uint8_t(hits * 255 / 16);
+      }
+    return true;
+  }
   const float h = size * 0.5f;
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {

@@ -17,8 +17,15 @@ namespace engine {
 namespace {
 
 constexpr int kAtlasSize = 1024;   // [px], one channel
-constexpr int kFontRows = 896;     // rows given to the font
-constexpr int kCell = 128;         // sprite mask cells along the bottom, [px]
+constexpr int kFontRows = 768;     // rows given to the font
+constexpr int kCell = 128;         // sprite mask cells in two rows along the bottom, [px]
+constexpr int kCellsPerRow = kAtlasSize / kCell;
+
+// Atlas cells in order; the index is the Sprite.
+const char* const kSprites[] = {"",     "round", "rounded", "ring",    "pause",       "brake", "horn",
+                                "camera", "star", "padlock", "speaker", "speaker_off", "lever", "arc"};
+constexpr int kSpriteCount = int(sizeof kSprites / sizeof kSprites[0]);
+static_assert(kSpriteCount <= 2 * kCellsPerRow, "the sprite rows are full");
 
 const char* kVs = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
@@ -66,12 +73,12 @@ bool UiRenderer::init() {
   const std::string path = Font::findSystemFont();
   if (path.empty() || !font_.load(path, atlas, kAtlasSize, kAtlasSize, kFontRows))
     Log::warn("render: no DejaVu Sans font found (install fonts-dejavu-core); text is not drawn");
-  const char* shapes[] = {"", "round", "rounded", "ring"};
   std::vector<std::uint8_t> mask;
-  for (int i = 0; i < 4; ++i) {
-    buildSpriteMask(shapes[i], kCell, mask);
+  for (int i = 0; i < kSpriteCount; ++i) {
+    buildSpriteMask(kSprites[i], kCell, mask);
+    const int row = kFontRows + (i / kCellsPerRow) * kCell, col = (i % kCellsPerRow) * kCell;
     for (int y = 0; y < kCell; ++y)
-      std::copy_n(&mask[std::size_t(y) * kCell], kCell, &atlas[std::size_t(kFontRows + y) * kAtlasSize + i * kCell]);
+      std::copy_n(&mask[std::size_t(y) * kCell], kCell, &atlas[std::size_t(row + y) * kAtlasSize + col]);
   }
   glGenTextures(1, &atlas_);
   glBindTexture(GL_TEXTURE_2D, atlas_);
@@ -115,10 +122,12 @@ void UiRenderer::rect(const Rect& r, const Color& c, Sprite s, float fill) {
   fill = std::clamp(fill, 0.0f, 1.0f);
   if (fill <= 0.0f) return;
   const float inset = 0.5f;  // texels: keep linear filtering inside the cell
-  const float u0 = (s * kCell + inset) / kAtlasSize, u1 = ((s + 1) * kCell - inset) / kAtlasSize;
-  const float v0 = (kFontRows + inset) / kAtlasSize, v1 = (kFontRows + kCell - inset) / kAtlasSize;
+  s = std::clamp(s, 0, kSpriteCount - 1);
+  const float col = float((s % kCellsPerRow) * kCell), row = float(kFontRows + (s / kCellsPerRow) * kCell);
+  const float u0 = (col + inset) / kAtlasSize, u1 = (col + kCell - inset) / kAtlasSize;
+  const float v0 = (row + inset) / kAtlasSize, v1 = (row + kCell - inset) / kAtlasSize;
   const float x1 = r.min.x + (r.max.x - r.min.x) * fill;
-  // quad() puts v0 at the top edge; masks are symmetric so the flip does not matter.
+  // quad() puts v0 (the mask's top row) at the top edge.
   quad(r.min.x, r.min.y, x1, r.max.y, u0, v0, u0 + (u1 - u0) * fill, v1, c);
 }
 
@@ -197,10 +206,9 @@ void UiRenderer::text(const std::string& s, const Rect& r, float sizePx, int ali
 }
 
 UiRenderer::Sprite UiRenderer::spriteFor(const std::string& name) {
-  if (name.empty()) return Plain;
-  if (name == "round" || name == "circle" || name == "knob") return Round;
-  if (name == "rounded") return Rounded;
-  if (name == "ring") return Ring;
+  if (name == "circle" || name == "knob") return Round;
+  for (int i = 0; i < kSpriteCount; ++i)
+    if (name == kSprites[i]) return i;
   warnOnce("sprite:" + name, "render: unknown sprite '" + name + "', drawn as a plain rectangle");
   return Plain;
 }

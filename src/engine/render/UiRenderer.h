@@ -2,7 +2,8 @@
 // Draws the interface after the 3D pass: one textured triangle batch over one atlas (the
 // baked font on top, sprite masks below), in the order of layoutInterface().
 //
-// Looks: Image = its colour (times its Button's tint when it has one) over its sprite mask,
+// Looks: Image = its colour (times its Button's tint when it has one) over its sprite mask
+// (the shapes and icons of buildSpriteMask),
 // cropped by fillAmount from the left. A Button without an Image draws a rounded light panel
 // in its tint. A Slider with no "Handle" under it draws a default track, fill and round
 // handle along its direction. Text wraps at its rectangle's width and aligns by alignment
@@ -22,7 +23,9 @@ namespace engine {
 
 class UiRenderer {
  public:
-  enum Sprite { Plain = 0, Round = 1, Rounded = 2, Ring = 3 };
+  // A cell of the sprite atlas; the first four are the shapes the renderer draws itself.
+  using Sprite = int;
+  static constexpr Sprite Plain = 0, Round = 1, Rounded = 2, Ring = 3;
 
   UiRenderer() = default;
   ~UiRenderer();

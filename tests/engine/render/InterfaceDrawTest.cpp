@@ -99,6 +99,54 @@ TEST_P(InterfaceDrawTest, InactiveWidgetsAndCanvasesAreNotDrawn) {
   EXPECT_EQ(count(0, 0, w, h, gltest::greenish), 0);
 }
 
+// Each icon drawn white on black in a square: a point of its shape is lit and a point of its
+// gap is not (the wrong atlas cell, a mirrored or upside-down mask fails one of them), and no
+// ink leaves the square. Points in the icon's own -1..1 square, v downwards.
+struct IconCase {
+  const char* sprite;
+  Vec2 ink, gap;
+};
+
+class IconDrawTest : public gltest::GlTest, public ::testing::WithParamInterface<IconCase> {};
+
+TEST_P(IconDrawTest, ShapeSitsInItsSquareTheRightWayUp) {
+  open(1280, 720);
+  if (!app) return;
+  RectTransform* rt = nullptr;
+  ASSERT_TRUE(load([&](Scene& s) {
+    s.createObject("Main")->addComponent<Camera>()->clearColor = Color(0, 0, 0, 1);
+    GameObject* icon = uitest::widget(s, uitest::canvas(s), "Icon", Vec2(0.5f), Vec2(0.0f), Vec2(256, 256));
+    rt = icon->getComponent<RectTransform>();
+    Image* img = icon->addComponent<Image>();
+    img->sprite = GetParam().sprite;
+    img->color = Color(1, 1, 1, 1);
+  }));
+  frame();
+  const UiScaling sc = uiScaling(Vec2(float(w), float(h)));
+  const Rect r = rt->rectIn(Rect{Vec2(0.0f), sc.canvasSize});
+  const Rect box{Vec2(r.min.x * sc.scale, h - r.max.y * sc.scale), Vec2(r.max.x * sc.scale, h - r.min.y * sc.scale)};
+  auto pixel = [&](Vec2 p) { return at(int(box.center().x + p.x * box.size().x * 0.5f), int(box.center().y + p.y * box.size().y * 0.5f)); };
+  EXPECT_TRUE(gltest::whitish(pixel(GetParam().ink))) << "no ink at the shape";
+  EXPECT_LT(pixel(GetParam().gap).r, 40) << "ink in the gap";
+  const int all = count(0, 0, w, h, [](gltest::Pixel p) { return p.r > 40; });
+  EXPECT_EQ(count(int(box.min.x) - 1, int(box.min.y) - 1, int(box.max.x) + 2, int(box.max.y) + 2,
+                  [](gltest::Pixel p) { return p.r > 40; }), all) << "ink outside the square";
+  EXPECT_GT(all, 1500) << "hardly any ink";
+}
+
+INSTANTIATE_TEST_SUITE_P(Icons, IconDrawTest,
+                         ::testing::Values(IconCase{"pause", {-0.33f, 0.0f}, {0.0f, 0.0f}},
+                                           IconCase{"brake", {0.0f, -0.2f}, {0.0f, 0.45f}},
+                                           IconCase{"horn", {-0.6f, 0.0f}, {-0.6f, 0.4f}},
+                                           IconCase{"camera", {-0.6f, 0.3f}, {0.25f, 0.1f}},
+                                           IconCase{"star", {0.0f, -0.7f}, {0.0f, 0.85f}},
+                                           IconCase{"padlock", {0.4f, 0.6f}, {0.0f, 0.3f}},
+                                           IconCase{"speaker", {0.66f, 0.0f}, {0.52f, -0.6f}},
+                                           IconCase{"speaker_off", {0.55f, 0.0f}, {0.1f, 0.0f}},
+                                           IconCase{"lever", {0.0f, 0.0f}, {0.0f, 0.3f}},
+                                           IconCase{"arc", {0.0f, -0.35f}, {0.0f, 0.8f}}),
+                         [](const auto& info) { return std::string(info.param.sprite); });
+
 INSTANTIATE_TEST_SUITE_P(Sizes, InterfaceDrawTest, ::testing::Values(WindowSize{1280, 720}, WindowSize{800, 600},
                                                                        WindowSize{2560, 1440}),
                          [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
