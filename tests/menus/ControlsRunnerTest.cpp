@@ -115,12 +115,23 @@ TEST(ControlsThroughTheRunner, GamepadOnlyRebindsBrakeAndTheLeverAndHotPlugKeeps
       pad("B"), print("ui_throttle"),                       // the brake
       axis("RightTrigger", 0.1), print("ui_throttle"),      // inside the dead zone: nothing
       axis("RightTrigger", 0.5), print("ui_throttle"),      // half travel, half throttle
-      {{"gamepad", "disconnect"}}, print("ui_throttle"),    // pulled out: the lever lets go of nothing
+      {{"gamepad", "disconnect"}}, print("ui_throttle"),    // pulled out: the throttle stays where it was
       {{"gamepad", "connect"}}, pad("B"), print("ui_throttle"),
       axis("RightTrigger", 0.7), print("ui_throttle"),
   }), kLevelOne);
   ASSERT_EQ(drive.code, 0) << drive.err;
   EXPECT_EQ(throttleValues(drive), (std::vector<double>{0.6, 0.0, 0.0, 0.5, 0.5, 0.0, 0.7}));
+}
+
+TEST(ControlsThroughTheRunner, ResetToDefaultsAlsoResetsTheBindings) {
+  const std::string prefs = apptest::tempPath("reset.db");
+  const auto r = run("Settings", prefs, {{{"click", "#set_reset"}}, {{"click", "#set_tab3"}}, print("set_controls_keys_Brake")},
+                     {"--set-string", "Bind.Brake=Key:B", "--dump-prefs"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto lines = r.outLines();
+  ASSERT_EQ(lines.size(), 2u) << r.out;
+  EXPECT_EQ(json::parse(lines[0]).at("text"), "Space");
+  EXPECT_FALSE(json::parse(lines[1]).at("prefs").contains("Bind.Brake"));
 }
 
 }  // namespace
