@@ -21,10 +21,10 @@ TEST_F(HomeScreen, TheSoundButtonTogglesTheGlobalVolumeAndItsIcon) {
   const std::string sceneIcon = icon();
   ASSERT_TRUE(click("sound"));
   EXPECT_EQ(volume(), 0.0f);
-  EXPECT_EQ(icon(), "ring");
+  EXPECT_EQ(icon(), "speaker_off");
   ASSERT_TRUE(click("sound"));
   EXPECT_EQ(volume(), 1.0f);
-  EXPECT_EQ(icon(), "round");
+  EXPECT_EQ(icon(), "speaker");
   EXPECT_EQ(icon(), sceneIcon);
 }
 
@@ -36,7 +36,7 @@ TEST_F(HomeScreen, TheVolumeOutlivesTheSceneButTheIconIsTheScenes) {
   ASSERT_TRUE(click("back"));
   EXPECT_EQ(scene(), "Home");
   EXPECT_EQ(volume(), 0.0f);
-  EXPECT_EQ(icon(), "round") << "the icon is not set when the screen opens";
+  EXPECT_EQ(icon(), "speaker") << "the icon is not set when the screen opens";
 }
 
 TEST_F(HomeScreen, CoinGrantsRaiseTheBalanceAndLabelAtOnceWithoutASave) {

@@ -107,7 +107,7 @@ Json home(const MenusContent& c) {
 
   Obj sound = button("sound", "SoundButton", corner({0, 0}, {24, 24}, {210, 72}), "",
                      {call(mm, "MainMenu", "volumeOnOff"), click()});
-  sound.child(widget("sound_icon", "SoundIcon", {{0, 0.5}, {0, 0.5}, {0, 0.5}, {16, 0}, {40, 40}}).add(image(kWhite, "round")));
+  sound.child(widget("sound_icon", "SoundIcon", {{0, 0.5}, {0, 0.5}, {0, 0.5}, {16, 0}, {40, 40}}).add(image(kWhite, "speaker")));
   sound.child(label("sound_label", "Label", {{0, 0}, {1, 1}, {0.5, 0.5}, {28, 0}, {-56, 0}}, "SOUND", 26));
   ui.child(std::move(sound));
   ui.child(button("privacy", "PrivacyButton", corner({0, 0}, {250, 24}, {210, 72}), "PRIVACY",
@@ -177,8 +177,8 @@ Json home(const MenusContent& c) {
   Json menu = component("MainMenu");
   menu["Cash_Text"] = ref("home_cash", "Text");
   menu["soundImage"] = ref("sound_icon", "Image");
-  menu["soundOn"] = "round";
-  menu["soundOff"] = "ring";
+  menu["soundOn"] = "speaker";
+  menu["soundOff"] = "speaker_off";
   menu["clickSound"] = ref(kClick, "AudioClip");
   menu["loading"] = ref("loading");
   roots.push_back(Obj(mm, "MainMenu").add(std::move(menu)).add(component("PanelSwitch"))

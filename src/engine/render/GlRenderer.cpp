@@ -204,7 +204,6 @@ GlRenderer::GlRenderer() {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
   glBindVertexArray(0);
-  starCube_ = makeStarCube();
   const std::uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &whiteTex_);
   glBindTexture(GL_TEXTURE_2D, whiteTex_);
@@ -225,7 +224,7 @@ GlRenderer::~GlRenderer() {
   for (auto& [k, t] : textures_)
     if (t) glDeleteTextures(1, &t);
   glDeleteTextures(1, &whiteTex_);
-  glDeleteTextures(1, &starCube_);
+  if (starCube_) glDeleteTextures(1, &starCube_);
   glDeleteBuffers(1, &lineVbo_);
   glDeleteVertexArrays(1, &lineVao_);
   glDeleteVertexArrays(1, &skyVao_);
@@ -236,7 +235,6 @@ GlRenderer::~GlRenderer() {
   if (sceneDepthRb_) glDeleteRenderbuffers(1, &sceneDepthRb_);
   if (fbo_) glDeleteFramebuffers(1, &fbo_);
   if (colorRb_) glDeleteRenderbuffers(1, &colorRb_);
-  if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
 }
 
 void GlRenderer::setTargetSize(int w, int h) {
@@ -261,18 +259,16 @@ void GlRenderer::warnOnce(const std::string& key, const std::string& line) {
 
 void GlRenderer::ensureTarget() {
   if (fbo_ && fboW_ == width_ && fboH_ == height_) return;
+  // Colour only: the 3D is drawn (with its depth) into the scene target and copied in; the
+  // interface on top needs no depth.
   if (!fbo_) {
     glGenFramebuffers(1, &fbo_);
     glGenRenderbuffers(1, &colorRb_);
-    glGenRenderbuffers(1, &depthRb_);
   }
   glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
-  glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
   fboW_ = width_;
   fboH_ = height_;
 }
@@ -560,6 +556,7 @@ void GlRenderer::drawSky(const SkyMaterial& sky, const Mat4& view, const Mat4& p
   if (sky.cube) {
     glUniform1i(glGetUniformLocation(prog, "uStars"), 1);
     glActiveTexture(GL_TEXTURE1);
+    if (!starCube_) starCube_ = makeStarCube();  // made when a starry sky first shows
     glBindTexture(GL_TEXTURE_CUBE_MAP, starCube_);
     glActiveTexture(GL_TEXTURE0);
   }

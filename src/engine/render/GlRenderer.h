@@ -109,7 +109,7 @@ class GlRenderer : public FrameRenderer {
 
   bool ok_ = false;
   int width_ = 1280, height_ = 720;
-  GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
+  GLuint fbo_ = 0, colorRb_ = 0;
   int fboW_ = 0, fboH_ = 0;
   GLuint sceneFbo_ = 0, sceneColorRb_ = 0, sceneDepthRb_ = 0;  // the 3D image, at render scale
   int sceneW_ = 0, sceneH_ = 0;
