@@ -2,11 +2,46 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
 
+int ModalLayer::enabledLayers_ = 0;
+std::uint64_t ModalLayer::generation_ = 0;
+
+void ModalLayer::onEnable() {
+  if (counted_) return;
+  counted_ = true;
+  ++enabledLayers_;
+  ++generation_;
+}
+
+void ModalLayer::onDisable() {
+  if (!counted_) return;
+  counted_ = false;
+  --enabledLayers_;
+  ++generation_;
+}
+
+ModalLayer::~ModalLayer() { onDisable(); }
+
+namespace {
+
+struct TopMemo {
+  const SceneManager* scenes = nullptr;
+  std::int64_t frame = -1;
+  std::uint64_t generation = 0;
+  ModalLayer* layer = nullptr;
+};
+
+}  // namespace
+
 ModalLayer* ModalLayer::top(const SceneManager& scenes) {
+  if (enabledLayers_ == 0) return nullptr;
+  static TopMemo memo;
+  const std::int64_t frame = Time::frameCount();
+  if (memo.scenes == &scenes && memo.frame == frame && memo.generation == generation_) return memo.layer;
   ModalLayer* best = nullptr;
   int bestOrder = 0;
   for (ModalLayer* m : scenes.findObjectsOfType<ModalLayer>()) {
@@ -18,6 +53,7 @@ ModalLayer* ModalLayer::top(const SceneManager& scenes) {
       bestOrder = order;
     }
   }
+  memo = TopMemo{&scenes, frame, generation_, best};
   return best;
 }
 

@@ -4,6 +4,8 @@
 // focused, and the game below reads no keys, pointer or pad (the window blocks Input once
 // the interface had its turn). Closing it (deactivating or destroying its object) gives the
 // input back on the next frame.
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
 
@@ -22,7 +24,19 @@ class ModalLayer : public Component {
   // nothing pressed for the rest of the frame.
   static void swallow(const SceneManager& scenes, Input& input);
 
+  void onEnable() override;
+  void onDisable() override;
+  ~ModalLayer() override;
+
   static void reflect(TypeBuilder<ModalLayer>&) {}
+
+ private:
+  // Every widget asks `blocks` each frame, so the scene walk behind `top` is kept for the
+  // frame. These count the layers whose enable ran and change on every enable or disable, so
+  // the common case (no layer up) costs nothing and a layer opened or closed mid-frame is seen.
+  static int enabledLayers_;
+  static std::uint64_t generation_;
+  bool counted_ = false;
 };
 
 }  // namespace engine
