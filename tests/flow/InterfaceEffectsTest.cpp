@@ -142,13 +142,13 @@ TEST(UiAnimation, ARevealHaltsAtTimeScaleZeroAndEndsWhenHidden) {
 TEST(Terrian, PicksEachOfItsSkiesAndLeavesTheSceneAloneWithNone) {
   const std::vector<std::string> skies{"day", "dusk", "overcast"};
   std::set<std::string> seen;
-  for (std::uint32_t seed = 0; seed < 40; ++seed) {
+  for (std::uint32_t start = 0; start < 40; ++start) {
     Engine e;
     e.scenes().registerScene("T", [&](Scene& s) {
       s.skybox = "night";
       auto* t = s.createObject("Sky")->addComponent<flow::Terrian>();
       t->skybox = skies;
-      t->setRngStart(seed);
+      t->setRngStart(start);
     });
     std::string err;
     ASSERT_TRUE(e.scenes().loadSceneNow("T", err)) << err;

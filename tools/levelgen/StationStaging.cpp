@@ -103,17 +103,17 @@ std::vector<Json> animTrainCopies(const std::vector<Json>& trainRoots, const Tra
   for (std::size_t t = 0; t < trainRoots.size() && t < trains.trains.size(); ++t) {
     Json copy = stripped(trainRoots[t]);
     copy["active"] = false;
-    const TrainSpec& spec = trains.trains[t];
+    const TrainSpec& train = trains.trains[t];
     std::vector<std::string> doors;
     Json& cars = copy["children"];
-    for (std::size_t k = 0; k < cars.size() && k < spec.cars.size(); ++k) {
-      if (!carriesPassengers(spec.cars[k].kind)) continue;
-      const double quarter = spec.cars[k].length / 4;
+    for (std::size_t k = 0; k < cars.size() && k < train.cars.size(); ++k) {
+      if (!carriesPassengers(train.cars[k].kind)) continue;
+      const double quarter = train.cars[k].length / 4;
       for (int side = -1; side <= 1; side += 2) {
         for (int end = -1; end <= 1; end += 2) {
           const std::string id = copy["id"].get<std::string>() + "_door" + std::to_string(k) + "_" +
                                  std::to_string(side + 1) + std::to_string(end + 1);
-          cars[k]["children"].push_back(door(id, side, end * quarter, spec.accent));
+          cars[k]["children"].push_back(door(id, side, end * quarter, train.accent));
           doors.push_back(id);
         }
       }

@@ -111,7 +111,7 @@ struct Level {
 }  // namespace
 
 struct TracksidePlan::Impl {
-  TracksideSpec spec;
+  TracksideSpec rules;
   std::vector<Level> levels;  // index = level - 1
   int signals = 0;            // entries of the signal lists
   int nextSingle = 0;         // the next signal index for a crossing with one vehicle
@@ -129,13 +129,13 @@ double platformHalf(const StationPlacement& s) { return s.platformLength / 2; }
 
 // The stretches of a route that a crossing must keep off: the start, the platforms with their
 // warning markers, and crossings already placed.
-std::vector<Interval> busy(const Level& l, const TracksideSpec& spec) {
+std::vector<Interval> busy(const Level& l, const TracksideSpec& rules) {
   std::vector<Interval> out{{-kBehindStart, kStartClear}};
   for (const StationPlacement* s : l.stops) {
-    const double warning = s->kind == "none" ? 0.0 : spec.stopBefore;
+    const double warning = s->kind == "none" ? 0.0 : rules.stopBefore;
     out.push_back({s->ahead - platformHalf(*s) - warning - 10, s->ahead + platformHalf(*s) + kStationMargin});
   }
-  for (const Crossing& c : l.crossings) out.push_back({c.ahead - spec.closeBefore - 10, c.ahead + 20});
+  for (const Crossing& c : l.crossings) out.push_back({c.ahead - rules.closeBefore - 10, c.ahead + 20});
   return out;
 }
 
@@ -148,13 +148,13 @@ bool clear(const std::vector<Interval>& taken, Interval span, double loop) {
   return true;
 }
 
-Interval crossingSpan(double ahead, const TracksideSpec& spec) { return {ahead - spec.closeBefore - 5, ahead + 15}; }
+Interval crossingSpan(double ahead, const TracksideSpec& rules) { return {ahead - rules.closeBefore - 5, ahead + 15}; }
 
 // The road centre nearest the middle of the free stretch between two stops.
-double placeCrossing(const Level& l, const CrossingSpec& c, const TracksideSpec& spec, const std::string& where) {
-  const std::vector<Interval> taken = busy(l, spec);
+double placeCrossing(const Level& l, const CrossingSpec& c, const TracksideSpec& rules, const std::string& where) {
+  const std::vector<Interval> taken = busy(l, rules);
   const double loop = l.track->length();
-  auto fits = [&](double a) { return clear(taken, crossingSpan(a, spec), loop); };
+  auto fits = [&](double a) { return clear(taken, crossingSpan(a, rules), loop); };
   if (c.ahead >= 0) {
     if (!fits(c.ahead)) fail(where, "a crossing at " + std::to_string(c.ahead) + " overlaps a station or another crossing");
     return c.ahead;
@@ -183,12 +183,12 @@ double limitBefore(const std::vector<Marker>& markers, double ahead, double fall
   return limit;
 }
 
-void placeLevel(Level& l, const LevelTracksideSpec& ls, const TracksideSpec& spec, double longestTrain,
+void placeLevel(Level& l, const LevelTracksideSpec& ls, const TracksideSpec& rules, double longestTrain,
                 TracksidePlan::Impl& plan, const std::string& where) {
-  l.lineLimit = ls.lineLimit > 0 ? ls.lineLimit : spec.lineLimit;
+  l.lineLimit = ls.lineLimit > 0 ? ls.lineLimit : rules.lineLimit;
   l.markers.push_back({kStartClear / 2, "SpeedLimiter", l.lineLimit, 0});
   for (const StationPlacement* s : l.stops) {
-    if (s->kind != "none") l.markers.push_back({s->ahead - platformHalf(*s) - spec.stopBefore, "Stop", spec.stationLimit, 0});
+    if (s->kind != "none") l.markers.push_back({s->ahead - platformHalf(*s) - rules.stopBefore, "Stop", rules.stationLimit, 0});
     l.markers.push_back({s->ahead + platformHalf(*s) + 6, "SpeedLimiter", l.lineLimit, 0});
   }
   for (std::size_t i = 0; i < ls.limits.size(); ++i) {
@@ -204,7 +204,7 @@ void placeLevel(Level& l, const LevelTracksideSpec& ls, const TracksideSpec& spe
       if (!isVehicleKind(v)) fail(w + ".vehicles", "unknown vehicle \"" + v + "\"");
     }
     Crossing c;
-    c.ahead = placeCrossing(l, cs, spec, w);
+    c.ahead = placeCrossing(l, cs, rules, w);
     c.closeLimit = cs.limit > 0 ? cs.limit : -1;
     c.vehicles = cs.vehicles;
     if (cs.vehicles.size() > 1) {
@@ -225,15 +225,15 @@ void placeLevel(Level& l, const LevelTracksideSpec& ls, const TracksideSpec& spe
   }
   // The judge marker gives back the limit in force before the crossing's closing marker.
   for (const Crossing& c : l.crossings) {
-    const double before = limitBefore(l.markers, c.ahead - spec.closeBefore, l.lineLimit);
-    l.markers.push_back({c.ahead - spec.closeBefore, "SignalClose", c.closeLimit, c.signal});
-    l.markers.push_back({c.ahead - spec.breakBefore, "SignalBreak", before, 0});
+    const double before = limitBefore(l.markers, c.ahead - rules.closeBefore, l.lineLimit);
+    l.markers.push_back({c.ahead - rules.closeBefore, "SignalClose", c.closeLimit, c.signal});
+    l.markers.push_back({c.ahead - rules.breakBefore, "SignalBreak", before, 0});
   }
   if (ls.obstacle && !l.stops.empty()) {
     const StationPlacement& last = *l.stops.back();
-    const double a = last.ahead + platformHalf(last) + spec.obstaclePast;
+    const double a = last.ahead + platformHalf(last) + rules.obstaclePast;
     const double loop = l.track->length();
-    std::vector<Interval> taken = busy(l, spec);
+    std::vector<Interval> taken = busy(l, rules);
     // The start is checked below with the train's length; the last platform is where the
     // standing train is meant to be, just past its end.
     taken.erase(taken.begin() + static_cast<std::ptrdiff_t>(l.stops.size()));
@@ -459,7 +459,7 @@ TracksideSpec loadTrackside(const std::string& dir) {
 TracksidePlan planTrackside(const Content& c, const std::vector<Track>& tracks,
                             const std::vector<StationPlacement>& stations) {
   auto impl = std::make_shared<TracksidePlan::Impl>();
-  impl->spec = c.trackside;
+  impl->rules = c.trackside;
   double longest = 0;
   for (const TrainSpec& t : c.trains.trains) {
     double len = 0;
