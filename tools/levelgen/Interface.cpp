@@ -38,7 +38,7 @@ Obj iconButton(const std::string& id, const std::string& name, const Box& b, con
 // The dial: the "arc" scale (its centre a quarter up from the bottom of its square), a needle
 // and a limit mark turned about that centre by the Speedometer, the speed in big digits inside
 // the arc with its unit under the centre, and the ends of the scale named.
-constexpr double kDialSize = 250;                // [px], the arc's square
+constexpr double kDialSize = 236;                // [px], the arc's square
 constexpr double kDialRadius = 0.98 * kDialSize / 2;  // [px], the scale's outer edge
 constexpr int kDialMax = 100;                    // displayed units at the right end
 
@@ -53,7 +53,7 @@ Obj radial(const std::string& id, const std::string& name, double r0, double r1,
 
 Obj dial(const InterfaceIds& ids) {
   const double r = kDialRadius;
-  Obj d = widget("ui_dial", "Speedometer", {{0, 0}, {0, 0}, {0, 0}, {14, -26}, {kDialSize, kDialSize}});
+  Obj d = widget("ui_dial", "Speedometer", {{0, 0}, {0, 0}, {0, 0}, {16, -8}, {kDialSize, kDialSize}});
   d.add(image(kDim, "arc"));
   d.child(radial("ui_dial_limit", "LimitMark", 0.80 * r, 1.06 * r, 9, {0.90, 0.20, 0.20, 1}, "", 90));
   d.child(radial("ui_dial_needle", "Needle", 0.50 * r, 0.92 * r, 18, {1.0, 0.56, 0.12, 1}, "needle", 90));
