@@ -56,6 +56,7 @@
 #include "level/IsLastDrop.h"
 #include "level/LevelObjectives.h"
 #include "level/StationHud.h"
+#include "level/Speedometer.h"
 #include "level/StopCue.h"
 #include "level/StationStage.h"
 #include "level/TrainAnimManager.h"
@@ -166,6 +167,7 @@ void registerAllTypes() {
   r.add<level::TrainStandIn>("TrainStandIn");
   r.add<level::Map>("Map");
   r.add<level::MapRoute>("MapRoute");
+  r.add<level::Speedometer>("Speedometer");
   // trackside
   r.add<trackside::PointTrigger>("PointTrigger");
   r.add<trackside::SpeedLimiter>("SpeedLimiter");

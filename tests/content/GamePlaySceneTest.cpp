@@ -17,6 +17,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "progress/GameData.h"
+#include "level/Speedometer.h"
 
 using namespace engine;
 
@@ -167,8 +168,13 @@ TEST_P(GamePlayDrive, StartsOnItsLayoutAndDrivesAMinuteOnTheRails) {
   // The throttle's smoothing (0.2 per second) costs about 5 s of full speed over the minute.
   const float expected = trainSpeed * static_cast<float>(kDriveSeconds - 5.0);
   EXPECT_NEAR(travelled, expected, 0.03f * expected) << "the train did not run at its top speed";
-  EXPECT_EQ(e.scenes().findByPath("#ui_speed")->getComponent<Text>()->text,
-            std::to_string(roundHalfEven(trainSpeed * 15.0)));
+  const int shown = roundHalfEven(trainSpeed * 15.0);
+  EXPECT_EQ(e.scenes().findByPath("#ui_speed")->getComponent<Text>()->text, std::to_string(shown));
+  // The dial agrees with the digits, and the fastest train stays on its scale.
+  const auto* meter = e.scenes().findByPath("#ui_dial")->getComponent<level::Speedometer>();
+  ASSERT_NE(meter, nullptr);
+  EXPECT_LT(float(shown), meter->maxSpeed) << "top speed past the end of the dial";
+  EXPECT_NEAR(meter->needle->rotation, level::Speedometer::angleFor(float(shown), meter->maxSpeed), 1e-3f);
 }
 
 std::vector<Drive> allDrives() {
