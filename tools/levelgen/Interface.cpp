@@ -158,13 +158,16 @@ Obj tutorial(const InterfaceTargets& t, const InterfaceIds& ids) {
   Obj d = dimmer(ids.tutorial, "Toturial", kDialogShade);
   Obj box = hudPanel(ids.tutorial + "_box", "Panel", centred({0, 20}, {760, 440}));
   box.child(label(ids.tutorial + "_title", "Title", corner({0.5, 1}, {0, -20}, {700, 60}), "HOW TO DRIVE", 40));
-  box.child(label(ids.tutorial + "_body", "Body", centred({0, -10}, {700, 260}),
-                  "Slide the throttle (or Up / Down) to set the speed.\n"
-                  "Brake with the brake button (Space), sound the horn (H)\n"
-                  "and change the view with CAM (C).\n"
-                  "Keep under the speed limit for experience points\n"
-                  "and stop inside every station.",
-                  24));
+  // The keys are the player's own: KeyHints writes the text from this form on showing.
+  const std::string body =
+      "Slide the throttle (or {ThrottleUp} / {ThrottleDown}) to set the speed.\n"
+      "Brake with the brake button ({Brake}), sound the horn ({Horn})\n"
+      "and change the view with VIEW ({Camera}).\n"
+      "Keep under the speed limit for experience points\n"
+      "and stop inside every station.";
+  Json hints = component("KeyHints");
+  hints["format"] = body;
+  box.child(label(ids.tutorial + "_body", "Body", centred({0, -10}, {700, 260}), body, 24).add(std::move(hints)));
   d.child(std::move(box));
   d.child(hudButton(ids.tutorial + "_ok", "CancelButton", centred({0, -240}, {220, 70}), "OK",
                  binding(t.gameController, "GameController", "TutorialCancel_Button_Click")));
