@@ -2,6 +2,9 @@
 // level 1: every level's start and its busiest stretch, the whole map from the overview
 // camera, and a paused frame under the pause dialog. Each iteration is one engine frame
 // finished on the GPU (a 1-pixel read).
+// The busiest stretch is found once per level: the autopilot drives the level through, a frame
+// is drawn every few seconds, and the one with the most meshes in view wins; the measured run
+// drives the same number of frames (the game is deterministic at a fixed step) and measures there.
 // Run with SDL_VIDEODRIVER=offscreen; for two cores add LP_NUM_THREADS=2 and taskset -c 0,1.
 // NEXTSTOP_RENDER_SCALE (0.25..1) draws the 3D at that fraction of the window.
 #include <benchmark/benchmark.h>
@@ -11,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +29,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "flow/Autopilot.h"
 
 using namespace engine;
 
@@ -38,7 +43,30 @@ double processCpuMs() {
 
 const std::string kAssets = std::string(NEXTSTOP_SOURCE_DIR) + "/assets";
 
+double sinceMs(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
+// Times the renderer's own work on the game thread (culling, uploads, draw calls and the
+// vertex work software GL does inside them), apart from the game logic around it.
+struct TimedRenderer : FrameRenderer {
+  FrameRenderer* inner = nullptr;
+  double lastMs = 0;  // [ms]
+  void render() override {
+    const auto t0 = std::chrono::steady_clock::now();
+    inner->render();
+    lastMs = sinceMs(t0);
+  }
+};
+
 struct Game {
+  TimedRenderer timed;
   std::unique_ptr<Engine> engine;
   std::unique_ptr<WindowApp> app;
   std::string error;
@@ -57,6 +85,8 @@ struct Game {
       error = "no OpenGL context: " + error;
       return;
     }
+    timed.inner = &app->renderer();
+    engine->setRenderer(&timed);
     if (const char* s = std::getenv("NEXTSTOP_RENDER_SCALE")) {
       GlRenderer::Settings st = app->renderer().settings();
       st.renderScale = float(std::atof(s));
@@ -75,32 +105,36 @@ struct Game {
   void click(const std::string& path) {
     if (GameObject* b = find(path)) b->getComponent<Button>()->click();
   }
-  // Game time without drawing: the renderer is unplugged meanwhile.
-  void drive(double seconds) {
+  bool playing() { return find("#ui_speed") != nullptr; }
+  // Game frames of 1/60 s without drawing (the renderer is unplugged meanwhile); stops early
+  // when the level ends. Returns the frames run.
+  long drive(long frames) {
     engine->setRenderer(nullptr);
-    for (double t = 0; t < seconds; t += 1.0 / 60) engine->frame(1.0 / 60);
-    engine->setRenderer(&app->renderer());
+    long n = 0;
+    for (; n < frames && playing(); ++n) engine->frame(1.0 / 60);
+    engine->setRenderer(&timed);
+    return n;
   }
   void measure(benchmark::State& state) {
     unsigned char px[4];
     for (int i = 0; i < 3; ++i) app->frame(1.0 / 60);  // warm up: meshes, textures, atlas
     double reused = 0;
-    std::vector<double> frames;  // [ms]
+    std::vector<double> frames, draws;  // [ms]
     const double cpu0 = processCpuMs();
     for (auto _ : state) {
       const auto t0 = std::chrono::steady_clock::now();
       app->frame(1.0 / 60);
       glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
       benchmark::DoNotOptimize(px[0]);
-      frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      frames.push_back(sinceMs(t0));
+      draws.push_back(timed.lastMs);
       reused += app->renderer().stats().reused ? 1 : 0;
     }
+    if (frames.empty()) return;
     // CPU of every thread (the game and the rasterizer's), steadier than the wall clock on a busy machine.
-    if (!frames.empty()) state.counters["cpu_ms"] = (processCpuMs() - cpu0) / double(frames.size());
-    if (!frames.empty()) {
-      std::nth_element(frames.begin(), frames.begin() + long(frames.size() / 2), frames.end());
-      state.counters["median_ms"] = frames[frames.size() / 2];
-    }
+    state.counters["cpu_ms"] = (processCpuMs() - cpu0) / double(frames.size());
+    state.counters["median_ms"] = median(frames);
+    state.counters["submit_ms"] = median(draws);
     const auto& st = app->renderer().stats();
     state.counters["draws"] = st.drawCalls;
     state.counters["meshes"] = st.instances;
@@ -109,23 +143,60 @@ struct Game {
   }
 };
 
-// Arg 0: level (1..20); arg 1: 0 at the start, 1 after 40 s at full throttle (past the
-// first stations, crossings and traffic).
+constexpr long kSampleFrames = 180;      // between two looks while searching, 3 s
+constexpr long kLongestLevel = 60 * 900;  // [frames]; a level lasts less
+constexpr long kEndMargin = 60 * 10;      // [frames] before the level's end not chosen: the
+                                          // measurement must not run into the result screen
+
+// Frames from the start to the busiest moment of the level under the autopilot; -1: the level
+// could not be played.
+long busiestFrame(int level) {
+  static std::map<int, long> found;
+  if (auto it = found.find(level); it != found.end()) return it->second;
+  Game g(level);
+  if (!g.error.empty()) return found[level] = -1;
+  flow::Autopilot::engageAll();
+  std::vector<std::pair<long, int>> looks;  // frame, meshes drawn
+  long frame = 0;
+  while (frame < kLongestLevel && g.playing()) {
+    g.app->frame(1.0 / 60);
+    looks.emplace_back(frame, g.app->renderer().stats().instances);
+    ++frame;
+    frame += g.drive(kSampleFrames);
+  }
+  long best = 0;
+  int most = -1;
+  for (const auto& [f, meshes] : looks)
+    if (f + kEndMargin < frame && meshes > most) most = meshes, best = f;
+  return found[level] = best;
+}
+
+// Arg 0: level (1..20); arg 1: 0 at the start (throttle open), 1 at its busiest moment with the
+// autopilot driving (stations with passengers, crossings, traffic).
 void BM_LevelFrame(benchmark::State& state) {
-  Game g(int(state.range(0)));
-  if (!g.error.empty()) {
-    state.SkipWithError(g.error.c_str());
+  const int level = int(state.range(0));
+  const long at = state.range(1) == 1 ? busiestFrame(level) : 0;
+  Game g(level);
+  if (!g.error.empty() || at < 0) {
+    state.SkipWithError(g.error.empty() ? "the level could not be played" : g.error.c_str());
     return;
   }
-  if (state.range(1) == 1) g.drive(40.0);
+  if (state.range(1) == 1) {
+    flow::Autopilot::engageAll();
+    if (g.drive(at) < at) {
+      state.SkipWithError("the level ended before its busiest moment: the run is not repeatable");
+      return;
+    }
+  }
   g.measure(state);
-  if (!g.find("#ui_speed")) state.SkipWithError("the level ended before the measurement");
+  state.counters["at_s"] = double(at) / 60.0;
+  if (!g.playing()) state.SkipWithError("the level ended during the measurement");
 }
+// The default minimum time (0.5 s) unless --benchmark_min_time says otherwise.
 BENCHMARK(BM_LevelFrame)
     ->ArgsProduct({benchmark::CreateDenseRange(1, 20, 1), {0, 1}})
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(0.5);
+    ->UseRealTime();
 
 // The overview camera alone: the whole map in view.
 void BM_TopViewFrame(benchmark::State& state) {
@@ -147,7 +218,7 @@ void BM_PausedDialogFrame(benchmark::State& state) {
     state.SkipWithError(g.error.c_str());
     return;
   }
-  g.drive(2.0);
+  g.drive(120);
   g.click("#ui_pause");
   if (!g.find("#dlg_pause") || !g.find("#dlg_pause")->activeInHierarchy()) {
     state.SkipWithError("the pause dialog did not open");

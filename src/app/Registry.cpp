@@ -23,6 +23,7 @@
 #include "engine/ui/CancelHandler.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeyHints.h"
 #include "engine/ui/ModalLayer.h"
 #include "engine/ui/PaletteTint.h"
 #include "engine/ui/RectTransform.h"
@@ -56,6 +57,7 @@
 #include "level/IsLastDrop.h"
 #include "level/LevelObjectives.h"
 #include "level/StationHud.h"
+#include "level/Speedometer.h"
 #include "level/StopCue.h"
 #include "level/StationStage.h"
 #include "level/TrainAnimManager.h"
@@ -120,6 +122,7 @@ void registerAllTypes() {
   r.add<engine::CancelHandler>("CancelHandler");
   r.add<engine::ModalLayer>("ModalLayer");
   r.add<engine::PaletteTint>("PaletteTint");
+  r.add<engine::KeyHints>("KeyHints");
   r.add<engine::Camera>("Camera");
   r.add<engine::MeshRenderer>("MeshRenderer");
   r.add<engine::Light>("Light");
@@ -166,6 +169,7 @@ void registerAllTypes() {
   r.add<level::TrainStandIn>("TrainStandIn");
   r.add<level::Map>("Map");
   r.add<level::MapRoute>("MapRoute");
+  r.add<level::Speedometer>("Speedometer");
   // trackside
   r.add<trackside::PointTrigger>("PointTrigger");
   r.add<trackside::SpeedLimiter>("SpeedLimiter");

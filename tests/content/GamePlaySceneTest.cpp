@@ -10,6 +10,7 @@
 #include "driving/Camera_Views.h"
 #include "driving/WayPath.h"
 #include "driving/WayPoints.h"
+#include "engine/input/Bindings.h"
 #include "engine/runtime/Engine.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneLoader.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "progress/GameData.h"
+#include "level/Speedometer.h"
 
 using namespace engine;
 
@@ -45,6 +47,31 @@ TEST(GamePlayScene, BuildListsTheScenes) {
   EXPECT_EQ(b.scenes, (std::vector<std::string>{"Startup", "Home", "ModeSelection", "TrainSelection", "LevelSelection",
                                                 "GamePlay", "LevelEnd", "Settings"}));
   EXPECT_EQ(b.advertManagerTag, "AdManager");
+}
+
+// A player who rebound the brake and the view in the settings reads those keys in "HOW TO
+// DRIVE", not the defaults.
+TEST(GamePlayScene, TheTutorialNamesThePlayersOwnKeys) {
+  Engine e;
+  Prefs::setInt("Level", 1);
+  Prefs::setInt("SelectedCArs", 0);
+  Prefs::setInt("mode", 0);
+  Prefs::setInt("tutorial", 0);
+  e.bindings().rebind(Action::Brake, InputBinding::ofKey(Key::B), false, &Prefs::store());
+  e.bindings().rebind(Action::Camera, InputBinding::ofKey(Key::V), false, &Prefs::store());
+  std::string err;
+  ASSERT_TRUE(installSceneFiles(e.scenes(), kAssets, err)) << err;
+  ASSERT_TRUE(e.scenes().loadSceneNow("GamePlay", err)) << err;
+  e.frame(kDt);
+  GameObject* body = e.scenes().findByPath("#dlg_tutorial_body");
+  ASSERT_NE(body, nullptr);
+  ASSERT_TRUE(body->activeInHierarchy()) << "the first level start shows the tutorial";
+  const std::string text = body->getComponent<Text>()->text;
+  EXPECT_NE(text.find("(or Up / Down)"), std::string::npos) << text;
+  EXPECT_NE(text.find("brake button (B)"), std::string::npos) << text;
+  EXPECT_NE(text.find("horn (H)"), std::string::npos) << text;
+  EXPECT_NE(text.find("VIEW (V)"), std::string::npos) << text;
+  EXPECT_EQ(text.find_first_of("{}"), std::string::npos) << text;
 }
 
 // Distance from p to the closed polyline through the path's nodes, and the distance along the
@@ -167,8 +194,13 @@ TEST_P(GamePlayDrive, StartsOnItsLayoutAndDrivesAMinuteOnTheRails) {
   // The throttle's smoothing (0.2 per second) costs about 5 s of full speed over the minute.
   const float expected = trainSpeed * static_cast<float>(kDriveSeconds - 5.0);
   EXPECT_NEAR(travelled, expected, 0.03f * expected) << "the train did not run at its top speed";
-  EXPECT_EQ(e.scenes().findByPath("#ui_speed")->getComponent<Text>()->text,
-            std::to_string(roundHalfEven(trainSpeed * 15.0)));
+  const int shown = roundHalfEven(trainSpeed * 15.0);
+  EXPECT_EQ(e.scenes().findByPath("#ui_speed")->getComponent<Text>()->text, std::to_string(shown));
+  // The dial agrees with the digits, and the fastest train stays on its scale.
+  const auto* meter = e.scenes().findByPath("#ui_dial")->getComponent<level::Speedometer>();
+  ASSERT_NE(meter, nullptr);
+  EXPECT_LT(float(shown), meter->maxSpeed) << "top speed past the end of the dial";
+  EXPECT_NEAR(meter->needle->rotation, level::Speedometer::angleFor(float(shown), meter->maxSpeed), 1e-3f);
 }
 
 std::vector<Drive> allDrives() {

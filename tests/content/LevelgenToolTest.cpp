@@ -103,6 +103,13 @@ INSTANTIATE_TEST_SUITE_P(
                       "stations.json: levels[0].stops[1]: is too near the stop before it"},
         BrokenContent{"UnknownStopKind", "stations.json", R"("kind": "pickup")", R"("kind": "express")",
                       "stations.json: levels[0].stops[0].kind: is not pickup, drop or none"},
+        // A value of the wrong type is named like any other fault, not thrown out of the parser.
+        BrokenContent{"ObstacleNotAFlag", "trackside.json", R"("obstacle": false)", R"("obstacle": "no")",
+                      "trackside.json: levels[18].obstacle: not true or false"},
+        BrokenContent{"CrossingsNotAList", "trackside.json", R"("crossings": [{"after": 3, "vehicles": ["car"]}]})",
+                      R"("crossings": 3})", "trackside.json: levels[18].crossings: not a list"},
+        BrokenContent{"ColourTooShort", "passengers.json", R"("skin": [0.93, 0.76, 0.62])", R"("skin": [0.93])",
+                      "passengers.json: figures[0].skin: wrong number of values"},
         BrokenContent{"UnknownField", "trains.json", R"("topSpeed")", R"("topSped")",
                       "trains.json: trains[0].topSped: unknown field"},
         BrokenContent{"UnknownTopLevelField", "scenery.json", R"("skybox")", R"("skyBox")",

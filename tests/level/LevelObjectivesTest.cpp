@@ -156,11 +156,16 @@ TEST_P(StationKinds, HoldHandOverFailOrComplete) {
   EXPECT_EQ(everHeld, c.held);
   EXPECT_EQ(handedAt.has_value(), c.handedOver);
   EXPECT_EQ(failedAt.has_value(), c.fails);
-  if (c.handedOver && handedAt)
+  if (c.handedOver && handedAt) {
     EXPECT_NEAR(*handedAt - *firstContact, 5.0f, 0.05f) << "the first step's hand-over is the one that counts";
-  if (c.fails && failedAt && leftAt) EXPECT_NEAR(*failedAt - *leftAt, 3.0f, 0.05f);
+  }
+  if (c.fails && failedAt && leftAt) {
+    EXPECT_NEAR(*failedAt - *leftAt, 3.0f, 0.05f);
+  }
   EXPECT_EQ(Prefs::getString("LevelEnd") == "complete", c.completes);
-  if (c.completes) EXPECT_GT(Prefs::getInt("totalxp", -1), 0);
+  if (c.completes) {
+    EXPECT_GT(Prefs::getInt("totalxp", -1), 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

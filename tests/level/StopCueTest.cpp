@@ -40,13 +40,15 @@ const Cue kCues[] = {
     {"Paused", 5, 0.8f, 10, true, true, true, false, 0},
 };
 
-class StopCueTest : public ::testing::TestWithParam<Cue> {};
-
-TEST_P(StopCueTest, SoundsOnlyWhenItShould) {
-  const Cue& c = GetParam();
-  engine::Engine e;
-  engine::GameObject* carObj = nullptr;
+// A station zone spanning -10..10 along z, one car of the train in it, and the cue with its
+// tone and beep.
+struct CueRig {
+  engine::GameObject* car = nullptr;
   level::StopCue* cue = nullptr;
+};
+
+CueRig loadCueScene(engine::Engine& e, float carZ, float speed, float limit) {
+  CueRig rig;
   e.scenes().registerScene("Cue", [&](engine::Scene& s) {
     // The level setup's record only: its object stays inactive, so it sets nothing up.
     engine::GameObject* m = s.createObject("LevelObjectivesManager");
@@ -55,12 +57,12 @@ TEST_P(StopCueTest, SoundsOnlyWhenItShould) {
     engine::GameObject* station = s.createObject("Station");
     station->setLocalScale({6.0f, 1.0f, 20.0f});
     engine::GameObject* train = s.createObject("Train");
-    carObj = s.createObject("Car0", train);
-    carObj->setPosition({0.0f, 0.0f, c.carZ});
-    auto* follower = carObj->addComponent<driving::WayPath>();
-    follower->setEnabled(false);  // held where the case puts it
-    follower->speed = c.speed;
-    follower->speedLimit = c.limit;
+    rig.car = s.createObject("Car0", train);
+    rig.car->setPosition({0.0f, 0.0f, carZ});
+    auto* follower = rig.car->addComponent<driving::WayPath>();
+    follower->setEnabled(false);  // held where the test puts it
+    follower->speed = speed;
+    follower->speedLimit = limit;
     manager->ActiveBusss = train;
     manager->Current_Map_object = station;
     engine::GameObject* cues = s.createObject("Cues");
@@ -71,23 +73,33 @@ TEST_P(StopCueTest, SoundsOnlyWhenItShould) {
     auto* beep = b->addComponent<engine::AudioClip>();
     beep->synth = "beep";
     beep->length = 0.12f;
-    cue = cues->addComponent<level::StopCue>();
-    cue->levels_manager = manager;
-    cue->toneSource = s.createObject("ToneSource", cues)->addComponent<engine::AudioSource>();
-    cue->beepSource = s.createObject("BeepSource", cues)->addComponent<engine::AudioSource>();
-    cue->tone = tone;
-    cue->beep = beep;
+    rig.cue = cues->addComponent<level::StopCue>();
+    rig.cue->levels_manager = manager;
+    rig.cue->toneSource = s.createObject("ToneSource", cues)->addComponent<engine::AudioSource>();
+    rig.cue->beepSource = s.createObject("BeepSource", cues)->addComponent<engine::AudioSource>();
+    rig.cue->tone = tone;
+    rig.cue->beep = beep;
   });
+  std::string err;
+  EXPECT_TRUE(e.scenes().loadSceneNow("Cue", err)) << err;
+  return rig;
+}
+
+class StopCueTest : public ::testing::TestWithParam<Cue> {};
+
+TEST_P(StopCueTest, SoundsOnlyWhenItShould) {
+  const Cue& c = GetParam();
+  engine::Engine e;
   opt::setBool(opt::StopTone, c.toneSetting);
   opt::setBool(opt::SpeedWarning, c.beepSetting);
-  std::string err;
-  ASSERT_TRUE(e.scenes().loadSceneNow("Cue", err)) << err;
+  const CueRig rig = loadCueScene(e, c.carZ, c.speed, c.limit);
+  ASSERT_NE(rig.cue, nullptr);
   if (c.paused) engine::Time::setTimeScale(0.0f);
   for (int i = 0; i < 78; ++i) e.frame(1.0 / 60);  // 1.3 s
-  EXPECT_EQ(cue->toneOn(), c.tone);
-  EXPECT_EQ(cue->toneSource->isPlaying(), c.tone);
-  EXPECT_EQ(cue->beeps(), c.beeps);
-  EXPECT_EQ(cue->beepSource->oneShotsPlaying() > 0, c.beeps > 0 && cue->beeps() > 0) << "the last beep still sounds";
+  EXPECT_EQ(rig.cue->toneOn(), c.tone);
+  EXPECT_EQ(rig.cue->toneSource->isPlaying(), c.tone);
+  EXPECT_EQ(rig.cue->beeps(), c.beeps);
+  EXPECT_EQ(rig.cue->beepSource->oneShotsPlaying() > 0, c.beeps > 0 && rig.cue->beeps() > 0) << "the last beep still sounds";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StopCueTest, ::testing::ValuesIn(kCues),
@@ -95,42 +107,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, StopCueTest, ::testing::ValuesIn(kCues),
 
 TEST(StopCue, TheToneStopsWhenTheCarLeavesTheZoneOrTheGamePauses) {
   engine::Engine e;
-  engine::GameObject* car = nullptr;
-  level::StopCue* cue = nullptr;
-  e.scenes().registerScene("Cue", [&](engine::Scene& s) {
-    engine::GameObject* m = s.createObject("LevelObjectivesManager");
-    m->setActive(false);
-    auto* manager = m->addComponent<level::LevelObjectivesManager>();
-    engine::GameObject* station = s.createObject("Station");
-    station->setLocalScale({6.0f, 1.0f, 20.0f});
-    engine::GameObject* train = s.createObject("Train");
-    car = s.createObject("Car0", train);
-    auto* f = car->addComponent<driving::WayPath>();
-    f->setEnabled(false);
-    f->speed = 0.5f;
-    manager->ActiveBusss = train;
-    manager->Current_Map_object = station;
-    engine::GameObject* o = s.createObject("Cues");
-    cue = o->addComponent<level::StopCue>();
-    cue->levels_manager = manager;
-    cue->toneSource = o->addComponent<engine::AudioSource>();
-    cue->beepSource = s.createObject("BeepSource", o)->addComponent<engine::AudioSource>();
-    cue->tone = o->addComponent<engine::AudioClip>();
-    cue->tone->synth = "rise";
-  });
-  std::string err;
-  ASSERT_TRUE(e.scenes().loadSceneNow("Cue", err)) << err;
+  const CueRig rig = loadCueScene(e, 0.0f, 0.5f, 25);
+  ASSERT_NE(rig.cue, nullptr);
   e.frame(1.0 / 60);
-  ASSERT_TRUE(cue->toneSource->isPlaying());
-  car->setPosition({0.0f, 0.0f, 12.0f});
+  ASSERT_TRUE(rig.cue->toneSource->isPlaying());
+  rig.car->setPosition({0.0f, 0.0f, 12.0f});
   e.frame(1.0 / 60);
-  EXPECT_FALSE(cue->toneSource->isPlaying()) << "out of the zone";
-  car->setPosition({0.0f, 0.0f, 0.0f});
+  EXPECT_FALSE(rig.cue->toneSource->isPlaying()) << "out of the zone";
+  rig.car->setPosition({0.0f, 0.0f, 0.0f});
   e.frame(1.0 / 60);
-  EXPECT_TRUE(cue->toneSource->isPlaying());
+  EXPECT_TRUE(rig.cue->toneSource->isPlaying());
   engine::Time::setTimeScale(0.0f);
   e.frame(1.0 / 60);
-  EXPECT_FALSE(cue->toneSource->isPlaying()) << "paused";
+  EXPECT_FALSE(rig.cue->toneSource->isPlaying()) << "paused";
 }
 
 }  // namespace

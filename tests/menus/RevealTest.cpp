@@ -42,7 +42,9 @@ TEST_P(Reveal, ComesInTurnAndNeverHoldsBackAButton) {
 
   seconds(flow::UiAnimation::kStep + 0.05);
   EXPECT_TRUE(objects.front()->activeSelf());
-  if (objects.size() > 1) EXPECT_FALSE(objects[1]->activeSelf()) << "one at a time";
+  if (objects.size() > 1) {
+    EXPECT_FALSE(objects[1]->activeSelf()) << "one at a time";
+  }
   seconds(flow::UiAnimation::kStep * double(objects.size()));
   for (const engine::GameObject* o : objects) EXPECT_TRUE(o->activeSelf()) << o->name();
   EXPECT_EQ(clickable(), buttonsAtOnce) << "the reveal switches no button";

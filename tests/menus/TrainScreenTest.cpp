@@ -141,7 +141,9 @@ TEST_F(TrainScreen, APurchaseNeedsTheWholePriceAndAnExactBalanceIsEnough) {
     EXPECT_EQ(Prefs::getInt("Subway Train2_Item_Cash"), p.bought ? 1 : 0);
     EXPECT_EQ(Prefs::getInt("Subway Train2_Item_Status"), p.bought ? 1 : 0);
     EXPECT_EQ(shown("panel2_lock"), !p.bought);
-    if (p.bought) EXPECT_FALSE(Prefs::store().hasPendingChanges()) << "a purchase is saved at once";
+    if (p.bought) {
+      EXPECT_FALSE(Prefs::store().hasPendingChanges()) << "a purchase is saved at once";
+    }
     ASSERT_TRUE(click(p.bought ? "success_ok" : "notenough_ok"));
     EXPECT_FALSE(shown("unlockdialog"));
     ASSERT_TRUE(click("playtrain"));

@@ -1,16 +1,9 @@
 #include "Content.h"
+#include "ContentFile.h"
 #include "ContentRanges.h"
 #include "Passengers.h"
 #include "Stations.h"
 #include "Trackside.h"
-
-#include <climits>
-#include <cstdint>
-#include <fstream>
-#include <initializer_list>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "progress/GameData.h"
 
@@ -19,83 +12,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-struct Reader {
-  std::string file;
-
-  [[noreturn]] void fail(const std::string& where, const std::string& what) const {
-    throw ContentError(file + ": " + (where.empty() ? "" : where + ": ") + what);
-  }
-
-  Json load(const std::string& dir) const {
-    std::ifstream in(dir + "/" + file);
-    if (!in) fail("", "cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-      return Json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const Json::exception& e) {
-      fail("", e.what());
-    }
-  }
-
-  // A key the reader does not know is refused: a misspelt one would be ignored silently.
-  void only(const Json& j, const std::string& where, std::initializer_list<const char*> known) const {
-    if (!j.is_object()) return;
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      bool ok = false;
-      for (const char* k : known) ok = ok || it.key() == k;
-      if (!ok) fail(where.empty() ? it.key() : where + "." + it.key(), "unknown field");
-    }
-  }
-
-  const Json& need(const Json& j, const std::string& key, const std::string& where) const {
-    if (!j.is_object() || !j.contains(key)) fail(where, "missing \"" + key + "\"");
-    return j.at(key);
-  }
-  double number(const Json& j, const std::string& key, const std::string& where) const {
-    const Json& v = need(j, key, where);
-    if (!v.is_number()) fail(where + "." + key, "not a number");
-    return v.get<double>();
-  }
-  double number(const Json& j, const std::string& key, const std::string& where, double fallback) const {
-    return j.contains(key) ? number(j, key, where) : fallback;
-  }
-  int integer(const Json& j, const std::string& key, const std::string& where) const {
-    const Json& v = need(j, key, where);
-    if (!v.is_number_integer()) fail(where + "." + key, "not a whole number");
-    // Read wide first: 4294967297 must not pass as 1.
-    if (v.is_number_unsigned() ? v.get<std::uint64_t>() > INT_MAX
-                               : v.get<std::int64_t>() < INT_MIN || v.get<std::int64_t>() > INT_MAX)
-      fail(where + "." + key, "is too large");
-    return v.get<int>();
-  }
-  std::string text(const Json& j, const std::string& key, const std::string& where) const {
-    const Json& v = need(j, key, where);
-    if (!v.is_string()) fail(where + "." + key, "not a string");
-    return v.get<std::string>();
-  }
-  template <std::size_t N> std::array<double, N> vec(const Json& j, const std::string& key, const std::string& where,
-                                                     std::size_t minSize = N, double fill = 1.0) const {
-    const Json& v = need(j, key, where);
-    if (!v.is_array() || v.size() < minSize || v.size() > N) fail(where + "." + key, "wrong number of values");
-    std::array<double, N> out{};
-    out.fill(fill);
-    for (std::size_t i = 0; i < v.size(); ++i) {
-      if (!v[i].is_number()) fail(where + "." + key, "not a number");
-      out[i] = v[i].get<double>();
-    }
-    return out;
-  }
-  const Json& list(const Json& j, const std::string& key, const std::string& where) const {
-    const Json& v = need(j, key, where);
-    if (!v.is_array()) fail(where + "." + key, "not a list");
-    return v;
-  }
-};
-
-std::string at(const std::string& list, std::size_t i) { return list + "[" + std::to_string(i) + "]"; }
-
-Segment readSegment(const Reader& r, const Json& j, const std::string& where) {
+Segment readSegment(const ContentFile& r, const Json& j, const std::string& where) {
   Segment s;
   r.only(j, where, {"straight", "rise", "turn", "radius"});
   if (j.contains("straight")) {
@@ -111,7 +28,7 @@ Segment readSegment(const Reader& r, const Json& j, const std::string& where) {
 }
 
 TrackSpec readTrack(const std::string& dir) {
-  const Reader r{"track.json"};
+  const ContentFile r{"track.json"};
   const Json j = r.load(dir);
   TrackSpec t;
   r.only(j, "", {"nodeSpacing", "paths"});
@@ -133,7 +50,7 @@ TrackSpec readTrack(const std::string& dir) {
 
 // The game places the train from its own table (progress/GameData.h); the scene is built
 // from this file. They must agree, or the train starts where no map or station expects it.
-void checkLayoutsAgainstGame(const Reader& r, const std::vector<LayoutSpec>& layouts) {
+void checkLayoutsAgainstGame(const ContentFile& r, const std::vector<LayoutSpec>& layouts) {
   namespace data = progress::data;
   if (layouts.size() != static_cast<std::size_t>(data::kLayouts))
     r.fail("layouts", "there must be exactly " + std::to_string(data::kLayouts) + " layouts, as in progress/GameData.h");
@@ -148,7 +65,7 @@ void checkLayoutsAgainstGame(const Reader& r, const std::vector<LayoutSpec>& lay
 }
 
 std::vector<LayoutSpec> readLayouts(const std::string& dir) {
-  const Reader r{"layouts.json"};
+  const ContentFile r{"layouts.json"};
   const Json j = r.load(dir);
   std::vector<LayoutSpec> out;
   r.only(j, "", {"layouts"});
@@ -161,7 +78,7 @@ std::vector<LayoutSpec> readLayouts(const std::string& dir) {
   return out;
 }
 
-CarSpec readCar(const Reader& r, const Json& j, const std::string& where) {
+CarSpec readCar(const ContentFile& r, const Json& j, const std::string& where) {
   if (!j.is_string()) r.fail(where, "a car is \"KIND LENGTH\"");
   std::istringstream in(j.get<std::string>());
   CarSpec c;
@@ -170,7 +87,7 @@ CarSpec readCar(const Reader& r, const Json& j, const std::string& where) {
 }
 
 TrainsSpec readTrains(const std::string& dir) {
-  const Reader r{"trains.json"};
+  const ContentFile r{"trains.json"};
   const Json j = r.load(dir);
   TrainsSpec t;
   r.only(j, "", {"carGap", "turnSpeed", "trains"});
@@ -195,7 +112,7 @@ TrainsSpec readTrains(const std::string& dir) {
   return t;
 }
 
-SceneryArea readArea(const Reader& r, const Json& j, const std::string& where) {
+SceneryArea readArea(const ContentFile& r, const Json& j, const std::string& where) {
   SceneryArea a;
   r.only(j, where, {"center", "size", "color"});
   a.center = r.vec<3>(j, "center", where);
@@ -205,7 +122,7 @@ SceneryArea readArea(const Reader& r, const Json& j, const std::string& where) {
 }
 
 ScenerySpec readScenery(const std::string& dir) {
-  const Reader r{"scenery.json"};
+  const ContentFile r{"scenery.json"};
   const Json j = r.load(dir);
   ScenerySpec s;
   r.only(j, "", {"rngStart", "skybox", "ground", "water", "scatterArea", "trackClearance", "trees", "buildings",

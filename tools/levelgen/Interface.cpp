@@ -35,15 +35,53 @@ Obj iconButton(const std::string& id, const std::string& name, const Box& b, con
   return o;
 }
 
+// The dial: the "arc" scale (its centre a quarter up from the bottom of its square), a needle
+// and a limit mark turned about that centre by the Speedometer, the speed in big digits inside
+// the arc with its unit under the centre, and the ends of the scale named.
+constexpr double kDialSize = 236;                // [px], the arc's square
+constexpr double kDialRadius = 0.98 * kDialSize / 2;  // [px], the scale's outer edge
+constexpr int kDialMax = 100;                    // displayed units at the right end
+
+// A bar along the radius from `r0` to `r1` [px], turned about the dial's centre.
+Obj radial(const std::string& id, const std::string& name, double r0, double r1, double width, const Rgba& color,
+           const std::string& sprite, double degrees) {
+  const Box b{{0.5, 0.25}, {0.5, 0.25}, {0.5, -r0 / (r1 - r0)}, {0, 0}, {width, r1 - r0}};
+  Json img = image(color, sprite);
+  img["rotation"] = degrees;
+  return widget(id, name, b).add(std::move(img));
+}
+
+Obj dial(const InterfaceIds& ids) {
+  const double r = kDialRadius;
+  Obj d = widget("ui_dial", "Speedometer", {{0, 0}, {0, 0}, {0, 0}, {16, -8}, {kDialSize, kDialSize}});
+  d.add(image(kDim, "arc"));
+  d.child(radial("ui_dial_limit", "LimitMark", 0.80 * r, 1.06 * r, 9, {0.90, 0.20, 0.20, 1}, "", 90));
+  d.child(radial("ui_dial_needle", "Needle", 0.50 * r, 0.92 * r, 18, {1.0, 0.56, 0.12, 1}, "needle", 90));
+  const Rgba small{0.72, 0.76, 0.82, 0.9};
+  d.child(label("ui_dial_min", "ScaleMin", {{0.5, 0.25}, {0.5, 0.25}, {0.5, 1}, {-0.84 * r, -4}, {50, 24}}, "0", 16,
+                4, small));
+  d.child(label("ui_dial_max", "ScaleMax", {{0.5, 0.25}, {0.5, 0.25}, {0.5, 1}, {0.84 * r, -4}, {50, 24}},
+                std::to_string(kDialMax), 16, 4, small));
+  d.child(label(ids.speedText, "SpeedText", {{0.5, 0.25}, {0.5, 0.25}, {0.5, 0}, {0, 4}, {150, 74}}, "0", 64, 4));
+  d.child(label("ui_speed_unit", "SpeedUnit", {{0.5, 0.25}, {0.5, 0.25}, {0.5, 1}, {0, 0}, {100, 26}}, "km/h", 18, 4,
+                kDim));
+  Json meter = component("Speedometer");
+  meter["speedText"] = ref(ids.speedText, "Text");
+  meter["limitText"] = ref(ids.limitText, "Text");
+  meter["needle"] = ref("ui_dial_needle", "Image");
+  meter["limitMark"] = ref("ui_dial_limit", "Image");
+  meter["maxSpeed"] = kDialMax;
+  d.add(std::move(meter));
+  return d;
+}
+
 Obj mainCanvas(const InterfaceIds& ids) {
   Obj c = canvas(ids.mainCanvas, "MainCanves", 1, false);
-  // The speedometer: the speed in big digits with its unit, and the limit beside it as a
-  // round limit sign (white disc, red rim), the way it stands by the track.
-  Obj speed = hudPanel("ui_speed_panel", "SpeedPanel", corner({0, 0}, {20, 20}, {300, 150}));
-  speed.child(label(ids.speedText, "SpeedText", {{0, 0.3}, {0.6, 1}, {0.5, 0.5}, {0, 0}, {0, 0}}, "0", 72, 5));
-  speed.child(label("ui_speed_unit", "SpeedUnit", {{0, 0}, {0.6, 0.34}, {0.5, 0.5}, {0, 0}, {-20, 0}}, "km/h", 22, 5,
-                    kDim));
-  Obj sign = widget("ui_limit_sign", "LimitSign", corner({1, 0.5}, {-16, 0}, {96, 96}));
+  // The speedometer: the dial, and the limit beside it as a round limit sign (white disc, red
+  // rim), the way it stands by the track.
+  Obj speed = hudPanel("ui_speed_panel", "SpeedPanel", corner({0, 0}, {20, 20}, {400, 180}));
+  speed.child(dial(ids));
+  Obj sign = widget("ui_limit_sign", "LimitSign", corner({1, 0.5}, {-18, 4}, {96, 96}));
   sign.add(image({0.85, 0.20, 0.20, 1}, "round"));
   sign.child(widget("ui_limit_face", "Face", centred({0, 0}, {74, 74})).add(image(kWhite, "round")));
   sign.child(label(ids.limitText, "LimitText", centred({0, 0}, {74, 74}), "25", 34, 4, {0.08, 0.08, 0.10, 1}));
@@ -120,13 +158,16 @@ Obj tutorial(const InterfaceTargets& t, const InterfaceIds& ids) {
   Obj d = dimmer(ids.tutorial, "Toturial", kDialogShade);
   Obj box = hudPanel(ids.tutorial + "_box", "Panel", centred({0, 20}, {760, 440}));
   box.child(label(ids.tutorial + "_title", "Title", corner({0.5, 1}, {0, -20}, {700, 60}), "HOW TO DRIVE", 40));
-  box.child(label(ids.tutorial + "_body", "Body", centred({0, -10}, {700, 260}),
-                  "Slide the throttle (or Up / Down) to set the speed.\n"
-                  "Brake with the brake button (Space), sound the horn (H)\n"
-                  "and change the view with CAM (C).\n"
-                  "Keep under the speed limit for experience points\n"
-                  "and stop inside every station.",
-                  24));
+  // The keys are the player's own: KeyHints writes the text from this form on showing.
+  const std::string body =
+      "Slide the throttle (or {ThrottleUp} / {ThrottleDown}) to set the speed.\n"
+      "Brake with the brake button ({Brake}), sound the horn ({Horn})\n"
+      "and change the view with VIEW ({Camera}).\n"
+      "Keep under the speed limit for experience points\n"
+      "and stop inside every station.";
+  Json hints = component("KeyHints");
+  hints["format"] = body;
+  box.child(label(ids.tutorial + "_body", "Body", centred({0, -10}, {700, 260}), body, 24).add(std::move(hints)));
   d.child(std::move(box));
   d.child(hudButton(ids.tutorial + "_ok", "CancelButton", centred({0, -240}, {220, 70}), "OK",
                  binding(t.gameController, "GameController", "TutorialCancel_Button_Click")));

@@ -1,62 +1,14 @@
 #include "MenusContent.h"
 
-#include <fstream>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
+#include "ContentFile.h"
 
 namespace levelgen {
 namespace {
 
 using J = nlohmann::json;
 
-struct In {
-  std::string file;
-
-  [[noreturn]] void fail(const std::string& where, const std::string& what) const {
-    throw ContentError(file + ": " + (where.empty() ? "" : where + ": ") + what);
-  }
-  J load(const std::string& dir) const {
-    std::ifstream in(dir + "/" + file);
-    if (!in) fail("", "cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-      return J::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const J::exception& e) {
-      fail("", e.what());
-    }
-  }
-  const J& need(const J& j, const std::string& key, const std::string& where) const {
-    if (!j.is_object() || !j.contains(key)) fail(where, "missing \"" + key + "\"");
-    return j.at(key);
-  }
-  double number(const J& j, const std::string& key, const std::string& where) const {
-    const J& v = need(j, key, where);
-    if (!v.is_number()) fail(where.empty() ? key : where + "." + key, "not a number");
-    return v.get<double>();
-  }
-  std::string text(const J& j, const std::string& key, const std::string& where) const {
-    const J& v = need(j, key, where);
-    if (!v.is_string()) fail(where.empty() ? key : where + "." + key, "not a string");
-    return v.get<std::string>();
-  }
-  V3 vec3(const J& j, const std::string& key, const std::string& where) const {
-    const J& v = need(j, key, where);
-    if (!v.is_array() || v.size() != 3) fail(where + "." + key, "needs three numbers");
-    V3 out{};
-    for (std::size_t i = 0; i < 3; ++i) {
-      if (!v[i].is_number()) fail(where + "." + key, "needs three numbers");
-      out[i] = v[i].get<double>();
-    }
-    return out;
-  }
-};
-
-std::string at(const std::string& list, std::size_t i) { return list + "[" + std::to_string(i) + "]"; }
-
 ShopSpec readShop(const std::string& dir) {
-  const In r{"shop.json"};
+  const ContentFile r{"shop.json"};
   const J j = r.load(dir);
   ShopSpec s;
   s.startingBalance = r.number(j, "startingBalance", "");
@@ -96,7 +48,7 @@ ShopSpec readShop(const std::string& dir) {
 }
 
 ScreensSpec readScreens(const std::string& dir) {
-  const In r{"screens.json"};
+  const ContentFile r{"screens.json"};
   const J j = r.load(dir);
   ScreensSpec s;
   s.title = r.text(j, "title", "");
@@ -115,8 +67,8 @@ ScreensSpec readScreens(const std::string& dir) {
     const double train = r.number(b, "train", where);
     if (train < 0 || train > 11 || train != static_cast<int>(train)) r.fail(where + ".train", "is not a train index 0 to 11");
     d.train = static_cast<int>(train);
-    d.camera = r.vec3(b, "camera", where);
-    d.look = r.vec3(b, "look", where);
+    d.camera = r.vec<3>(b, "camera", where);
+    d.look = r.vec<3>(b, "look", where);
     if (d.camera == d.look) r.fail(where, "the camera looks at its own position");
     s.backdrops[scene] = d;
   }

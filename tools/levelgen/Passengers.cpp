@@ -1,10 +1,8 @@
 #include "Passengers.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
-#include <nlohmann/json.hpp>
+#include "ContentFile.h"
 
 #include "Content.h"
 #include "Figures.h"
@@ -21,106 +19,68 @@ constexpr int kCharacters = 5;
 
 using JsonIn = nlohmann::json;
 
-[[noreturn]] void fail(const std::string& where, const std::string& what) {
-  throw ContentError("passengers.json: " + (where.empty() ? "" : where + ": ") + what);
-}
-std::string at(const std::string& list, std::size_t i) { return list + "[" + std::to_string(i) + "]"; }
-const JsonIn& need(const JsonIn& j, const std::string& key, const std::string& where) {
-  if (!j.is_object() || !j.contains(key)) fail(where, "missing \"" + key + "\"");
-  return j.at(key);
-}
-double number(const JsonIn& j, const std::string& key, const std::string& where, double fallback) {
-  if (!j.contains(key)) return fallback;
-  if (!j.at(key).is_number()) fail(where + "." + key, "not a number");
-  return j.at(key).get<double>();
-}
-std::string text(const JsonIn& j, const std::string& key, const std::string& where, const std::string& fallback = "") {
-  if (!j.contains(key)) {
-    if (fallback.empty()) fail(where, "missing \"" + key + "\"");
-    return fallback;
-  }
-  if (!j.at(key).is_string()) fail(where + "." + key, "not a string");
-  return j.at(key).get<std::string>();
-}
-bool flag(const JsonIn& j, const std::string& key, const std::string& where) {
-  if (!j.contains(key)) return false;
-  if (!j.at(key).is_boolean()) fail(where + "." + key, "not true or false");
-  return j.at(key).get<bool>();
-}
-template <std::size_t N> std::array<double, N> numbers(const JsonIn& v, const std::string& where, std::size_t min = N) {
-  if (!v.is_array() || v.size() < min || v.size() > N) fail(where, "wrong number of values");
-  std::array<double, N> out{};
-  if (N == 4) out[N - 1] = 1.0;
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    if (!v[i].is_number()) fail(where, "not a number");
-    out[i] = v[i].get<double>();
-  }
-  return out;
-}
-std::array<double, 4> colour(const JsonIn& j, const std::string& key, const std::string& where) {
-  return numbers<4>(need(j, key, where), where + "." + key, 3);
-}
+const ContentFile kFile{"passengers.json"};
 
 FigureLook readFigure(const JsonIn& j, const std::string& where) {
   FigureLook f;
-  f.name = text(j, "name", where);
-  f.skin = colour(j, "skin", where);
-  f.hair = colour(j, "hair", where);
-  f.top = colour(j, "top", where);
-  f.legs = colour(j, "legs", where);
-  f.shoes = colour(j, "shoes", where);
-  f.hair_style = text(j, "hairStyle", where, "short");
+  f.name = kFile.text(j, "name", where);
+  f.skin = kFile.vec<4>(j, "skin", where, 3);
+  f.hair = kFile.vec<4>(j, "hair", where, 3);
+  f.top = kFile.vec<4>(j, "top", where, 3);
+  f.legs = kFile.vec<4>(j, "legs", where, 3);
+  f.shoes = kFile.vec<4>(j, "shoes", where, 3);
+  f.hair_style = kFile.text(j, "hairStyle", where, "short");
   if (f.hair_style != "short" && f.hair_style != "long" && f.hair_style != "bun" && f.hair_style != "cap")
-    fail(where + ".hairStyle", "is \"short\", \"long\", \"bun\" or \"cap\"");
-  f.coat = flag(j, "coat", where);
-  f.height = number(j, "height", where, 1.0);
-  if (f.height < 0.7 || f.height > 1.2) fail(where + ".height", "a scale from 0.7 to 1.2");
+    kFile.fail(where + ".hairStyle", "is \"short\", \"long\", \"bun\" or \"cap\"");
+  f.coat = kFile.flag(j, "coat", where);
+  f.height = kFile.number(j, "height", where, 1.0);
+  if (f.height < 0.7 || f.height > 1.2) kFile.fail(where + ".height", "a scale from 0.7 to 1.2");
   return f;
 }
 
 CharacterSpec readCharacter(const JsonIn& j, const std::string& where) {
   CharacterSpec c;
-  c.figure = text(j, "figure", where);
-  const JsonIn& path = need(j, "path", where);
-  if (!path.is_array() || path.size() < 2) fail(where + ".path", "at least two waypoints");
-  for (std::size_t i = 0; i < path.size(); ++i) c.path.push_back(numbers<2>(path[i], at(where + ".path", i)));
-  c.speed = number(j, "speed", where, 1.2);
-  if (c.speed <= 0 || c.speed > 3) fail(where + ".speed", "a walking speed above 0 and up to 3");
-  c.loop = text(j, "loop", where, "once");
-  if (c.loop != "once" && c.loop != "loop" && c.loop != "pingPong") fail(where + ".loop", "is \"once\", \"loop\" or \"pingPong\"");
+  c.figure = kFile.text(j, "figure", where);
+  const JsonIn& path = kFile.need(j, "path", where);
+  if (!path.is_array() || path.size() < 2) kFile.fail(where + ".path", "at least two waypoints");
+  for (std::size_t i = 0; i < path.size(); ++i) c.path.push_back(kFile.values<2>(path[i], at(where + ".path", i)));
+  c.speed = kFile.number(j, "speed", where, 1.2);
+  if (c.speed <= 0 || c.speed > 3) kFile.fail(where + ".speed", "a walking speed above 0 and up to 3");
+  c.loop = kFile.text(j, "loop", where, "once");
+  if (c.loop != "once" && c.loop != "loop" && c.loop != "pingPong") kFile.fail(where + ".loop", "is \"once\", \"loop\" or \"pingPong\"");
   if (j.contains("events")) {
     const JsonIn& ev = j.at("events");
-    if (!ev.is_array()) fail(where + ".events", "not a list");
+    if (!ev.is_array()) kFile.fail(where + ".events", "not a list");
     for (std::size_t i = 0; i < ev.size(); ++i) {
       const std::string w = at(where + ".events", i);
       WaypointEventSpec e;
-      e.at = static_cast<int>(number(ev[i], "at", w, -1));
-      if (e.at < 0 || e.at >= static_cast<int>(c.path.size())) fail(w + ".at", "not a waypoint of the path");
-      e.action = text(ev[i], "do", w);
+      e.at = static_cast<int>(kFile.number(ev[i], "at", w, -1));
+      if (e.at < 0 || e.at >= static_cast<int>(c.path.size())) kFile.fail(w + ".at", "not a waypoint of the path");
+      e.action = kFile.text(ev[i], "do", w);
       if (e.action != "idle" && e.action != "walk" && e.action != "sit" && e.action != "pause")
-        fail(w + ".do", "is \"idle\", \"walk\", \"sit\" or \"pause\"");
-      e.seconds = number(ev[i], "seconds", w, 0);
-      if (e.action == "pause" && e.seconds <= 0) fail(w + ".seconds", "a pause needs its seconds");
+        kFile.fail(w + ".do", "is \"idle\", \"walk\", \"sit\" or \"pause\"");
+      e.seconds = kFile.number(ev[i], "seconds", w, 0);
+      if (e.action == "pause" && e.seconds <= 0) kFile.fail(w + ".seconds", "a pause needs its seconds");
       c.events.push_back(e);
     }
   }
-  c.lookAtTrain = flag(j, "lookAtTrain", where);
-  c.phone = flag(j, "phone", where);
+  c.lookAtTrain = kFile.flag(j, "lookAtTrain", where);
+  c.phone = kFile.flag(j, "phone", where);
   return c;
 }
 
 NavWalkerSpec readWalker(const JsonIn& j, const std::string& where, bool needsTo) {
   NavWalkerSpec w;
-  w.figure = text(j, "figure", where);
-  w.at = numbers<2>(need(j, "at", where), where + ".at");
-  if (needsTo) w.to = numbers<2>(need(j, "to", where), where + ".to");
+  w.figure = kFile.text(j, "figure", where);
+  w.at = kFile.vec<2>(j, "at", where);
+  if (needsTo) w.to = kFile.vec<2>(j, "to", where);
   return w;
 }
 
 const FigureLook& lookOf(const PassengersSpec& s, const std::string& name, const std::string& where) {
   for (const FigureLook& f : s.figures)
     if (f.name == name) return f;
-  fail(where, "no figure named \"" + name + "\"");
+  kFile.fail(where, "no figure named \"" + name + "\"");
 }
 
 // A platform-frame point in the group's own frame.
@@ -248,35 +208,26 @@ Obj camera(const PassengersSpec& s) {
 }  // namespace
 
 PassengersSpec loadPassengers(const std::string& dir) {
-  std::ifstream in(dir + "/passengers.json");
-  if (!in) fail("", "cannot be read");
-  std::stringstream buf;
-  buf << in.rdbuf();
-  JsonIn j;
-  try {
-    j = JsonIn::parse(buf.str(), nullptr, true, /*ignore_comments=*/true);
-  } catch (const JsonIn::exception& e) {
-    fail("", e.what());
-  }
+  const JsonIn j = kFile.load(dir);
   PassengersSpec s;
-  const JsonIn& figures = need(j, "figures", "");
-  if (!figures.is_array()) fail("figures", "not a list");
+  const JsonIn& figures = kFile.need(j, "figures", "");
+  if (!figures.is_array()) kFile.fail("figures", "not a list");
   for (std::size_t i = 0; i < figures.size(); ++i) s.figures.push_back(readFigure(figures[i], at("figures", i)));
-  const JsonIn& chars = need(j, "characters", "");
-  if (!chars.is_array() || chars.size() != kCharacters) fail("characters", "exactly five: level setup picks two of them");
+  const JsonIn& chars = kFile.need(j, "characters", "");
+  if (!chars.is_array() || chars.size() != kCharacters) kFile.fail("characters", "exactly five: level setup picks two of them");
   for (std::size_t i = 0; i < chars.size(); ++i) {
     s.characters.push_back(readCharacter(chars[i], at("characters", i)));
     lookOf(s, s.characters.back().figure, at("characters", i));
   }
   for (std::size_t i = 0; i < chars.size(); ++i)
     for (std::size_t k = 0; k < i; ++k)
-      if (s.characters[i].figure == s.characters[k].figure) fail(at("characters", i), "the five are different people");
-  const JsonIn& boarding = need(j, "boarding", "");
+      if (s.characters[i].figure == s.characters[k].figure) kFile.fail(at("characters", i), "the five are different people");
+  const JsonIn& boarding = kFile.need(j, "boarding", "");
   for (std::size_t i = 0; i < boarding.size(); ++i) {
     s.boarding.push_back(readWalker(boarding[i], at("boarding", i), false));
     lookOf(s, s.boarding.back().figure, at("boarding", i));
   }
-  const JsonIn& alighting = need(j, "alighting", "");
+  const JsonIn& alighting = kFile.need(j, "alighting", "");
   for (std::size_t i = 0; i < alighting.size(); ++i) {
     s.alighting.push_back(readWalker(alighting[i], at("alighting", i), true));
     lookOf(s, s.alighting.back().figure, at("alighting", i));
@@ -284,8 +235,8 @@ PassengersSpec loadPassengers(const std::string& dir) {
   if (j.contains("camera")) {
     const JsonIn& cam = j.at("camera");
     s.camera = true;
-    s.cameraAt = numbers<3>(need(cam, "at", "camera"), "camera.at");
-    s.cameraLookAt = numbers<3>(need(cam, "lookAt", "camera"), "camera.lookAt");
+    s.cameraAt = kFile.values<3>(kFile.need(cam, "at", "camera"), "camera.at");
+    s.cameraLookAt = kFile.values<3>(kFile.need(cam, "lookAt", "camera"), "camera.lookAt");
   }
   return s;
 }

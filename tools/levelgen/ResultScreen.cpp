@@ -20,16 +20,17 @@ Json popIn(double delay) {
   return p;
 }
 
-// A star slot: a dim disc, and the gold star itself (hidden) over it. The star is the disc's
-// sibling, so the disc's reveal never hides a star the screen has shown.
+// A star slot: a dim star, and the gold star itself (hidden) over it, a little smaller so the
+// dim one rims it. The star is the slot's sibling, so the slot's reveal never hides a star the
+// screen has shown.
 void starSlot(Obj& dialogue, int i, std::vector<std::string>& stars) {
-  const double x = (i - 1) * 130.0;
-  const double y = i == 1 ? 16.0 : 0.0;
-  dialogue.child(panel("starslot" + std::to_string(i), "StarSlot", centred({x, 60 + y}, {104, 104}), {0.25, 0.27, 0.32, 0.9}, "round"));
-  Obj star = panel("star" + std::to_string(i), "Star", centred({x, 60 + y}, {104, 104}), kGold, "round");
+  const double x = (i - 1) * 140.0;
+  const double y = i == 1 ? 18.0 : 0.0;
+  const double size = i == 1 ? 136.0 : 120.0;  // the middle one stands taller
+  dialogue.child(panel("starslot" + std::to_string(i), "StarSlot", centred({x, 60 + y}, {size, size}),
+                       {0.22, 0.24, 0.29, 0.95}, "star"));
+  Obj star = panel("star" + std::to_string(i), "Star", centred({x, 60 + y}, {size - 16, size - 16}), kGold, "star");
   star.active(false).add(popIn(0.2 + 0.35 * i));
-  star.child(panel("star" + std::to_string(i) + "_rim", "Rim", span({0.16, 0.16}, {0.84, 0.84}), {0.85, 0.60, 0.08, 1}, "ring"));
-  star.child(label("star" + std::to_string(i) + "_mark", "Mark", stretch(), "*", 64, 4, {1, 1, 1, 0.95}));
   stars.push_back(star.id());
   dialogue.child(std::move(star));
 }

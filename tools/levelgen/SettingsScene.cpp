@@ -1,8 +1,8 @@
 #include "SettingsScene.h"
 
-#include <fstream>
-#include <sstream>
+#include <optional>
 
+#include "ContentFile.h"
 #include "ControlsPanel.h"
 #include "Menus.h"
 #include "Widgets.h"
@@ -15,19 +15,7 @@ namespace {
 
 using J = nlohmann::json;
 
-[[noreturn]] void fail(const std::string& where, const std::string& what) {
-  throw ContentError("settings.json: " + (where.empty() ? "" : where + ": ") + what);
-}
-
-V3 vec3(const J& j, const std::string& where) {
-  if (!j.is_array() || j.size() != 3) fail(where, "needs three numbers");
-  V3 out{};
-  for (std::size_t i = 0; i < 3; ++i) {
-    if (!j[i].is_number()) fail(where, "needs three numbers");
-    out[i] = j[i].get<double>();
-  }
-  return out;
-}
+const ContentFile kFile{"settings.json"};
 
 // Sizes of the panel, in reference pixels; it fits the smallest canvas (1088x612).
 constexpr double kPanelW = 1040, kPanelH = 600;
@@ -85,42 +73,35 @@ Obj page(const std::string& id, const std::string& name) {
 
 SettingsContent loadSettingsContent(const std::string& menusDir) {
   SettingsContent c;
-  std::ifstream in(menusDir + "/settings.json");
-  if (!in) return c;  // every key has a default, so the file may be left out
-  std::stringstream text;
-  text << in.rdbuf();
-  J j;
-  try {
-    j = J::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
-  } catch (const J::exception& e) {
-    fail("", e.what());
-  }
-  if (!j.is_object()) fail("", "needs an object");
+  const std::optional<J> file = kFile.loadIfPresent(menusDir);
+  if (!file) return c;  // every key has a default, so the file may be left out
+  const J& j = *file;
+  if (!j.is_object()) kFile.fail("", "needs an object");
   if (j.contains("title")) {
-    if (!j["title"].is_string()) fail("title", "not a string");
+    if (!j["title"].is_string()) kFile.fail("title", "not a string");
     c.title = j["title"].get<std::string>();
   }
   if (j.contains("tabs")) {
     const J& t = j["tabs"];
-    if (!t.is_array() || t.size() != 4) fail("tabs", "needs four names: sound, display, interface, controls");
+    if (!t.is_array() || t.size() != 4) kFile.fail("tabs", "needs four names: sound, display, interface, controls");
     for (std::size_t i = 0; i < 4; ++i) {
-      if (!t[i].is_string()) fail("tabs[" + std::to_string(i) + "]", "not a string");
+      if (!t[i].is_string()) kFile.fail("tabs[" + std::to_string(i) + "]", "not a string");
       c.tabs[i] = t[i].get<std::string>();
     }
   }
   if (j.contains("previewInterval")) {
     const J& p = j["previewInterval"];
-    if (!p.is_number() || p.get<double>() < 0 || p.get<double>() > 5) fail("previewInterval", "needs 0..5 seconds");
+    if (!p.is_number() || p.get<double>() < 0 || p.get<double>() > 5) kFile.fail("previewInterval", "needs 0..5 seconds");
     c.previewInterval = p.get<double>();
   }
   if (j.contains("backdrop")) {
     const J& b = j["backdrop"];
     if (!b.is_object() || !b.contains("train") || !b["train"].is_number_integer())
-      fail("backdrop", "needs \"train\", \"camera\" and \"look\"");
+      kFile.fail("backdrop", "needs \"train\", \"camera\" and \"look\"");
     c.backdrop.train = b["train"].get<int>();
-    if (!b.contains("camera") || !b.contains("look")) fail("backdrop", "needs \"camera\" and \"look\"");
-    c.backdrop.camera = vec3(b["camera"], "backdrop.camera");
-    c.backdrop.look = vec3(b["look"], "backdrop.look");
+    if (!b.contains("camera") || !b.contains("look")) kFile.fail("backdrop", "needs \"camera\" and \"look\"");
+    c.backdrop.camera = kFile.values<3>(b["camera"], "backdrop.camera");
+    c.backdrop.look = kFile.values<3>(b["look"], "backdrop.look");
   }
   return c;
 }

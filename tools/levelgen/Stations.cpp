@@ -1,11 +1,9 @@
 #include "Stations.h"
 
 #include <cmath>
-#include <fstream>
 #include <set>
-#include <sstream>
 
-#include <nlohmann/json.hpp>
+#include "ContentFile.h"
 
 #include "Content.h"
 #include "StationStaging.h"
@@ -34,50 +32,16 @@ const Rgba kZoneGreen{0.30, 0.85, 0.35, 0.45};
 
 using JsonIn = nlohmann::json;
 
-[[noreturn]] void fail(const std::string& where, const std::string& what) {
-  throw ContentError("stations.json: " + (where.empty() ? "" : where + ": ") + what);
-}
-
-const JsonIn& need(const JsonIn& j, const std::string& key, const std::string& where) {
-  if (!j.is_object() || !j.contains(key)) fail(where, "missing \"" + key + "\"");
-  return j.at(key);
-}
-
-double number(const JsonIn& j, const std::string& key, const std::string& where) {
-  const JsonIn& v = need(j, key, where);
-  if (!v.is_number()) fail(where + "." + key, "not a number");
-  return v.get<double>();
-}
-
-std::string text(const JsonIn& j, const std::string& key, const std::string& where) {
-  const JsonIn& v = need(j, key, where);
-  if (!v.is_string()) fail(where + "." + key, "not a string");
-  return v.get<std::string>();
-}
-
-template <std::size_t N> std::array<double, N> numbers(const JsonIn& j, const std::string& key, const std::string& where,
-                                                       std::size_t minSize) {
-  const JsonIn& v = need(j, key, where);
-  if (!v.is_array() || v.size() < minSize || v.size() > N) fail(where + "." + key, "wrong number of values");
-  std::array<double, N> out{};
-  out.fill(1.0);
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    if (!v[i].is_number()) fail(where + "." + key, "not a number");
-    out[i] = v[i].get<double>();
-  }
-  return out;
-}
-
-std::string at(const std::string& list, std::size_t i) { return list + "[" + std::to_string(i) + "]"; }
+const ContentFile kFile{"stations.json"};
 
 StopSpec readStop(const JsonIn& j, const std::string& where) {
   StopSpec s;
-  s.name = text(j, "name", where);
-  s.kind = text(j, "kind", where);
-  if (s.kind != "pickup" && s.kind != "drop" && s.kind != "none") fail(where + ".kind", "is not pickup, drop or none");
-  s.ahead = number(j, "ahead", where);
-  s.side = j.contains("side") && number(j, "side", where) < 0 ? -1 : 1;
-  if (s.name.empty()) fail(where + ".name", "is empty");
+  s.name = kFile.text(j, "name", where);
+  s.kind = kFile.text(j, "kind", where);
+  if (s.kind != "pickup" && s.kind != "drop" && s.kind != "none") kFile.fail(where + ".kind", "is not pickup, drop or none");
+  s.ahead = kFile.number(j, "ahead", where);
+  s.side = j.contains("side") && kFile.number(j, "side", where) < 0 ? -1 : 1;
+  if (s.name.empty()) kFile.fail(where + ".name", "is empty");
   return s;
 }
 
@@ -103,7 +67,7 @@ bool onStraight(const Track& t, double from, double to) {
 const Track& trackNamed(const std::vector<Track>& tracks, const std::string& name) {
   for (const Track& t : tracks)
     if (t.name() == name) return t;
-  fail("", "no path named \"" + name + "\"");
+  kFile.fail("", "no path named \"" + name + "\"");
 }
 
 Json mesh(const std::string& shape, const Rgba& color, const std::string& texture = "") {
@@ -247,13 +211,13 @@ Obj zone(const StationPlacement& p, const std::string& nextGroup, const std::str
 }
 
 void checkRoute(const LevelStationsSpec& l, double zoneLength, const std::string& where) {
-  if (l.stops.size() < 2) fail(where, "a level needs at least two stops");
+  if (l.stops.size() < 2) kFile.fail(where, "a level needs at least two stops");
   double end = 0;
   for (std::size_t i = 0; i < l.stops.size(); ++i) {
     const StopSpec& s = l.stops[i];
     const double nearEnd = s.ahead - zoneLength / 2;
-    if (i == 0 && nearEnd < kStartClearance) fail(at(where + ".stops", i), "is too near the start");
-    if (i > 0 && nearEnd < end + kZoneGap) fail(at(where + ".stops", i), "is too near the stop before it");
+    if (i == 0 && nearEnd < kStartClearance) kFile.fail(at(where + ".stops", i), "is too near the start");
+    if (i > 0 && nearEnd < end + kZoneGap) kFile.fail(at(where + ".stops", i), "is too near the stop before it");
     end = s.ahead + zoneLength / 2;
   }
 }
@@ -267,43 +231,34 @@ std::set<std::string> names(const LevelStationsSpec& l) {
 }  // namespace
 
 StationsSpec loadStations(const std::string& dir) {
-  std::ifstream in(dir + "/stations.json");
-  if (!in) fail("", "cannot be read");
-  std::stringstream buf;
-  buf << in.rdbuf();
-  JsonIn j;
-  try {
-    j = JsonIn::parse(buf.str(), nullptr, true, /*ignore_comments=*/true);
-  } catch (const JsonIn::exception& e) {
-    fail("", e.what());
-  }
+  const JsonIn j = kFile.load(dir);
   StationsSpec s;
-  s.zoneLength = numbers<2>(j, "zoneLength", "", 2);
-  s.platformExtra = number(j, "platformExtra", "");
+  s.zoneLength = kFile.vec<2>(j, "zoneLength", "", 2);
+  s.platformExtra = kFile.number(j, "platformExtra", "");
   for (double z : s.zoneLength)
-    if (z < 20) fail("zoneLength", "a zone must be at least 20 long");
-  const JsonIn& levels = need(j, "levels", "");
-  if (!levels.is_array()) fail("levels", "not a list");
+    if (z < 20) kFile.fail("zoneLength", "a zone must be at least 20 long");
+  const JsonIn& levels = kFile.need(j, "levels", "");
+  if (!levels.is_array()) kFile.fail("levels", "not a list");
   for (std::size_t i = 0; i < levels.size(); ++i) {
     const std::string where = at("levels", i);
     LevelStationsSpec l;
-    l.level = static_cast<int>(number(levels[i], "level", where));
-    if (l.level != static_cast<int>(i) + 1) fail(where + ".level", "levels must run 1 to 20 in order");
-    l.accent = numbers<4>(levels[i], "accent", where, 3);
-    const JsonIn& stops = need(levels[i], "stops", where);
-    if (!stops.is_array()) fail(where + ".stops", "not a list");
+    l.level = static_cast<int>(kFile.number(levels[i], "level", where));
+    if (l.level != static_cast<int>(i) + 1) kFile.fail(where + ".level", "levels must run 1 to 20 in order");
+    l.accent = kFile.vec<4>(levels[i], "accent", where, 3);
+    const JsonIn& stops = kFile.need(levels[i], "stops", where);
+    if (!stops.is_array()) kFile.fail(where + ".stops", "not a list");
     for (std::size_t k = 0; k < stops.size(); ++k) l.stops.push_back(readStop(stops[k], at(where + ".stops", k)));
     checkRoute(l, s.zoneLength[l.level > kLevels / 2 ? 1 : 0], where);
     s.levels.push_back(std::move(l));
   }
-  if (s.levels.size() != kLevels) fail("levels", "there must be exactly twenty levels");
+  if (s.levels.size() != kLevels) kFile.fail("levels", "there must be exactly twenty levels");
   for (int l = 0; l < kLayouts; ++l) {
     const LevelStationsSpec& easy = s.levels[l];
     const LevelStationsSpec& hard = s.levels[l + kLayouts];
-    if (names(easy) == names(hard)) fail(at("levels", l + kLayouts), "has the same stations as level " + std::to_string(l + 1));
+    if (names(easy) == names(hard)) kFile.fail(at("levels", l + kLayouts), "has the same stations as level " + std::to_string(l + 1));
     if (hard.stops.size() < easy.stops.size() ||
         (hard.stops.size() == easy.stops.size() && hard.stops.back().ahead <= easy.stops.back().ahead * 0.75)) {
-      fail(at("levels", l + kLayouts), "must be longer or have more stops than level " + std::to_string(l + 1));
+      kFile.fail(at("levels", l + kLayouts), "must be longer or have more stops than level " + std::to_string(l + 1));
     }
   }
   return s;
@@ -331,7 +286,7 @@ std::vector<StationPlacement> placeStations(const Content& c, const std::vector<
       p.platformLength = p.zoneLength + c.stations.platformExtra;
       if (s.kind == "none") p.platformLength = std::max(24.0, p.zoneLength * 0.6);
       if (!onStraight(t, p.along - p.platformLength / 2, p.along + p.platformLength / 2)) {
-        fail(at(at("levels", static_cast<std::size_t>(l.level - 1)) + ".stops", i),
+        kFile.fail(at(at("levels", static_cast<std::size_t>(l.level - 1)) + ".stops", i),
              "\"" + s.name + "\" is not on a straight of " + layout.path);
       }
       const TrackPoint tp = t.at(p.along);

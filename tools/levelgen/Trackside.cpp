@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 
-#include <nlohmann/json.hpp>
+#include "ContentFile.h"
 
 #include "Traffic.h"
 #include "TrackPlacement.h"
@@ -39,17 +37,7 @@ const Rgba kPanel{0.08, 0.09, 0.11, 0.85};
 
 using JsonIn = nlohmann::json;
 
-[[noreturn]] void fail(const std::string& where, const std::string& what) {
-  throw ContentError("trackside.json: " + (where.empty() ? "" : where + ": ") + what);
-}
-
-double number(const JsonIn& j, const std::string& key, const std::string& where, double fallback) {
-  if (!j.contains(key)) return fallback;
-  if (!j.at(key).is_number()) fail(where + "." + key, "not a number");
-  return j.at(key).get<double>();
-}
-
-std::string at(const std::string& list, std::size_t i) { return list + "[" + std::to_string(i) + "]"; }
+const ContentFile kFile{"trackside.json"};
 
 double wrap(double s, double length) {
   s = std::fmod(s, length);
@@ -156,10 +144,10 @@ double placeCrossing(const Level& l, const CrossingSpec& c, const TracksideSpec&
   const double loop = l.track->length();
   auto fits = [&](double a) { return clear(taken, crossingSpan(a, rules), loop); };
   if (c.ahead >= 0) {
-    if (!fits(c.ahead)) fail(where, "a crossing at " + std::to_string(c.ahead) + " overlaps a station or another crossing");
+    if (!fits(c.ahead)) kFile.fail(where, "a crossing at " + std::to_string(c.ahead) + " overlaps a station or another crossing");
     return c.ahead;
   }
-  if (c.after < -1 || c.after + 1 >= static_cast<int>(l.stops.size())) fail(where + ".after", "no such pair of stops");
+  if (c.after < -1 || c.after + 1 >= static_cast<int>(l.stops.size())) kFile.fail(where + ".after", "no such pair of stops");
   const double from = c.after < 0 ? 0 : l.stops[static_cast<std::size_t>(c.after)]->ahead;
   const double to = l.stops[static_cast<std::size_t>(c.after + 1)]->ahead;
   const double mid = (from + to) / 2;
@@ -168,7 +156,7 @@ double placeCrossing(const Level& l, const CrossingSpec& c, const TracksideSpec&
       if (a > from && a < to && fits(a)) return a;
     }
   }
-  fail(where, "no room for a crossing between those stops");
+  kFile.fail(where, "no room for a crossing between those stops");
 }
 
 double limitBefore(const std::vector<Marker>& markers, double ahead, double fallback) {
@@ -193,22 +181,22 @@ void placeLevel(Level& l, const LevelTracksideSpec& ls, const TracksideSpec& rul
   }
   for (std::size_t i = 0; i < ls.limits.size(); ++i) {
     const LimitSpec& m = ls.limits[i];
-    if (m.limit <= 0) fail(at(where + ".limits", i), "limit must be above 0");
+    if (m.limit <= 0) kFile.fail(at(where + ".limits", i), "limit must be above 0");
     l.markers.push_back({m.ahead, "SpeedLimiter", m.limit, 0});
   }
   for (std::size_t i = 0; i < ls.crossings.size(); ++i) {
     const CrossingSpec& cs = ls.crossings[i];
     const std::string w = at(where + ".crossings", i);
-    if (cs.vehicles.empty()) fail(w + ".vehicles", "needs at least one vehicle");
+    if (cs.vehicles.empty()) kFile.fail(w + ".vehicles", "needs at least one vehicle");
     for (const std::string& v : cs.vehicles) {
-      if (!isVehicleKind(v)) fail(w + ".vehicles", "unknown vehicle \"" + v + "\"");
+      if (!isVehicleKind(v)) kFile.fail(w + ".vehicles", "unknown vehicle \"" + v + "\"");
     }
     Crossing c;
     c.ahead = placeCrossing(l, cs, rules, w);
     c.closeLimit = cs.limit > 0 ? cs.limit : -1;
     c.vehicles = cs.vehicles;
     if (cs.vehicles.size() > 1) {
-      if (plan.groupTaken) fail(w, "only one crossing can have a group of vehicles");
+      if (plan.groupTaken) kFile.fail(w, "only one crossing can have a group of vehicles");
       plan.groupTaken = true;
       c.signal = kGroupSignal;
     } else {
@@ -240,7 +228,7 @@ void placeLevel(Level& l, const LevelTracksideSpec& ls, const TracksideSpec& rul
     taken.erase(taken.begin());
     const Interval span{a - 5, a + kWagonPitch * kWagons + 5};
     if (span.to > loop - longestTrain - 10 || !clear(taken, span, loop)) {
-      fail(where + ".obstacle", "no room for a standing train past the last station");
+      kFile.fail(where + ".obstacle", "no room for a standing train past the last station");
     }
     l.obstacleAhead = a;
   }
@@ -400,52 +388,45 @@ Obj markers(const Level& l, const std::string& id, bool active) {
 }  // namespace
 
 TracksideSpec loadTrackside(const std::string& dir) {
-  std::ifstream in(dir + "/trackside.json");
-  if (!in) fail("", "cannot read " + dir + "/trackside.json");
-  std::stringstream buf;
-  buf << in.rdbuf();
-  JsonIn j;
-  try {
-    j = JsonIn::parse(buf.str(), nullptr, true, /*ignore_comments=*/true);
-  } catch (const std::exception& e) {
-    fail("", std::string("not valid JSON: ") + e.what());
-  }
+  const JsonIn j = kFile.load(dir);
   TracksideSpec s;
-  s.lineLimit = number(j, "lineLimit", "", s.lineLimit);
-  s.stationLimit = number(j, "stationLimit", "", s.stationLimit);
-  s.stopBefore = number(j, "stopBefore", "", s.stopBefore);
-  s.closeBefore = number(j, "closeBefore", "", s.closeBefore);
-  s.breakBefore = number(j, "breakBefore", "", s.breakBefore);
-  s.obstaclePast = number(j, "obstaclePast", "", s.obstaclePast);
-  if (s.breakBefore < 8 || s.closeBefore < s.breakBefore + 30) fail("closeBefore", "needs 30 units more than breakBefore (at least 8)");
+  s.lineLimit = kFile.number(j, "lineLimit", "", s.lineLimit);
+  s.stationLimit = kFile.number(j, "stationLimit", "", s.stationLimit);
+  s.stopBefore = kFile.number(j, "stopBefore", "", s.stopBefore);
+  s.closeBefore = kFile.number(j, "closeBefore", "", s.closeBefore);
+  s.breakBefore = kFile.number(j, "breakBefore", "", s.breakBefore);
+  s.obstaclePast = kFile.number(j, "obstaclePast", "", s.obstaclePast);
+  if (s.breakBefore < 8 || s.closeBefore < s.breakBefore + 30) kFile.fail("closeBefore", "needs 30 units more than breakBefore (at least 8)");
   if (!j.contains("levels") || !j.at("levels").is_array() || j.at("levels").size() != kLevels) {
-    fail("levels", "needs exactly twenty entries");
+    kFile.fail("levels", "needs exactly twenty entries");
   }
   for (std::size_t i = 0; i < kLevels; ++i) {
     const JsonIn& lj = j.at("levels")[i];
     const std::string where = at("levels", i);
     LevelTracksideSpec l;
-    l.level = static_cast<int>(number(lj, "level", where, 0));
-    if (l.level != static_cast<int>(i) + 1) fail(where + ".level", "levels must run 1 to 20 in order");
-    l.lineLimit = number(lj, "lineLimit", where, 0);
-    l.obstacle = !lj.contains("obstacle") || lj.at("obstacle").get<bool>();
+    l.level = static_cast<int>(kFile.number(lj, "level", where, 0));
+    if (l.level != static_cast<int>(i) + 1) kFile.fail(where + ".level", "levels must run 1 to 20 in order");
+    l.lineLimit = kFile.number(lj, "lineLimit", where, 0);
+    l.obstacle = !lj.contains("obstacle") || kFile.flag(lj, "obstacle", where);
     if (lj.contains("limits")) {
-      for (std::size_t k = 0; k < lj.at("limits").size(); ++k) {
-        const JsonIn& m = lj.at("limits")[k];
-        l.limits.push_back({number(m, "ahead", at(where + ".limits", k), 0), number(m, "limit", at(where + ".limits", k), 0)});
+      const JsonIn& limits = kFile.list(lj, "limits", where);
+      for (std::size_t k = 0; k < limits.size(); ++k) {
+        const JsonIn& m = limits[k];
+        l.limits.push_back({kFile.number(m, "ahead", at(where + ".limits", k), 0), kFile.number(m, "limit", at(where + ".limits", k), 0)});
       }
     }
     if (lj.contains("crossings")) {
-      for (std::size_t k = 0; k < lj.at("crossings").size(); ++k) {
-        const JsonIn& cj = lj.at("crossings")[k];
+      const JsonIn& crossings = kFile.list(lj, "crossings", where);
+      for (std::size_t k = 0; k < crossings.size(); ++k) {
+        const JsonIn& cj = crossings[k];
         const std::string w = at(where + ".crossings", k);
         CrossingSpec c;
-        c.ahead = number(cj, "ahead", w, -1);
-        c.after = static_cast<int>(number(cj, "after", w, -1));
-        c.limit = number(cj, "limit", w, 0);
-        if (!cj.contains("vehicles") || !cj.at("vehicles").is_array()) fail(w + ".vehicles", "needs a list");
+        c.ahead = kFile.number(cj, "ahead", w, -1);
+        c.after = static_cast<int>(kFile.number(cj, "after", w, -1));
+        c.limit = kFile.number(cj, "limit", w, 0);
+        if (!cj.contains("vehicles") || !cj.at("vehicles").is_array()) kFile.fail(w + ".vehicles", "needs a list");
         for (const JsonIn& v : cj.at("vehicles")) {
-          if (!v.is_string()) fail(w + ".vehicles", "not a string");
+          if (!v.is_string()) kFile.fail(w + ".vehicles", "not a string");
           c.vehicles.push_back(v.get<std::string>());
         }
         l.crossings.push_back(std::move(c));
@@ -469,7 +450,7 @@ TracksidePlan planTrackside(const Content& c, const std::vector<Track>& tracks,
   auto trackOf = [&](const std::string& name) -> const Track* {
     for (const Track& t : tracks)
       if (t.name() == name) return &t;
-    fail("", "no path named \"" + name + "\"");
+    kFile.fail("", "no path named \"" + name + "\"");
   };
   for (int k = 0; k < kLayouts; ++k) {
     const LayoutSpec& layout = c.layouts[static_cast<std::size_t>(k)];
@@ -489,7 +470,7 @@ TracksidePlan planTrackside(const Content& c, const std::vector<Track>& tracks,
     impl->levels.push_back(std::move(l));
   }
   for (int s = 0; s < impl->signals; ++s) {
-    if (impl->signalPosts[static_cast<std::size_t>(s)].empty()) fail("", "signal " + std::to_string(s) + " has no crossing (the group crossing takes signal 4)");
+    if (impl->signalPosts[static_cast<std::size_t>(s)].empty()) kFile.fail("", "signal " + std::to_string(s) + " has no crossing (the group crossing takes signal 4)");
   }
   TracksidePlan plan;
   plan.impl = impl;

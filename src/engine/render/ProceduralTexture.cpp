@@ -127,7 +127,8 @@ bool star(P p) {
   // Five points, the top one up: inside when on the inner side of every edge of the outline.
   P pts[10];
   for (int i = 0; i < 10; ++i) {
-    const float a = -1.5707963f + 3.14159265f * float(i) / 5.0f, r = i % 2 ? 0.42f : 0.98f;
+    // A full inner radius: a star that reads as one bold shape from across the room.
+    const float a = -1.5707963f + 3.14159265f * float(i) / 5.0f, r = i % 2 ? 0.5f : 0.98f;
     pts[i] = {r * std::cos(a), r * std::sin(a) + 0.06f};
   }
   bool in = false;  // even-odd rule
@@ -136,6 +137,21 @@ bool star(P p) {
         p.u < (pts[j].u - pts[i].u) * (p.v - pts[i].v) / (pts[j].v - pts[i].v) + pts[i].u)
       in = !in;
   return in;
+}
+// The upper half of a dial around (0, 0.5): a rim with ten divisions, the ends and the middle
+// marked longer.
+bool dial(P p) {
+  const float du = p.u, dv = 0.5f - p.v;  // up from the centre
+  if (dv < -0.02f) return false;
+  const float r = std::sqrt(du * du + dv * dv);
+  if (r >= 0.90f && r <= 0.98f) return dv >= 0.0f;
+  for (int k = 0; k <= 10; ++k) {
+    const float a = 3.14159265f * (1.0f - float(k) / 10.0f);
+    const bool major = k % 5 == 0;
+    const float along = du * std::cos(a) + dv * std::sin(a), across = -du * std::sin(a) + dv * std::cos(a);
+    if (along >= (major ? 0.68f : 0.79f) && along <= 0.92f && std::abs(across) <= (major ? 0.032f : 0.02f)) return true;
+  }
+  return false;
 }
 bool speakerBody(P p) {
   return box(p, -0.75f, -0.24f, -0.42f, 0.24f) || (p.u >= -0.42f && p.u <= 0.02f && std::abs(p.v) <= 0.24f + (p.u + 0.42f) * 1.1f);
@@ -179,7 +195,12 @@ bool insideIcon(const std::string& name, P p) {
     const bool groove = std::abs(p.u) < 0.7f && (std::abs(g - 0.3f) < 0.07f || std::abs(g - 0.6f) < 0.07f);
     return roundedBox(p, -1.0f, -0.95f, 1.0f, 0.95f, 0.45f) && !groove;
   }
-  if (name == "arc") return ringAt(p, 0, 0.5f, 0.72f, 0.98f) && p.v <= 0.5f;  // the upper half of a dial
+  if (name == "arc") return dial(p);
+  if (name == "needle") {
+    // A pointer, tip up, tapering from a broad foot.
+    const float t = (p.v + 0.96f) / 1.92f;  // 0 at the tip, 1 at the foot
+    return t >= 0.0f && t <= 1.0f && std::abs(p.u) <= 0.22f + 0.7f * t;
+  }
   return false;
 }
 
@@ -187,7 +208,7 @@ bool insideIcon(const std::string& name, P p) {
 }  // namespace
 
 bool isIconSprite(const std::string& name) {
-  for (const char* n : {"pause", "brake", "horn", "camera", "star", "padlock", "speaker", "speaker_off", "lever", "arc"})
+  for (const char* n : {"pause", "brake", "horn", "camera", "star", "padlock", "speaker", "speaker_off", "lever", "arc", "needle"})
     if (name == n) return true;
   return false;
 }

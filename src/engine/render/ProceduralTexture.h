@@ -21,8 +21,9 @@ bool buildProceduralTexture(const std::string& name, TextureImage& out);
 // Coverage masks for interface sprites (one channel, `size` x `size`, top row first): "" plain,
 // "round" (also "circle", "knob"), "rounded" (rounded rectangle), "ring", and the icons
 // "pause", "brake" (the brake lamp), "horn", "camera", "star", "padlock", "speaker",
-// "speaker_off", "lever" (a grooved grip) and "arc" (the upper half of a dial; with an
-// Image's fillAmount it sweeps from the left). False for an unknown name.
+// "speaker_off", "lever" (a grooved grip), "arc" (the upper half of a dial with ten divisions,
+// centred a quarter up from the bottom) and "needle" (a pointer, tip up). False for an
+// unknown name.
 bool buildSpriteMask(const std::string& name, int size, std::vector<std::uint8_t>& out);
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/UiRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -23,7 +24,7 @@ constexpr int kCellsPerRow = kAtlasSize / kCell;
 
 // Atlas cells in order; the index is the Sprite.
 const char* const kSprites[] = {"",     "round", "rounded", "ring",    "pause",       "brake", "horn",
-                                "camera", "star", "padlock", "speaker", "speaker_off", "lever", "arc"};
+                                "camera", "star", "padlock", "speaker", "speaker_off", "lever", "arc", "needle"};
 constexpr int kSpriteCount = int(sizeof kSprites / sizeof kSprites[0]);
 static_assert(kSpriteCount <= 2 * kCellsPerRow, "the sprite rows are full");
 
@@ -117,18 +118,45 @@ void UiRenderer::quad(float x0, float y0, float x1, float y1, float u0, float v0
   verts_.insert(verts_.end(), {a, b, cc, a, cc, d});
 }
 
+// The sprite's atlas cell, its right edge cropped to `fill`.
+void UiRenderer::cell(Sprite s, float fill, float& u0, float& v0, float& u1, float& v1) const {
+  const float inset = 0.5f;  // texels: keep linear filtering inside the cell
+  s = std::clamp(s, 0, kSpriteCount - 1);
+  const float col = float((s % kCellsPerRow) * kCell), row = float(kFontRows + (s / kCellsPerRow) * kCell);
+  u0 = (col + inset) / kAtlasSize;
+  u1 = u0 + ((col + kCell - inset) / kAtlasSize - u0) * fill;
+  v0 = (row + inset) / kAtlasSize;
+  v1 = (row + kCell - inset) / kAtlasSize;
+}
+
 void UiRenderer::rect(const Rect& r, const Color& c, Sprite s, float fill) {
   if (c.a <= 0.0f) return;
   fill = std::clamp(fill, 0.0f, 1.0f);
   if (fill <= 0.0f) return;
-  const float inset = 0.5f;  // texels: keep linear filtering inside the cell
-  s = std::clamp(s, 0, kSpriteCount - 1);
-  const float col = float((s % kCellsPerRow) * kCell), row = float(kFontRows + (s / kCellsPerRow) * kCell);
-  const float u0 = (col + inset) / kAtlasSize, u1 = (col + kCell - inset) / kAtlasSize;
-  const float v0 = (row + inset) / kAtlasSize, v1 = (row + kCell - inset) / kAtlasSize;
+  float u0, v0, u1, v1;
+  cell(s, fill, u0, v0, u1, v1);
   const float x1 = r.min.x + (r.max.x - r.min.x) * fill;
   // quad() puts v0 (the mask's top row) at the top edge.
-  quad(r.min.x, r.min.y, x1, r.max.y, u0, v0, u0 + (u1 - u0) * fill, v1, c);
+  quad(r.min.x, r.min.y, x1, r.max.y, u0, v0, u1, v1, c);
+}
+
+void UiRenderer::rect(const Rect& r, const Color& c, Sprite s, float fill, Vec2 pivot, float radians) {
+  if (radians == 0.0f || !std::isfinite(radians)) return rect(r, c, s, fill);
+  if (c.a <= 0.0f) return;
+  fill = std::clamp(fill, 0.0f, 1.0f);
+  if (fill <= 0.0f) return;
+  float u0, v0, u1, v1;
+  cell(s, fill, u0, v0, u1, v1);
+  const float x1 = r.min.x + (r.max.x - r.min.x) * fill;
+  const float cs = std::cos(radians), sn = std::sin(radians);
+  const std::array<std::uint8_t, 4> rgba{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+  auto corner = [&](float x, float y, float u, float v) {
+    const float dx = x - pivot.x, dy = y - pivot.y;
+    return Vertex{pivot.x + dx * cs - dy * sn, pivot.y + dx * sn + dy * cs, u, v, {rgba[0], rgba[1], rgba[2], rgba[3]}};
+  };
+  const Vertex a = corner(r.min.x, r.min.y, u0, v1), b = corner(x1, r.min.y, u1, v1);
+  const Vertex t = corner(x1, r.max.y, u1, v0), d = corner(r.min.x, r.max.y, u0, v0);
+  verts_.insert(verts_.end(), {a, b, t, a, t, d});
 }
 
 // Lines: explicit breaks, then word wrap at the rectangle's width.
@@ -252,7 +280,13 @@ void UiRenderer::widgets(const std::vector<UiNode>& nodes, float scale) {
     if (img && img->enabled()) {
       Color c = img->color;
       if (btn && btn->enabled()) c *= btn->currentTint();
-      rect(n.rect, c, spriteFor(img->sprite), img->fillAmount);
+      if (img->rotation != 0.0f) {
+        const RectTransform* rt = o.getComponent<RectTransform>();
+        const Vec2 pivotAt = n.rect.min + n.rect.size() * (rt ? rt->pivot : Vec2(0.5f));
+        rect(n.rect, c, spriteFor(img->sprite), img->fillAmount, pivotAt, glm::radians(img->rotation));
+      } else {
+        rect(n.rect, c, spriteFor(img->sprite), img->fillAmount);
+      }
     } else if (btn && btn->enabled()) {
       rect(n.rect, Color(0.92f, 0.93f, 0.95f, 1.0f) * btn->currentTint(), Rounded);
     }

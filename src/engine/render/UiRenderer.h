@@ -4,7 +4,7 @@
 //
 // Looks: Image = its colour (times its Button's tint when it has one) over its sprite mask
 // (the shapes and icons of buildSpriteMask),
-// cropped by fillAmount from the left. A Button without an Image draws a rounded light panel
+// cropped by fillAmount from the left and turned by its rotation about its pivot. A Button without an Image draws a rounded light panel
 // in its tint. A Slider with no "Handle" under it draws a default track, fill and round
 // handle along its direction. Text wraps at its rectangle's width and aligns by alignment
 // (0..8, row major from the upper left); its fontSize is in reference pixels.
@@ -35,6 +35,8 @@ class UiRenderer {
 
   void begin();
   void rect(const Rect& r, const Color& c, Sprite s = Plain, float fill = 1.0f);
+  // The same, turned by `radians` counter-clockwise about `pivot` (screen pixels).
+  void rect(const Rect& r, const Color& c, Sprite s, float fill, Vec2 pivot, float radians);
   void text(const std::string& s, const Rect& r, float sizePx, int alignment, const Color& c);
   void widgets(const std::vector<UiNode>& nodes, float scale);
   // Large text: labels drawn up to UiOptions::kLargeText times their size where it fits.
@@ -58,6 +60,7 @@ class UiRenderer {
   std::set<std::string> warned_;  // one log line per unknown sprite name / bad alignment
 
   void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const Color& c);
+  void cell(Sprite s, float fill, float& u0, float& v0, float& u1, float& v1) const;
   Sprite spriteFor(const std::string& name);
   void defaultSlider(const UiNode& n, float scale);
   void warnOnce(const std::string& key, const std::string& line);

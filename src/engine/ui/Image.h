@@ -1,5 +1,7 @@
 #pragma once
-// A coloured rectangle, optionally textured with a named sprite (render/ resolves the name).
+// A coloured rectangle, optionally textured with a named sprite (render/ resolves the name),
+// optionally turned about its RectTransform's pivot (dial needles). The turn is drawn only:
+// layout and hit-testing keep the upright rectangle.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -12,9 +14,13 @@ class Image : public Component {
   std::string sprite;  // empty: a plain rectangle
   Color color{1.0f, 1.0f, 1.0f, 1.0f};
   float fillAmount = 1.0f;  // [0, 1], horizontal fill (bars)
+  float rotation = 0.0f;    // [deg], counter-clockwise on the screen
 
   static void reflect(TypeBuilder<Image>& t) {
-    t.field("sprite", &Image::sprite).field("color", &Image::color).field("fillAmount", &Image::fillAmount);
+    t.field("sprite", &Image::sprite)
+        .field("color", &Image::color)
+        .field("fillAmount", &Image::fillAmount)
+        .field("rotation", &Image::rotation);
   }
 };
 

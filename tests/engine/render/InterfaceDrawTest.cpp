@@ -144,8 +144,46 @@ INSTANTIATE_TEST_SUITE_P(Icons, IconDrawTest,
                                            IconCase{"speaker", {0.66f, 0.0f}, {0.52f, -0.6f}},
                                            IconCase{"speaker_off", {0.55f, 0.0f}, {0.1f, 0.0f}},
                                            IconCase{"lever", {0.0f, 0.0f}, {0.0f, 0.3f}},
-                                           IconCase{"arc", {0.0f, -0.35f}, {0.0f, 0.8f}}),
+                                           IconCase{"arc", {0.0f, -0.35f}, {0.0f, 0.8f}},
+                                           IconCase{"needle", {0.0f, 0.5f}, {0.75f, -0.8f}}),
                          [](const auto& info) { return std::string(info.param.sprite); });
+
+// A bar standing on its pivot, turned by its Image's rotation (counter-clockwise, degrees):
+// the ink lands on the turned side of the pivot and leaves the upright one.
+struct TurnCase {
+  const char* name;
+  float degrees;
+  Vec2 towards;  // screen direction of the bar's far end, y down
+};
+
+class TurnedImageTest : public gltest::GlTest, public ::testing::WithParamInterface<TurnCase> {};
+
+TEST_P(TurnedImageTest, BarTurnsAboutItsPivot) {
+  open(1280, 720);
+  if (!app) return;
+  ASSERT_TRUE(load([&](Scene& s) {
+    s.createObject("Main")->addComponent<Camera>()->clearColor = Color(0, 0, 0, 1);
+    GameObject* bar = uitest::widget(s, uitest::canvas(s), "Needle", Vec2(0.5f), Vec2(0.0f), Vec2(24, 200));
+    bar->getComponent<RectTransform>()->pivot = Vec2(0.5f, 0.0f);  // its foot on the screen's centre
+    Image* img = bar->addComponent<Image>();
+    img->rotation = GetParam().degrees;
+  }));
+  frame();
+  const Vec2 c(w * 0.5f, h * 0.5f), d = GetParam().towards;
+  auto lit = [&](Vec2 dir, float dist) { return gltest::whitish(at(int(c.x + dir.x * dist), int(c.y + dir.y * dist))); };
+  EXPECT_TRUE(lit(d, 150.0f)) << "no ink along the turned bar";
+  EXPECT_FALSE(lit(-d, 60.0f)) << "ink behind the pivot";
+  if (d != Vec2(0, -1)) {
+    EXPECT_FALSE(lit(Vec2(0, -1), 150.0f)) << "the bar still stands upright";
+  }
+  EXPECT_NEAR(float(count(0, 0, w, h, gltest::whitish)), 24.0f * 200.0f, 24.0f * 200.0f * 0.1f) << "the bar's area";
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, TurnedImageTest,
+                         ::testing::Values(TurnCase{"Upright", 0.0f, {0, -1}}, TurnCase{"QuarterLeft", 90.0f, {-1, 0}},
+                                           TurnCase{"QuarterRight", -90.0f, {1, 0}}, TurnCase{"Down", 180.0f, {0, 1}},
+                                           TurnCase{"Diagonal", 45.0f, {-0.7071f, -0.7071f}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Sizes, InterfaceDrawTest, ::testing::Values(WindowSize{1280, 720}, WindowSize{800, 600},
                                                                        WindowSize{2560, 1440}),
