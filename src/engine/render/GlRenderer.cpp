@@ -384,6 +384,7 @@ void GlRenderer::collect(Scene*) {
                                          mr->texture + "', drawn plain");
     addInstance(mr->mesh, mr->texture, o.localToWorld(), mr->color);
   }
+  releaseSignFont();  // the boards in view are made by now
   collectTracks();
   const float sleeperReach[] = {120.0f, 220.0f, 350.0f};  // [world units] by quality
   for (TrackMesh* t : SceneManager::instance().findObjectsOfType<TrackMesh>()) {
