@@ -23,6 +23,7 @@
 #include "engine/ui/CancelHandler.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeyHints.h"
 #include "engine/ui/ModalLayer.h"
 #include "engine/ui/PaletteTint.h"
 #include "engine/ui/RectTransform.h"
@@ -121,6 +122,7 @@ void registerAllTypes() {
   r.add<engine::CancelHandler>("CancelHandler");
   r.add<engine::ModalLayer>("ModalLayer");
   r.add<engine::PaletteTint>("PaletteTint");
+  r.add<engine::KeyHints>("KeyHints");
   r.add<engine::Camera>("Camera");
   r.add<engine::MeshRenderer>("MeshRenderer");
   r.add<engine::Light>("Light");

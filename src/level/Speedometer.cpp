@@ -28,8 +28,9 @@ void Speedometer::lateUpdate() {
   int v = 0;
   if (needle) needle->rotation = angleFor(shownNumber(speedText, v) ? float(v) : 0.0f, maxSpeed);
   if (!limitMark) return;
+  // Hidden by switching the Image off, so the mark may sit on any object, the dial's own too.
   const bool known = shownNumber(limitText, v);
-  if (limitMark->gameObject().activeSelf() != known) limitMark->gameObject().setActive(known);
+  if (limitMark->enabled() != known) limitMark->setEnabled(known);
   if (known) limitMark->rotation = angleFor(float(v), maxSpeed);
 }
 

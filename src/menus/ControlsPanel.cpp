@@ -89,7 +89,7 @@ void ControlsPanel::Rebind(std::string action) {
   state_ = State::Waiting;
   bindings().beginCapture(a);
   const std::string what = engine::analogAction(a) ? "Move a trigger or stick for " : "Press a key or button for ";
-  setText(promptText, what + engine::actionLabel(a) + "\nEscape cancels");
+  setText(promptText, what + engine::actionLabel(a) + "\nEscape or the pad's Back cancels");
   show(dialog, true);
   show(prompt, true);
   show(conflict, false);

@@ -1,7 +1,7 @@
 #pragma once
 // The Controls section of the settings: one row per action with its keyboard and gamepad
-// bindings. Choosing a row waits for the new key, pad button or axis (Escape or a pointer
-// press cancels); a press another action in the same group already uses opens the conflict
+// bindings. Choosing a row waits for the new key, pad button or axis (Escape, the pad's Back or
+// a pointer press cancels); a press another action in the same group already uses opens the conflict
 // box ("Already used by Horn") with Swap / Cancel. The dead-zone slider sets how far a lever
 // moves before it counts. Everything is kept in the store at once.
 #include <string>

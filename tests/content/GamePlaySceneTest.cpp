@@ -10,6 +10,7 @@
 #include "driving/Camera_Views.h"
 #include "driving/WayPath.h"
 #include "driving/WayPoints.h"
+#include "engine/input/Bindings.h"
 #include "engine/runtime/Engine.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneLoader.h"
@@ -46,6 +47,31 @@ TEST(GamePlayScene, BuildListsTheScenes) {
   EXPECT_EQ(b.scenes, (std::vector<std::string>{"Startup", "Home", "ModeSelection", "TrainSelection", "LevelSelection",
                                                 "GamePlay", "LevelEnd", "Settings"}));
   EXPECT_EQ(b.advertManagerTag, "AdManager");
+}
+
+// A player who rebound the brake and the view in the settings reads those keys in "HOW TO
+// DRIVE", not the defaults.
+TEST(GamePlayScene, TheTutorialNamesThePlayersOwnKeys) {
+  Engine e;
+  Prefs::setInt("Level", 1);
+  Prefs::setInt("SelectedCArs", 0);
+  Prefs::setInt("mode", 0);
+  Prefs::setInt("tutorial", 0);
+  e.bindings().rebind(Action::Brake, InputBinding::ofKey(Key::B), false, &Prefs::store());
+  e.bindings().rebind(Action::Camera, InputBinding::ofKey(Key::V), false, &Prefs::store());
+  std::string err;
+  ASSERT_TRUE(installSceneFiles(e.scenes(), kAssets, err)) << err;
+  ASSERT_TRUE(e.scenes().loadSceneNow("GamePlay", err)) << err;
+  e.frame(kDt);
+  GameObject* body = e.scenes().findByPath("#dlg_tutorial_body");
+  ASSERT_NE(body, nullptr);
+  ASSERT_TRUE(body->activeInHierarchy()) << "the first level start shows the tutorial";
+  const std::string text = body->getComponent<Text>()->text;
+  EXPECT_NE(text.find("(or Up / Down)"), std::string::npos) << text;
+  EXPECT_NE(text.find("brake button (B)"), std::string::npos) << text;
+  EXPECT_NE(text.find("horn (H)"), std::string::npos) << text;
+  EXPECT_NE(text.find("VIEW (V)"), std::string::npos) << text;
+  EXPECT_EQ(text.find_first_of("{}"), std::string::npos) << text;
 }
 
 // Distance from p to the closed polyline through the path's nodes, and the distance along the

@@ -159,6 +159,17 @@ TEST_P(GamePlayScreenshot, ChaseViewShowsTrackTrainAndInterface) {
   const Rect speed = screenRect(find("#ui_speed"));
   const int lit = count(int(speed.min.x), int(speed.min.y), int(speed.max.x), int(speed.max.y), gltest::whitish);
   EXPECT_GT(lit, 20) << "no speed digits in the speed label";
+
+  // The dial at rest: the needle lies along the scale's left end, none of it right of the
+  // centre (its colour: orange, unlike the red limit mark and the grey scale).
+  const Rect dial = screenRect(find("#ui_dial")), panel = screenRect(find("#ui_speed_panel"));
+  const float cx = dial.center().x, cy = dial.max.y - dial.size().y * 0.25f;
+  auto orange = [](Pixel p) { return p.r > 200 && p.g > 100 && p.g < 180 && p.b < 90; };
+  const int band = std::max(4, int(dial.size().y * 0.06f));
+  EXPECT_GT(count(int(dial.min.x), int(cy) - band, int(cx), int(cy) + band, orange), int(dial.size().x * 0.15f))
+      << "no needle at 0";
+  EXPECT_EQ(count(int(cx), int(std::max(dial.min.y, panel.min.y)), int(dial.max.x), int(cy) + band, orange), 0)
+      << "needle ink where the speed is above 0";
 }
 
 // The chase, cab and side views in turn through the camera button: each shows track ahead of

@@ -12,6 +12,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/GlTestSupport.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ProceduralTexture.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiLayout.h"
@@ -30,7 +31,15 @@ struct Size {
 bool gold(Pixel p) { return p.r > 180 && p.g > 130 && p.b < 110 && p.r > p.b + 100; }
 bool green(Pixel p) { return p.g > 120 && p.g > p.r + 40 && p.g > p.b + 40; }
 bool blue(Pixel p) { return p.b > 140 && p.b > p.r + 60; }
-bool dark(Pixel p) { return std::max({p.r, p.g, p.b}) < 90; }
+
+// The share of its square a sprite's shape covers.
+float coverage(const std::string& sprite) {
+  std::vector<std::uint8_t> mask;
+  if (!buildSpriteMask(sprite, 128, mask)) return 1.0f;
+  double sum = 0;
+  for (std::uint8_t m : mask) sum += m;
+  return float(sum / (255.0 * double(mask.size())));
+}
 
 class MenuScreenshot : public gltest::GlTest, public ::testing::WithParamInterface<Size> {
  protected:
@@ -58,6 +67,12 @@ class MenuScreenshot : public gltest::GlTest, public ::testing::WithParamInterfa
       if (n.object == o) return {Vec2(n.rect.min.x, h - n.rect.max.y), Vec2(n.rect.max.x, h - n.rect.min.y)};
     ADD_FAILURE() << id << " is not laid out";
     return {};
+  }
+  // A shape drawn in full: at least 80 % of what its sprite covers is in the colour (a missing,
+  // grey or wrong-shaped one falls far short).
+  template <class F> void expectShape(const std::string& id, const std::string& sprite, F pred, const char* what) {
+    const float want = 0.8f * coverage(sprite);
+    EXPECT_GT(share(id, pred), want) << what << " (" << id << ")";
   }
   template <class F> float share(const std::string& id, F pred) {
     const Rect r = rectOf(id);
@@ -136,7 +151,7 @@ TEST_P(MenuScreenshot, TrainSelectionShowsALockedTrainWithItsPrice) {
   show("TrainSelection");
   engine->scenes().findByPath("#next")->getComponent<Button>()->click();
   for (int i = 0; i < 60; ++i) frame();
-  EXPECT_GT(share("panel1_padlock_body", gold), 0.4f) << "the padlock";
+  expectShape("panel1_padlock_body", "padlock", gold, "the padlock");
   const Rect price = rectOf("panel1_price");
   EXPECT_GT(count(int(price.min.x), int(price.min.y), int(price.max.x), int(price.max.y), gold), 30) << "the price";
 }
@@ -149,7 +164,7 @@ TEST_P(MenuScreenshot, LevelSelectionShowsOpenAndLockedLevels) {
   for (int n = 1; n <= 10; ++n) EXPECT_TRUE(inside("level" + std::to_string(n))) << n;
   EXPECT_GT(share("level3", blue), 0.5f) << "an open level in the action colour";
   EXPECT_LT(share("level4", blue), 0.1f) << "a locked level darkened";
-  EXPECT_GT(share("level4_padlock_body", gold), 0.4f) << "with its padlock";
+  expectShape("level4_padlock_body", "padlock", gold, "with its padlock");
   EXPECT_GT(lit("level4_number"), 50);
 }
 
@@ -160,14 +175,35 @@ TEST_P(MenuScreenshot, LevelEndShowsTheStarsPoppedIn) {
   Prefs::setInt("totalxp", 100);
   show("LevelEnd");
   expectBackdrop();
-  EXPECT_GT(share("star0", gold), 0.4f);
-  EXPECT_GT(share("star1", gold), 0.4f);
-  EXPECT_LT(share("starslot2", gold), 0.05f) << "two stars of three";
   const Rect caption = rectOf("complete");
   EXPECT_GT(count(int(caption.min.x), int(caption.min.y), int(caption.max.x), int(caption.max.y), green), 200);
   EXPECT_GT(share("next", green), 0.5f);
   for (const char* b : {"home", "retry", "next"}) EXPECT_TRUE(inside(b)) << b;
   expectCoins("coins", "result_cash");
+}
+
+// Each grade in its own load of the screen: the earned stars in gold, the rest dim.
+TEST_P(MenuScreenshot, LevelEndShowsAsManyGoldStarsAsEarned) {
+  struct Grade {
+    int xp, stars;  // of 100
+  };
+  for (const Grade g : {Grade{10, 1}, Grade{40, 2}, Grade{90, 3}}) {
+    SCOPED_TRACE(std::to_string(g.stars) + " stars");
+    Prefs::setString("LevelEnd", "complete");
+    Prefs::setInt("Rate_us_bool_manager", 1);
+    Prefs::setInt("xp", g.xp);
+    Prefs::setInt("totalxp", 100);
+    show("LevelEnd");
+    if (HasFatalFailure() || !app) return;
+    for (int i = 0; i < 3; ++i) {
+      const std::string n = std::to_string(i);
+      if (i < g.stars) {
+        expectShape("star" + n, "star", gold, "an earned star");
+      } else {
+        EXPECT_LT(share("starslot" + n, gold), 0.05f) << "star " << i << " is not earned";
+      }
+    }
+  }
 }
 
 TEST_P(MenuScreenshot, LevelEndShowsAFailure) {
@@ -179,6 +215,7 @@ TEST_P(MenuScreenshot, LevelEndShowsAFailure) {
   EXPECT_GT(count(int(caption.min.x), int(caption.min.y), int(caption.max.x), int(caption.max.y), gltest::reddish), 200);
   EXPECT_GT(share("timesup", gold), 0.005f) << "the time-up caption";
   EXPECT_FALSE(find("next")->activeInHierarchy());
+  for (const char* slot : {"starslot0", "starslot1", "starslot2"}) EXPECT_LT(share(slot, gold), 0.05f) << "no stars";
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, MenuScreenshot, ::testing::Values(Size{1280, 720}, Size{800, 600}),

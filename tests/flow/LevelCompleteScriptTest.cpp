@@ -150,7 +150,9 @@ TEST_F(ResultScreen, StarsPopInOneAfterAnother) {
   EXPECT_GT(size("star0"), 50.0f);
   EXPECT_LT(size("star2"), 1.0f) << "the third comes last";
   seconds(1.5);
-  for (const char* s : {"star0", "star1", "star2"}) EXPECT_FLOAT_EQ(size(s), 104.0f) << s;
+  // Each at its full size, the middle one taller.
+  const std::pair<const char*, float> full[] = {{"star0", 104.0f}, {"star1", 120.0f}, {"star2", 104.0f}};
+  for (const auto& [s, want] : full) EXPECT_FLOAT_EQ(size(s), want) << s;
 }
 
 struct UnlockCase {

@@ -60,14 +60,14 @@ TEST_P(SpeedometerTest, NeedleAndMarkFollowTheReadouts) {
   limit->text = r.limit;
   e.frame(1.0f / 60.0f);
   EXPECT_NEAR(meter->needle->rotation, r.needle, 1e-4f);
-  EXPECT_EQ(meter->limitMark->gameObject().activeSelf(), r.markShown);
+  EXPECT_EQ(meter->limitMark->enabled(), r.markShown);
   if (r.markShown) {
     EXPECT_NEAR(meter->limitMark->rotation, r.mark, 1e-4f);
   }
   speed->text = "10";
   limit->text = "20";
   e.frame(1.0f / 60.0f);
-  EXPECT_TRUE(meter->limitMark->gameObject().activeSelf()) << "the mark returns with a number";
+  EXPECT_TRUE(meter->limitMark->enabled()) << "the mark returns with a number";
 }
 
 INSTANTIATE_TEST_SUITE_P(Readings, SpeedometerTest, ::testing::ValuesIn(kReadings),

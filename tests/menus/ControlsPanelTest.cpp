@@ -151,7 +151,7 @@ TEST_F(ControlsPanelTest, KeyboardOnlyRebindBrakeToBThroughTheConflictAndSwap) {
   focusRowByKeys("Horn");
   tap(Key::Return);
   EXPECT_TRUE(shown("t_controls_prompt"));
-  EXPECT_EQ(text("t_controls_prompt_text"), "Press a key or button for Horn\nEscape cancels");
+  EXPECT_EQ(text("t_controls_prompt_text"), "Press a key or button for Horn\nEscape or the pad's Back cancels");
   tap(Key::B);
   EXPECT_FALSE(shown("t_controls_dialog")) << "B was free: taken at once";
   EXPECT_EQ(text("t_controls_keys_Horn"), "B");
@@ -231,10 +231,30 @@ TEST_F(ControlsPanelTest, EscapeWhileWaitingCancelsAndGoesNowhere) {
   EXPECT_TRUE(backPressed()) << "once the wait is over Escape is back again";
 }
 
+// A player with only a pad leaves the wait with Back, the rebinding untouched; B, still the
+// pad's "back" in the menus, works again after.
+TEST_F(ControlsPanelTest, PadBackWhileWaitingCancelsAndGoesNowhere) {
+  for (const char* action : {"Brake", "Throttle"}) {
+    SCOPED_TRACE(action);
+    Action a;
+    ASSERT_TRUE(actionFromName(action, a));
+    focusRowByPad(action);
+    tap(PadButton::A);
+    ASSERT_TRUE(shown("t_controls_prompt"));
+    tap(PadButton::Back);
+    EXPECT_FALSE(shown("t_controls_dialog"));
+    EXPECT_FALSE(backPressed());
+    EXPECT_EQ(bound(a), ActionMap::defaults(a));
+    EXPECT_EQ(focused(), std::string("t_controls_row_") + action) << "back on the row";
+  }
+  tap(PadButton::B);
+  EXPECT_TRUE(backPressed()) << "once the wait is over B is back again";
+}
+
 TEST_F(ControlsPanelTest, LeverTakesAnAxisFromTheStepAction) {
   focusRowByPad("Throttle");
   tap(PadButton::A);
-  EXPECT_EQ(text("t_controls_prompt_text"), "Move a trigger or stick for Throttle lever\nEscape cancels");
+  EXPECT_EQ(text("t_controls_prompt_text"), "Move a trigger or stick for Throttle lever\nEscape or the pad's Back cancels");
   tap(PadButton::X);
   EXPECT_TRUE(shown("t_controls_prompt")) << "a button is no lever";
   axis(PadAxis::RightTrigger, 0.9f);

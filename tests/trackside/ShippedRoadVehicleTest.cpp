@@ -74,7 +74,9 @@ TEST(ShippedRoadVehicle, RunsItsEngineAndTurnsItsWheelsOnlyWhileItDrives) {
     expectSameAngles(s.wheel3, s.wheel0, "Wheel3 copies the reference");
     if (before && before->speed == 0.0f && s.speed == 0.0f)
       expectSameAngles(s.wheel0, before->wheel0, "a standing bus keeps its wheels still");
-    if (before && before->speed > 1.0f && s.speed > 1.0f) EXPECT_NE(s.wheel0, before->wheel0) << "a driving bus turns them";
+    if (before && before->speed > 1.0f && s.speed > 1.0f) {
+      EXPECT_NE(s.wheel0, before->wheel0) << "a driving bus turns them";
+    }
     if (s.speed > 1.0f) ++drove;
     else if (drove == 0) ++waited;
     else ++parked;

@@ -38,7 +38,7 @@ Obj iconButton(const std::string& id, const std::string& name, const Box& b, con
 // The dial: the "arc" scale (its centre a quarter up from the bottom of its square), a needle
 // and a limit mark turned about that centre by the Speedometer, the speed in big digits inside
 // the arc with its unit under the centre, and the ends of the scale named.
-constexpr double kDialSize = 236;                // [px], the arc's square
+constexpr double kDialSize = 228;                // [px], the arc's square
 constexpr double kDialRadius = 0.98 * kDialSize / 2;  // [px], the scale's outer edge
 constexpr int kDialMax = 100;                    // displayed units at the right end
 
@@ -56,7 +56,7 @@ Obj dial(const InterfaceIds& ids) {
   Obj d = widget("ui_dial", "Speedometer", {{0, 0}, {0, 0}, {0, 0}, {16, -8}, {kDialSize, kDialSize}});
   d.add(image(kDim, "arc"));
   d.child(radial("ui_dial_limit", "LimitMark", 0.80 * r, 1.06 * r, 9, {0.90, 0.20, 0.20, 1}, "", 90));
-  d.child(radial("ui_dial_needle", "Needle", 0.50 * r, 0.92 * r, 18, {1.0, 0.56, 0.12, 1}, "needle", 90));
+  d.child(radial("ui_dial_needle", "Needle", 0.48 * r, 0.96 * r, 24, {1.0, 0.56, 0.12, 1}, "needle", 90));
   const Rgba small{0.72, 0.76, 0.82, 0.9};
   d.child(label("ui_dial_min", "ScaleMin", {{0.5, 0.25}, {0.5, 0.25}, {0.5, 1}, {-0.84 * r, -4}, {50, 24}}, "0", 16,
                 4, small));
@@ -79,7 +79,7 @@ Obj mainCanvas(const InterfaceIds& ids) {
   Obj c = canvas(ids.mainCanvas, "MainCanves", 1, false);
   // The speedometer: the dial, and the limit beside it as a round limit sign (white disc, red
   // rim), the way it stands by the track.
-  Obj speed = hudPanel("ui_speed_panel", "SpeedPanel", corner({0, 0}, {20, 20}, {400, 180}));
+  Obj speed = hudPanel("ui_speed_panel", "SpeedPanel", corner({0, 0}, {20, 20}, {390, 170}));
   speed.child(dial(ids));
   Obj sign = widget("ui_limit_sign", "LimitSign", corner({1, 0.5}, {-18, 4}, {96, 96}));
   sign.add(image({0.85, 0.20, 0.20, 1}, "round"));
@@ -94,7 +94,7 @@ Obj mainCanvas(const InterfaceIds& ids) {
   xp.child(label(ids.xpText, "XpText", {{0.4, 0}, {1, 1}, {0.5, 0.5}, {0, 0}, {0, 0}}, "0", 36));
   c.child(std::move(xp));
 
-  Obj dist = hudPanel("ui_distance_panel", "DistancePanel", corner({0, 1}, {130, -100}, {220, 50}));
+  Obj dist = hudPanel("ui_distance_panel", "DistancePanel", corner({0, 1}, {130, -100}, {130, 50}));
   dist.child(label(ids.distanceText, "DistanceText", {{0, 0}, {0.5, 1}, {0.5, 0.5}, {0, 0}, {0, 0}}, "0", 24));
   dist.child(label(ids.stationDistanceText, "StationDistance", {{0.5, 0}, {1, 1}, {0.5, 0.5}, {0, 0}, {0, 0}}, "", 24));
   c.child(std::move(dist));
@@ -119,14 +119,15 @@ Obj throttleSlider(const std::string& id) {
   look.fill = {0.3, 0.8, 0.3, 0.9};
   look.handle = {0.95, 0.95, 0.95, 1};
   look.handleSprite = "lever";  // a grooved grip: the throttle reads as a lever
-  Obj o = slider(id, "ThrottleSlider", {{1, 0.22}, {1, 0.8}, {1, 0.5}, {-30, 0}, {90, 0}}, look);
+  Obj o = slider(id, "ThrottleSlider", {{1, 0.22}, {1, 0.76}, {1, 0.5}, {-30, 0}, {90, 0}}, look);
   // Notches mark every quarter beside the slot the lever runs in.
   for (int q = 0; q <= 4; ++q) {
     const double at = 0.04 + 0.92 * q / 4.0;
     o.child(panel(id + "_notch" + std::to_string(q), "Notch", {{0.02, at}, {0.16, at}, {0.5, 0.5}, {0, 0}, {0, 3}},
                   {0.72, 0.76, 0.82, 0.8}, ""));
   }
-  o.child(label(id + "_caption", "Caption", {{0.5, 1}, {0.5, 1}, {0.5, 0}, {0, 8}, {140, 36}}, "THROTTLE", 20));
+  // Clear of the grip, which stands half its height over the slot at full throttle.
+  o.child(label(id + "_caption", "Caption", {{0.5, 1}, {0.5, 1}, {0.5, 0}, {0, 26}, {140, 30}}, "THROTTLE", 20));
   return o;
 }
 
@@ -158,13 +159,16 @@ Obj tutorial(const InterfaceTargets& t, const InterfaceIds& ids) {
   Obj d = dimmer(ids.tutorial, "Toturial", kDialogShade);
   Obj box = hudPanel(ids.tutorial + "_box", "Panel", centred({0, 20}, {760, 440}));
   box.child(label(ids.tutorial + "_title", "Title", corner({0.5, 1}, {0, -20}, {700, 60}), "HOW TO DRIVE", 40));
-  box.child(label(ids.tutorial + "_body", "Body", centred({0, -10}, {700, 260}),
-                  "Slide the throttle (or Up / Down) to set the speed.\n"
-                  "Brake with the brake button (Space), sound the horn (H)\n"
-                  "and change the view with CAM (C).\n"
-                  "Keep under the speed limit for experience points\n"
-                  "and stop inside every station.",
-                  24));
+  // The keys are the player's own: KeyHints writes the text from this form on showing.
+  const std::string body =
+      "Slide the throttle (or {ThrottleUp} / {ThrottleDown}) to set the speed.\n"
+      "Brake with the brake button ({Brake}), sound the horn ({Horn})\n"
+      "and change the view with VIEW ({Camera}).\n"
+      "Keep under the speed limit for experience points\n"
+      "and stop inside every station.";
+  Json hints = component("KeyHints");
+  hints["format"] = body;
+  box.child(label(ids.tutorial + "_body", "Body", centred({0, -10}, {700, 260}), body, 24).add(std::move(hints)));
   d.child(std::move(box));
   d.child(hudButton(ids.tutorial + "_ok", "CancelButton", centred({0, -240}, {220, 70}), "OK",
                  binding(t.gameController, "GameController", "TutorialCancel_Button_Click")));

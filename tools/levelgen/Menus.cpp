@@ -229,7 +229,7 @@ Obj levelCard(int n) {
                     centred({-400 + col * 200.0, 70 - row * 190.0}, {172, 164}), "",
                     {call("levelselection", "MissionSelection", "myBtnUpFunctions", n)});
   Obj lock = panel(id + "_lock", "Lock", stretch(), kShade);
-  lock.child(padlock(id + "_padlock", corner({0.5, 0}, {0, 14}, {44, 52})));
+  lock.child(padlock(id + "_padlock", corner({0.5, 0}, {0, 10}, {56, 56})));
   card.child(std::move(lock));
   card.child(label(id + "_number", "Number", centred({0, 14}, {160, 80}), std::to_string(n), 60));
   card.child(label(id + "_caption", "Caption", corner({0.5, 1}, {0, -8}, {160, 30}), "LEVEL", 18, 4, kDim));

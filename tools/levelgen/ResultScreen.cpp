@@ -20,16 +20,17 @@ Json popIn(double delay) {
   return p;
 }
 
-// A star slot: a dim disc, and the gold star itself (hidden) over it. The star is the disc's
-// sibling, so the disc's reveal never hides a star the screen has shown.
+// A star slot: a dim star, and the gold star itself (hidden) over it, a little smaller so the
+// dim one rims it. The star is the slot's sibling, so the slot's reveal never hides a star the
+// screen has shown.
 void starSlot(Obj& dialogue, int i, std::vector<std::string>& stars) {
-  const double x = (i - 1) * 130.0;
-  const double y = i == 1 ? 16.0 : 0.0;
-  dialogue.child(panel("starslot" + std::to_string(i), "StarSlot", centred({x, 60 + y}, {104, 104}), {0.25, 0.27, 0.32, 0.9}, "round"));
-  Obj star = panel("star" + std::to_string(i), "Star", centred({x, 60 + y}, {104, 104}), kGold, "round");
+  const double x = (i - 1) * 140.0;
+  const double y = i == 1 ? 18.0 : 0.0;
+  const double size = i == 1 ? 136.0 : 120.0;  // the middle one stands taller
+  dialogue.child(panel("starslot" + std::to_string(i), "StarSlot", centred({x, 40 + y}, {size, size}),
+                       {0.22, 0.24, 0.29, 0.95}, "star"));
+  Obj star = panel("star" + std::to_string(i), "Star", centred({x, 40 + y}, {size - 16, size - 16}), kGold, "star");
   star.active(false).add(popIn(0.2 + 0.35 * i));
-  star.child(panel("star" + std::to_string(i) + "_rim", "Rim", span({0.16, 0.16}, {0.84, 0.84}), {0.85, 0.60, 0.08, 1}, "ring"));
-  star.child(label("star" + std::to_string(i) + "_mark", "Mark", stretch(), "*", 64, 4, {1, 1, 1, 0.95}));
   stars.push_back(star.id());
   dialogue.child(std::move(star));
 }
@@ -48,10 +49,11 @@ Json buildLevelEnd(const MenusContent& c) {
   rising["alphaValue"] = 1.8;
   ui.child(label("donor", "CoinsPaid", corner({1, 1}, {-280, -30}, {200, 56}), "", 40, 5, kGold).active(false).add(std::move(rising)));
 
-  Obj dialogue = panel("dialogue", "ResultPanel", centred({0, 10}, {700, 500}));
+  // Short enough to clear the coin badge at the largest interface scale.
+  Obj dialogue = panel("dialogue", "ResultPanel", centred({0, -8}, {700, 460}));
   dialogue.child(label("complete", "CompleteText", corner({0.5, 1}, {0, -28}, {660, 70}), "LEVEL COMPLETE!", 52, 4, kGo).active(false));
   dialogue.child(label("over", "overText", corner({0.5, 1}, {0, -28}, {660, 70}), "LEVEL FAILED", 52, 4, kDanger).active(false));
-  dialogue.child(label("timesup", "TimesUptext", corner({0.5, 1}, {0, -110}, {660, 50}), "TIME UP!", 36, 4, kGold).active(false));
+  dialogue.child(label("timesup", "TimesUptext", corner({0.5, 0}, {0, 128}, {660, 50}), "TIME UP!", 36, 4, kGold).active(false));
   std::vector<std::string> stars;
   for (int i = 0; i < 3; ++i) starSlot(dialogue, i, stars);
   dialogue.child(button("home", "HomeButton", corner({0.5, 0}, {-220, 36}, {190, 80}), "HOME",

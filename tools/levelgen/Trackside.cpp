@@ -517,7 +517,7 @@ Obj routeMaps(const TracksidePlan& plan, std::vector<std::string>& mapIds) {
     mapIds.push_back(id);
     const Level* modes[2] = {&impl.levels[static_cast<std::size_t>(k)], &impl.levels[static_cast<std::size_t>(k + kLayouts)]};
     Obj map(id, "Map" + std::to_string(k));
-    map.active(false).add(ui::rectTransform({{0, 0.5}, {0, 0.5}, {0, 0.5}, {20, -30}, {74, 250}})).add(ui::image(kPanel, "rounded"));
+    map.active(false).add(ui::rectTransform({{0, 0.5}, {0, 0.5}, {0, 0.5}, {20, 10}, {74, 230}})).add(ui::image(kPanel, "rounded"));
     // Child 0: the bar; it starts full and runs down as the train goes.
     Json bar = component("Slider");
     bar["minValue"] = 0.0;

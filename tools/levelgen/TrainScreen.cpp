@@ -46,9 +46,9 @@ Obj trainPanel(const MenusContent& c, int i) {
   std::vector<std::string> locks;
   if (s.kind != ShopTrain::Free) {
     Obj lock = panel(id + "_lock", "Lock", corner({0.5, 0}, {0, 14}, {300, 54}), {0.14, 0.15, 0.19, 1.0});
-    lock.child(padlock(id + "_padlock", {{0, 0.5}, {0, 0.5}, {0, 0.5}, {14, 0}, {30, 36}}));
+    lock.child(padlock(id + "_padlock", {{0, 0.5}, {0, 0.5}, {0, 0.5}, {12, 0}, {40, 40}}));
     lock.child(widget(id + "_coin", "Coin", {{0, 0.5}, {0, 0.5}, {0, 0.5}, {64, 0}, {32, 32}}).add(image(kGold, "round")));
-    lock.child(label(id + "_price", "Price", {{0, 0}, {1, 1}, {0.5, 0.5}, {40, 0}, {-110, 0}},
+    lock.child(label(id + "_price", "Price", {{0, 0}, {1, 1}, {0.5, 0.5}, {50, 0}, {-110, 0}},
                      s.kind == ShopTrain::Coins ? coinText(s.price) : "WATCH VIDEO", 28, 3, kGold));
     locks.push_back(lock.id());
     p.child(std::move(lock));

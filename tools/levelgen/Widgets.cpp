@@ -117,10 +117,11 @@ Obj canvas(const std::string& id, const std::string& name, int order, bool activ
 }
 
 Obj padlock(const std::string& id, const Box& b) {
+  // A dark copy a little down and right lifts the gold lock off a dark card or a photo.
   Obj lock = widget(id, "Padlock", b);
-  lock.child(panel(id + "_shackle", "Shackle", span({0.18, 0.38}, {0.82, 1.0}), kDim, "ring"));
-  lock.child(panel(id + "_body", "Body", span({0.0, 0.0}, {1.0, 0.62}), kGold, "rounded"));
-  lock.child(panel(id + "_hole", "Keyhole", span({0.42, 0.18}, {0.58, 0.42}), {0.25, 0.18, 0.05, 1}, "round"));
+  lock.child(widget(id + "_shadow", "Shadow", {{0, 0}, {1, 1}, {0.5, 0.5}, {2, -3}, {0, 0}})
+                 .add(image({0.02, 0.02, 0.04, 0.6}, "padlock")));
+  lock.child(widget(id + "_body", "Body", stretch()).add(image(kGold, "padlock")));
   return lock;
 }
 

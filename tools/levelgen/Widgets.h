@@ -59,7 +59,7 @@ struct SliderLook {
 // A slider with the children the layout moves: "Background", a "Fill" band and a "Handle".
 Obj slider(const std::string& id, const std::string& name, const Box& b, const SliderLook& look);
 Obj canvas(const std::string& id, const std::string& name, int order, bool active = true);
-// A padlock drawn from a shackle ring over a rounded body.
+// A gold padlock (the "padlock" sprite, square) with its shadow; the lock itself is `id`_body.
 Obj padlock(const std::string& id, const Box& b);
 // The coin balance: a gold coin and the label `labelId`.
 Obj coinBadge(const std::string& id, const std::string& labelId, const Box& b);

@@ -436,7 +436,8 @@ void ActionMap::step(Input& in) {
   if (capture_ != Capture::Waiting) return;
   const Key k = in.firstKeyDown();
   PadButton p;
-  if (k == Key::Escape || in.pointerDown()) {
+  // The pad's Back is the gamepad player's Escape; B stays free to be bound.
+  if (k == Key::Escape || in.pointerDown() || in.padDown(PadButton::Back)) {
     capture_ = Capture::Cancelled;
   } else if (analogAction(captureAction_)) {
     if (captureAxis(in)) capture_ = Capture::Got;

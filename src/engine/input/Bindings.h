@@ -94,7 +94,7 @@ class ActionMap {
   void load(const PrefsStore& store);
 
   // Rebinding by "press the new key": while waiting, step() takes the first key, pad button
-  // or axis movement of the frame (Escape or a pointer press cancels) and blocks the rest of
+  // or axis movement of the frame (Escape, the pad's Back or a pointer press cancels) and blocks the rest of
   // the frame's input, so the press neither navigates nor goes back.
   enum class Capture { Idle, Waiting, Got, Cancelled };
   void beginCapture(Action a);

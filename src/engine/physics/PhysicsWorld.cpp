@@ -96,6 +96,15 @@ struct Event {
   std::vector<ContactPoint> contacts;  // normals from b into a
 };
 
+// Bullet's default pools hold 4096 contacts and pair algorithms (3.6 MB, all touched at start);
+// a level has a few dozen touching pairs, and a full pool falls back to the heap.
+btDefaultCollisionConstructionInfo poolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 }  // namespace
 
 // A collider's life in the world: its Bullet object and shape, and where it was placed from.
@@ -125,7 +134,7 @@ struct PhysicsBody {
 };
 
 struct PhysicsWorld::Impl {
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{poolSizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btCollisionWorld world{&dispatcher, &broadphase, &config};

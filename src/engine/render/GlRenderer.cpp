@@ -217,7 +217,6 @@ GlRenderer::GlRenderer() {
 GlRenderer::~GlRenderer() {
   for (auto& [k, g] : groups_) {
     glDeleteVertexArrays(1, &g.vao);
-    glDeleteBuffers(1, &g.instanceVbo);
   }
   for (auto& [k, m] : meshes_) {
     glDeleteBuffers(1, &m.vbo);
@@ -228,6 +227,7 @@ GlRenderer::~GlRenderer() {
   glDeleteTextures(1, &whiteTex_);
   if (starCube_) glDeleteTextures(1, &starCube_);
   glDeleteBuffers(1, &lineVbo_);
+  if (passVbo_) glDeleteBuffers(1, &passVbo_);
   glDeleteVertexArrays(1, &lineVao_);
   glDeleteVertexArrays(1, &skyVao_);
   for (GLuint p : {meshProg_, plainProg_, skyProg_, skyCubeProg_, lineProg_})
@@ -482,6 +482,7 @@ void GlRenderer::collect() {
   // and those are compared; the map is only pruned so it cannot grow without end.
   if (slots_.size() > 2 * found_.meshes.size() + 1024) slots_.clear();
   for (const auto& [mr, world] : found_.meshes) addMeshRenderer(*mr, world);
+  releaseSignFont();  // the boards in view are made by now
   collectTracks();
   const float sleeperReach[] = {120.0f, 220.0f, 350.0f};  // [world units] by quality
   // Rails are a fraction of a pixel wide long before that: only the bed shows so far out.
@@ -504,7 +505,6 @@ void GlRenderer::dropTrack(std::uint64_t id) {
   for (auto it = groups_.begin(); it != groups_.end();) {
     if (it->second.meshKey.rfind(prefix, 0) == 0) {
       glDeleteVertexArrays(1, &it->second.vao);
-      glDeleteBuffers(1, &it->second.instanceVbo);
       it = groups_.erase(it);
     } else {
       ++it;
@@ -561,7 +561,6 @@ void GlRenderer::collectTracks() {
 void GlRenderer::prepareGroup(Group& g, const GpuMesh& m) {
   if (g.vao) return;
   glGenVertexArrays(1, &g.vao);
-  glGenBuffers(1, &g.instanceVbo);
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
   glEnableVertexAttribArray(0);
@@ -570,15 +569,20 @@ void GlRenderer::prepareGroup(Group& g, const GpuMesh& m) {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-  glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
   for (int i = 0; i < 5; ++i) {
     glEnableVertexAttribArray(GLuint(3 + i));
-    glVertexAttribPointer(GLuint(3 + i), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<void*>(std::size_t(i) * 4 * sizeof(float)));
     glVertexAttribDivisor(GLuint(3 + i), 1);
   }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
   glBindVertexArray(0);
+}
+
+// The bound vertex array's instance attributes, from instance `first` of the pass buffer on.
+void GlRenderer::pointInstances(std::size_t first) {
+  glBindBuffer(GL_ARRAY_BUFFER, passVbo_);
+  for (int i = 0; i < 5; ++i)
+    glVertexAttribPointer(GLuint(3 + i), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>((first * sizeof(Instance)) + std::size_t(i) * 4 * sizeof(float)));
 }
 
 // Sorts every instance into its group's draw list for this camera: outside the view, beyond
@@ -613,18 +617,32 @@ void GlRenderer::classify(const Camera& cam, const Mat4& vp, float pxPerUnit) {
   }
 }
 
+// One instance upload for the whole pass: software GL keeps every buffer a draw read until the
+// frame is rasterised and its bins are reused, so a fresh buffer per group and frame piled up
+// megabytes of small allocations.
 void GlRenderer::drawGroups(bool blended, bool late) {
+  passDraws_.clear();
+  passInstances_.clear();
   for (auto& [key, g] : groups_) {
     if (g.visible.empty() || g.blend != blended || g.late != late) continue;
     GpuMesh* m = mesh(g.meshKey);
     if (!m || m->indexCount == 0) continue;
     prepareGroup(g, *m);
+    passDraws_.push_back(PassDraw{&g, m, passInstances_.size()});
+    passInstances_.insert(passInstances_.end(), g.visible.begin(), g.visible.end());
+  }
+  if (passDraws_.empty()) return;
+  if (!passVbo_) glGenBuffers(1, &passVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, passVbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(passInstances_.size() * sizeof(Instance)), passInstances_.data(),
+               GL_STREAM_DRAW);
+  for (const PassDraw& d : passDraws_) {
+    const Group& g = *d.group;
     glUseProgram(g.texture.empty() ? plainProg_ : meshProg_);
     glBindTexture(GL_TEXTURE_2D, texture(g.texture));
     glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.visible.size() * sizeof(Instance)), g.visible.data(), GL_STREAM_DRAW);
-    glDrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(g.visible.size()));
+    pointInstances(d.first);
+    glDrawElementsInstanced(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(g.visible.size()));
     ++stats_.drawCalls;
     stats_.instances += int(g.visible.size());
   }

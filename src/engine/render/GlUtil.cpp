@@ -31,6 +31,9 @@ GLuint program(const char* name, const char* vs, const char* fs) {
   glAttachShader(p, v);
   glAttachShader(p, f);
   glLinkProgram(p);
+  // Detached, the stages' compiled code is freed now rather than kept with the program.
+  glDetachShader(p, v);
+  glDetachShader(p, f);
   glDeleteShader(v);
   glDeleteShader(f);
   GLint ok = 0;

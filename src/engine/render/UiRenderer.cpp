@@ -21,6 +21,11 @@ constexpr int kAtlasSize = 1024;   // [px], one channel
 constexpr int kFontRows = 768;     // rows given to the font
 constexpr int kCell = 128;         // sprite mask cells in two rows along the bottom, [px]
 constexpr int kCellsPerRow = kAtlasSize / kCell;
+constexpr float kMinTextPx = 14.0f;    // [px] on screen, the smallest text drawn where it fits
+constexpr float kCornerRadius = 12.0f;  // [reference px], the theme's rounded corner
+// The "rounded" mask's corner: a 22.4 texel arc one texel in from the cell's edge, inside the
+// outer 32 texels that the nine-part drawing keeps unstretched.
+constexpr float kCornerTexels = 32.0f, kCornerArc = 23.4f;
 
 // Atlas cells in order; the index is the Sprite.
 const char* const kSprites[] = {"",     "round", "rounded", "ring",    "pause",       "brake", "horn",
@@ -129,10 +134,25 @@ void UiRenderer::cell(Sprite s, float fill, float& u0, float& v0, float& u1, flo
   v1 = (row + kCell - inset) / kAtlasSize;
 }
 
+void UiRenderer::nineSlice(const Rect& r, const Color& c, Sprite s, float corner) {
+  const float col = float((s % kCellsPerRow) * kCell), row = float(kFontRows + (s / kCellsPerRow) * kCell);
+  const float in = 0.5f, k = kCornerTexels, n = float(kCell);
+  const float us[4] = {(col + in) / kAtlasSize, (col + k) / kAtlasSize, (col + n - k) / kAtlasSize, (col + n - in) / kAtlasSize};
+  const float vs[4] = {(row + in) / kAtlasSize, (row + k) / kAtlasSize, (row + n - k) / kAtlasSize, (row + n - in) / kAtlasSize};
+  const float xs[4] = {r.min.x, r.min.x + corner, r.max.x - corner, r.max.x};
+  const float ys[4] = {r.min.y, r.min.y + corner, r.max.y - corner, r.max.y};  // bottom up
+  for (int j = 0; j < 3; ++j)    // bands from the bottom: mask rows from the bottom up
+    for (int i = 0; i < 3; ++i) quad(xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[2 - j], us[i + 1], vs[3 - j], c);
+}
+
 void UiRenderer::rect(const Rect& r, const Color& c, Sprite s, float fill) {
   if (c.a <= 0.0f) return;
   fill = std::clamp(fill, 0.0f, 1.0f);
   if (fill <= 0.0f) return;
+  if (s == Rounded && fill >= 1.0f && corner_ > 0.0f) {
+    const float corner = std::min(corner_, std::min(r.size().x, r.size().y) * 0.5f);
+    if (corner > 0.0f) return nineSlice(r, c, s, corner);
+  }
   float u0, v0, u1, v1;
   cell(s, fill, u0, v0, u1, v1);
   const float x1 = r.min.x + (r.max.x - r.min.x) * fill;
@@ -272,6 +292,7 @@ void UiRenderer::defaultSlider(const UiNode& n, float scale) {
 }
 
 void UiRenderer::widgets(const std::vector<UiNode>& nodes, float scale) {
+  corner_ = kCornerRadius * scale * kCornerTexels / kCornerArc;
   for (const UiNode& n : nodes) {
     const GameObject& o = *n.object;
     const Button* btn = o.getComponent<Button>();
@@ -299,6 +320,12 @@ void UiRenderer::widgets(const std::vector<UiNode>& nodes, float scale) {
         align = 4;
       }
       float size = float(t->fontSize) * scale;
+      // Small print stays readable on a small window: up to kMinTextPx where the box holds it.
+      if (size < kMinTextPx && font_.loaded() && !t->text.empty()) {
+        float f = kMinTextPx;
+        while (f > size && !fits(t->text, n.rect, f)) f -= 1.0f;
+        size = std::max(size, f);
+      }
       // Large text grows as far as the label's rectangle still holds it, so no layout breaks.
       if (largeText_ && font_.loaded() && !t->text.empty()) {
         for (float f = UiOptions::kLargeText; f > 1.0f; f -= 0.05f)

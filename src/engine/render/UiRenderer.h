@@ -2,12 +2,14 @@
 // Draws the interface after the 3D pass: one textured triangle batch over one atlas (the
 // baked font on top, sprite masks below), in the order of layoutInterface().
 //
-// Looks: Image = its colour (times its Button's tint when it has one) over its sprite mask
+// Looks: "rounded" keeps its corners at the theme's radius whatever the rectangle's size
+// (drawn in nine parts). Image = its colour (times its Button's tint when it has one) over its sprite mask
 // (the shapes and icons of buildSpriteMask),
 // cropped by fillAmount from the left and turned by its rotation about its pivot. A Button without an Image draws a rounded light panel
 // in its tint. A Slider with no "Handle" under it draws a default track, fill and round
 // handle along its direction. Text wraps at its rectangle's width and aligns by alignment
-// (0..8, row major from the upper left); its fontSize is in reference pixels.
+// (0..8, row major from the upper left); its fontSize is in reference pixels, and it is never
+// drawn below 14 screen pixels where its rectangle holds the larger size.
 #include <epoxy/gl.h>
 
 #include <cstdint>
@@ -57,10 +59,12 @@ class UiRenderer {
   std::vector<Vertex> verts_;
   int glyphs_ = 0;
   bool largeText_ = false;
+  float corner_ = 0.0f;  // [px] on screen of a rounded rectangle's corner cell; 0: stretch the sprite
   std::set<std::string> warned_;  // one log line per unknown sprite name / bad alignment
 
   void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const Color& c);
   void cell(Sprite s, float fill, float& u0, float& v0, float& u1, float& v1) const;
+  void nineSlice(const Rect& r, const Color& c, Sprite s, float corner);
   Sprite spriteFor(const std::string& name);
   void defaultSlider(const UiNode& n, float scale);
   void warnOnce(const std::string& key, const std::string& line);

@@ -63,12 +63,32 @@ class Loader {
   // Builds into `into` when given (its objects stay, the file's come after), else a new scene.
   void run(std::string_view text, const std::string& sceneName, Scene* into = nullptr) {
     json doc;
+    if (parse(text, doc)) build(doc, sceneName, into);
+  }
+
+  // The same, letting go of the text once it is parsed: a scene's text, its tree and its objects
+  // need not all be held at once.
+  void run(std::string&& text, const std::string& sceneName) {
+    json doc;
+    const bool parsed = parse(text, doc);
+    std::string().swap(text);
+    if (parsed) build(doc, sceneName, nullptr);
+  }
+
+  bool fatal() const { return fatal_; }
+
+ private:
+  bool parse(std::string_view text, json& doc) {
     try {
       doc = json::parse(text.begin(), text.end());
+      return true;
     } catch (const json::exception& e) {
       form("", "", parseErrorText(e));
-      return;
+      return false;
     }
+  }
+
+  void build(const json& doc, const std::string& sceneName, Scene* into) {
     if (!doc.is_object()) {
       form("", "", std::string("the top level is not a JSON object (it is ") + kindOf(doc) + ")");
       return;
@@ -104,15 +124,12 @@ class Loader {
     if (!fatal_) out_.scene = std::move(owned_);
   }
 
-  bool fatal() const { return fatal_; }
-
- private:
   struct Pending {
     Component* component;
     const FieldInfo* field;
     const json* value;
     const std::string* path;  // the object's, in paths_
-    std::string where;        // "components[i].name"
+    std::size_t index;        // of the component on its object
   };
   struct Built {
     Component* component;
@@ -250,7 +267,7 @@ class Loader {
         form(path, where + "." + key, typeName + " has no field " + quoted(key));
         continue;
       }
-      pending_.push_back(Pending{c, f, &it.value(), &path, where + "." + key});
+      pending_.push_back(Pending{c, f, &it.value(), &path, index});
     }
   }
 
@@ -373,7 +390,7 @@ class Loader {
   void applyField(const Pending& p) {
     const json& v = *p.value;
     const std::string& path = *p.path;
-    const std::string& field = p.where;
+    const std::string field = "components[" + std::to_string(p.index) + "]." + p.field->name;
     Component& c = *p.component;
     const FieldInfo& f = *p.field;
     switch (f.kind) {
@@ -591,10 +608,14 @@ bool readSceneText(const std::string& path, std::string& out) {
   if (!std::filesystem::is_regular_file(path, ec)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
+  // Read in place: a scene can be megabytes, and a string stream would hold a second copy.
+  std::string text;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!ec) text.reserve(std::size_t(size));
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, std::size_t(in.gcount()));
   if (in.bad()) return false;
-  out = ss.str();
+  out = std::move(text);
   return true;
 }
 
@@ -641,7 +662,13 @@ SceneLoadResult loadSceneFile(const std::string& path, const std::string& sceneN
     out.faults.push_back(SceneFault{true, path, "", "", "cannot read the file"});
     return out;
   }
-  return loadSceneJson(text, path, sceneName, log);
+  SceneLoadResult out;
+  Loader loader(path, out);
+  loader.run(std::move(text), sceneName);
+  if (log && out.scene) {
+    for (const SceneFault& f : out.faults) Log::warn(f.line());
+  }
+  return out;
 }
 
 // ---- build settings ---------------------------------------------------------------------------

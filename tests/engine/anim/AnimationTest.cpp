@@ -36,7 +36,9 @@ TEST(Animation, DefaultAndNamedClipsStopAfterTheirLength) {
   for (const Case c : {Case{"", 10}, Case{"Close", 5}}) {
     SCOPED_TRACE(c.clip);
     AnimScene s;
-    if (*c.clip) ASSERT_TRUE(s.anim->play(c.clip));
+    if (*c.clip) {
+      ASSERT_TRUE(s.anim->play(c.clip));
+    }
     else s.anim->play();
     s.frames(c.framesPlaying - 1);
     EXPECT_TRUE(s.anim->isPlaying());

@@ -195,7 +195,9 @@ TEST_P(Capture, TakesTheFirstPressAndHidesItFromEveryoneElse) {
   c.press(in);
   map.step(in);
   EXPECT_EQ(map.capture(), c.state);
-  if (c.state == ActionMap::Capture::Got) EXPECT_EQ(map.captured(), c.binding);
+  if (c.state == ActionMap::Capture::Got) {
+    EXPECT_EQ(map.captured(), c.binding);
+  }
   EXPECT_TRUE(in.blocked()) << "the press must not also navigate, go back or drive";
 }
 
@@ -209,6 +211,12 @@ INSTANTIATE_TEST_SUITE_P(
                     ActionMap::Capture::Got, B::ofAxis(PadAxis::RightX, -1)},
         CaptureCase{"EscapeCancels", Action::Brake, [](Input& in) { in.pressKey(Key::Escape); },
                     ActionMap::Capture::Cancelled, {}},
+        CaptureCase{"PadBackCancels", Action::Brake, [](Input& in) { in.pressPad(PadButton::Back); },
+                    ActionMap::Capture::Cancelled, {}},
+        CaptureCase{"PadBackCancelsALeverWait", Action::Throttle, [](Input& in) { in.pressPad(PadButton::Back); },
+                    ActionMap::Capture::Cancelled, {}},
+        CaptureCase{"PadBIsTakenNotACancel", Action::Horn, [](Input& in) { in.pressPad(PadButton::B); },
+                    ActionMap::Capture::Got, B::ofPad(PadButton::B)},
         CaptureCase{"PointerCancels", Action::Brake, [](Input& in) { in.pressPointer(Vec2(10, 10)); },
                     ActionMap::Capture::Cancelled, {}},
         CaptureCase{"WindowKeysAreNotTaken", Action::Brake, [](Input& in) { in.pressKey(Key::F11); },
