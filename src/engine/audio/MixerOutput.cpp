@@ -1,7 +1,6 @@
 #include "engine/audio/MixerOutput.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +20,7 @@
 namespace engine {
 namespace {
 
-bool g_deviceOpen = false;  // SDL_mixer drives a single device per process
+bool g_deviceOpen = false;  // one device per process, so that channels have one meaning
 constexpr int kChunkSamples = 512;  // device buffer: about 23 ms at 22050 Hz
 constexpr std::size_t kCaptureLimit = 10 * ClipSynth::kRate;  // samples
 
@@ -39,6 +38,56 @@ std::string where(const AudioClip& clip) {
 }
 
 }  // namespace
+
+// The device side: what each channel plays. SDL's audio thread reads it in the callback, which
+// runs under the device lock; the game thread changes it only while holding that lock.
+// (SDL_mixer would do the same, at the cost of the decoders and synthesisers it loads.)
+struct MixerOutput::Device {
+  struct Voice {
+    const std::int16_t* pcm = nullptr;  // null: silent; points into a cached Clip
+    std::size_t length = 0;             // samples
+    std::size_t at = 0;                 // the next sample to mix
+    bool loop = false;
+    int volume = SDL_MIX_MAXVOLUME;     // 0..SDL_MIX_MAXVOLUME
+  };
+  SDL_AudioDeviceID id = 0;
+  std::vector<Voice> voices;  // index = channel
+  Capture* capture = nullptr;
+
+  struct Lock {
+    SDL_AudioDeviceID id;
+    explicit Lock(SDL_AudioDeviceID d) : id(d) { SDL_LockAudioDevice(id); }
+    ~Lock() { SDL_UnlockAudioDevice(id); }
+  };
+
+  static void mix(void* self, Uint8* stream, int bytes) {
+    auto& d = *static_cast<Device*>(self);
+    SDL_memset(stream, 0, static_cast<std::size_t>(bytes));  // silence in signed 16-bit
+    const std::size_t samples = static_cast<std::size_t>(std::max(0, bytes)) / sizeof(std::int16_t);
+    for (Voice& v : d.voices) {
+      for (std::size_t done = 0; v.pcm && done < samples;) {
+        const std::size_t n = std::min(samples - done, v.length - v.at);
+        SDL_MixAudioFormat(stream + done * sizeof(std::int16_t), reinterpret_cast<const Uint8*>(v.pcm + v.at),
+                           AUDIO_S16SYS, static_cast<Uint32>(n * sizeof(std::int16_t)), v.volume);
+        v.at += n;
+        done += n;
+        if (v.at < v.length) continue;
+        if (v.loop) v.at = 0;
+        else v.pcm = nullptr;
+      }
+    }
+    MixerOutput::postMix(d.capture, stream, bytes);
+  }
+
+  Voice* voice(int channel) {
+    return channel >= 0 && static_cast<std::size_t>(channel) < voices.size() ? &voices[static_cast<std::size_t>(channel)]
+                                                                             : nullptr;
+  }
+};
+
+MixerOutput::Device* MixerOutput::open_ = nullptr;
+
+MixerOutput::MixerOutput() = default;
 
 struct MixerOutput::Worker {
   std::mutex lock;
@@ -91,17 +140,30 @@ std::unique_ptr<MixerOutput> MixerOutput::open() {
     Log::warn(std::string("audio: no sound driver (") + SDL_GetError() + "); the game plays silently");
     return nullptr;
   }
-  // No format changes allowed: SDL converts for the hardware, so the synthesised PCM can be
-  // handed to the mixer as it is.
-  if (Mix_OpenAudioDevice(ClipSynth::kRate, AUDIO_S16SYS, 1, kChunkSamples, nullptr, 0) != 0) {
-    Log::warn(std::string("audio: no sound device (") + Mix_GetError() + "); the game plays silently");
+  std::unique_ptr<MixerOutput> out(new MixerOutput());
+  out->device_ = std::make_unique<Device>();
+  Device& d = *out->device_;
+  d.voices.resize(kFirstChannels);
+  d.capture = out->capture_.get();
+  // No format changes allowed: SDL converts for the hardware, so the synthesised PCM is mixed
+  // as it is.
+  SDL_AudioSpec want{};
+  want.freq = ClipSynth::kRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = kChunkSamples;
+  want.callback = &Device::mix;
+  want.userdata = &d;
+  d.id = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  if (d.id == 0) {
+    Log::warn(std::string("audio: no sound device (") + SDL_GetError() + "); the game plays silently");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   g_deviceOpen = true;
-  std::unique_ptr<MixerOutput> out(new MixerOutput());
-  out->channels_.resize(static_cast<std::size_t>(std::max(0, Mix_AllocateChannels(kFirstChannels))));
-  Mix_SetPostMix(&MixerOutput::postMix, out->capture_.get());
+  open_ = &d;
+  out->channels_.resize(kFirstChannels);
+  SDL_PauseAudioDevice(d.id, 0);
   Log::info(std::string("audio: ") + SDL_GetCurrentAudioDriver() + " device open, mono at " +
             std::to_string(ClipSynth::kRate) + " Hz");
   return out;
@@ -109,12 +171,9 @@ std::unique_ptr<MixerOutput> MixerOutput::open() {
 
 MixerOutput::~MixerOutput() {
   worker_.reset();
-  Mix_SetPostMix(nullptr, nullptr);
-  Mix_HaltChannel(-1);
-  for (auto& entry : cache_)
-    if (entry.second->chunk) Mix_FreeChunk(entry.second->chunk);
-  Mix_CloseAudio();
+  SDL_CloseAudioDevice(device_->id);  // waits for a callback under way; the clips outlive it
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  open_ = nullptr;
   g_deviceOpen = false;
 }
 
@@ -126,14 +185,15 @@ void MixerOutput::started(AudioSource& source, AudioClip& clip, bool main) {
     return;
   }
   const Clip& c = clipFor(clip);
-  if (!c.chunk) return;
+  if (c.pcm.empty()) return;
   const int ch = reserve();
   if (ch < 0) return;
   channels_[ch] = {&source, main ? 0u : source.oneShots().back().id};
-  Mix_Volume(ch, level(channels_[ch]));
   // A clip longer than its rendered part repeats it; the source's timing ends it.
   const bool repeat = (main && source.loop) || c.rendered + 1e-3f < clip.length;
-  if (Mix_PlayChannel(ch, c.chunk, repeat ? -1 : 0) < 0) channels_[ch] = {};
+  const int volume = level(channels_[ch]);
+  Device::Lock lock(device_->id);
+  device_->voices[static_cast<std::size_t>(ch)] = {c.pcm.data(), c.pcm.size(), 0, repeat, volume};
 }
 
 void MixerOutput::stopped(AudioSource& source) {
@@ -147,7 +207,7 @@ void MixerOutput::update(const std::vector<AudioSource*>&, float listenerVolume)
     const Channel& c = channels_[ch];
     if (!c.source) continue;
     if (!stillPlays(c)) release(static_cast<int>(ch));
-    else Mix_Volume(static_cast<int>(ch), level(c));
+    else setVolume(static_cast<int>(ch), level(c));
   }
   prepareScene();
 }
@@ -176,9 +236,24 @@ std::vector<int> MixerOutput::channelsOf(const AudioSource& source) const {
   return out;
 }
 
-int MixerOutput::channelVolume(int channel) { return Mix_Volume(channel, -1); }
+int MixerOutput::channelVolume(int channel) {
+  if (!open_) return 0;
+  Device::Lock lock(open_->id);
+  const Device::Voice* v = open_->voice(channel);
+  return v ? v->volume : 0;
+}
 
-bool MixerOutput::channelPlaying(int channel) { return Mix_Playing(channel) != 0; }
+bool MixerOutput::channelPlaying(int channel) {
+  if (!open_) return false;
+  Device::Lock lock(open_->id);
+  const Device::Voice* v = open_->voice(channel);
+  return v && v->pcm;
+}
+
+void MixerOutput::setVolume(int channel, int volume) {
+  Device::Lock lock(device_->id);
+  if (Device::Voice* v = device_->voice(channel)) v->volume = volume;
+}
 
 void MixerOutput::startCapture() {
   std::lock_guard<std::mutex> g(capture_->lock);
@@ -229,11 +304,7 @@ MixerOutput::Clip& MixerOutput::entry(const AudioClip& clip, bool later) {
   return *cache_.emplace(key, std::move(c)).first->second;
 }
 
-void MixerOutput::finish(Clip& c) {
-  c.rendered = static_cast<float>(c.pcm.size()) / ClipSynth::kRate;
-  if (!c.pcm.empty())
-    c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()), static_cast<Uint32>(c.pcm.size() * sizeof(std::int16_t)));
-}
+void MixerOutput::finish(Clip& c) { c.rendered = static_cast<float>(c.pcm.size()) / ClipSynth::kRate; }
 
 const MixerOutput::Clip& MixerOutput::clipFor(const AudioClip& clip) {
   Clip& c = entry(clip, false);
@@ -249,11 +320,13 @@ int MixerOutput::reserve() {
     if (!channels_[ch].source) return static_cast<int>(ch);
   const int have = static_cast<int>(channels_.size());
   if (have < kMaxChannels) {
-    const int got = Mix_AllocateChannels(std::min(kMaxChannels, std::max(kFirstChannels, have * 2)));
-    if (got > have) {
-      channels_.resize(static_cast<std::size_t>(got));
-      return have;
+    const int got = std::min(kMaxChannels, std::max(kFirstChannels, have * 2));
+    {
+      Device::Lock lock(device_->id);
+      device_->voices.resize(static_cast<std::size_t>(got));
     }
+    channels_.resize(static_cast<std::size_t>(got));
+    return have;
   }
   if (!warnedFull_) {
     warnedFull_ = true;
@@ -263,7 +336,10 @@ int MixerOutput::reserve() {
 }
 
 void MixerOutput::release(int channel) {
-  Mix_HaltChannel(channel);
+  {
+    Device::Lock lock(device_->id);
+    if (Device::Voice* v = device_->voice(channel)) v->pcm = nullptr;
+  }
   channels_[static_cast<std::size_t>(channel)] = {};
 }
 
@@ -283,7 +359,7 @@ int MixerOutput::level(const Channel& c) const {
   // the volume changed already plays at the new one.
   const float gain = Engine::exists() ? Engine::current().audio().levelOf(source, clip)
                                       : unit(source.volume) * unit(listenerVolume_);
-  return static_cast<int>(std::lround(gain * MIX_MAX_VOLUME));
+  return static_cast<int>(std::lround(gain * SDL_MIX_MAXVOLUME));
 }
 
 std::unique_ptr<AudioOutput> openMixerOutput() {

@@ -1,5 +1,5 @@
 #pragma once
-// Sound through SDL2_mixer. Start-up for the windowed game (before the first scene loads):
+// Sound: a small channel mixer on an SDL audio device. Start-up for the windowed game (before the first scene loads):
 //
 //   engine.audio().adoptOutput(engine::openMixerOutput());
 //
@@ -28,8 +28,6 @@
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
-
-struct Mix_Chunk;
 
 namespace engine {
 
@@ -66,7 +64,7 @@ class MixerOutput final : public AudioOutput {
   std::vector<std::int16_t> captured() const;
 
  private:
-  MixerOutput() = default;
+  MixerOutput();
 
   struct Capture {
     mutable std::mutex lock;
@@ -76,8 +74,7 @@ class MixerOutput final : public AudioOutput {
   static void postMix(void* capture, unsigned char* stream, int bytes);  // device thread
 
   struct Clip {
-    std::vector<std::int16_t> pcm;  // owned here: the chunk points into it
-    Mix_Chunk* chunk = nullptr;     // null: silence (unknown recipe, zero length)
+    std::vector<std::int16_t> pcm;  // owned here: a playing channel points into it; empty: silence
     float rendered = 0.0f;          // [s] of sound in pcm
     std::future<std::vector<std::int16_t>> pending;  // being rendered off the main thread
   };
@@ -105,6 +102,10 @@ class MixerOutput final : public AudioOutput {
   float listenerVolume_ = 1.0f;
   const Scene* preparedScene_ = nullptr;
   std::unique_ptr<Capture> capture_ = std::make_unique<Capture>();
+  struct Device;
+  std::unique_ptr<Device> device_;
+  static Device* open_;  // the device of the MixerOutput that exists, for the static inspection calls
+  void setVolume(int channel, int volume);
 };
 
 // The windowed game's entry: a MixerOutput, or a SilentOutput when no device opens.

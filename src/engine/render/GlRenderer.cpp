@@ -215,7 +215,6 @@ GlRenderer::GlRenderer() {
 GlRenderer::~GlRenderer() {
   for (auto& [k, g] : groups_) {
     glDeleteVertexArrays(1, &g.vao);
-    glDeleteBuffers(1, &g.instanceVbo);
   }
   for (auto& [k, m] : meshes_) {
     glDeleteBuffers(1, &m.vbo);
@@ -226,6 +225,7 @@ GlRenderer::~GlRenderer() {
   glDeleteTextures(1, &whiteTex_);
   if (starCube_) glDeleteTextures(1, &starCube_);
   glDeleteBuffers(1, &lineVbo_);
+  if (passVbo_) glDeleteBuffers(1, &passVbo_);
   glDeleteVertexArrays(1, &lineVao_);
   glDeleteVertexArrays(1, &skyVao_);
   for (GLuint p : {meshProg_, plainProg_, skyProg_, skyCubeProg_, lineProg_})
@@ -384,6 +384,7 @@ void GlRenderer::collect(Scene*) {
                                          mr->texture + "', drawn plain");
     addInstance(mr->mesh, mr->texture, o.localToWorld(), mr->color);
   }
+  releaseSignFont();  // the boards in view are made by now
   collectTracks();
   const float sleeperReach[] = {120.0f, 220.0f, 350.0f};  // [world units] by quality
   for (TrackMesh* t : SceneManager::instance().findObjectsOfType<TrackMesh>()) {
@@ -405,7 +406,6 @@ void GlRenderer::dropTrack(std::uint64_t id) {
   for (auto it = groups_.begin(); it != groups_.end();) {
     if (it->second.meshKey.rfind(prefix, 0) == 0) {
       glDeleteVertexArrays(1, &it->second.vao);
-      glDeleteBuffers(1, &it->second.instanceVbo);
       it = groups_.erase(it);
     } else {
       ++it;
@@ -463,7 +463,6 @@ void GlRenderer::collectTracks() {
 void GlRenderer::prepareGroup(Group& g, const GpuMesh& m) {
   if (g.vao) return;
   glGenVertexArrays(1, &g.vao);
-  glGenBuffers(1, &g.instanceVbo);
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
   glEnableVertexAttribArray(0);
@@ -472,15 +471,20 @@ void GlRenderer::prepareGroup(Group& g, const GpuMesh& m) {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-  glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
   for (int i = 0; i < 5; ++i) {
     glEnableVertexAttribArray(GLuint(3 + i));
-    glVertexAttribPointer(GLuint(3 + i), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<void*>(std::size_t(i) * 4 * sizeof(float)));
     glVertexAttribDivisor(GLuint(3 + i), 1);
   }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
   glBindVertexArray(0);
+}
+
+// The bound vertex array's instance attributes, from instance `first` of the pass buffer on.
+void GlRenderer::pointInstances(std::size_t first) {
+  glBindBuffer(GL_ARRAY_BUFFER, passVbo_);
+  for (int i = 0; i < 5; ++i)
+    glVertexAttribPointer(GLuint(3 + i), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>((first * sizeof(Instance)) + std::size_t(i) * 4 * sizeof(float)));
 }
 
 // Sorts every instance into its group's draw list for this camera: outside the view, beyond
@@ -515,18 +519,32 @@ void GlRenderer::classify(const Camera& cam, const Mat4& vp, float pxPerUnit) {
   }
 }
 
+// One instance upload for the whole pass: software GL keeps every buffer a draw read until the
+// frame is rasterised and its bins are reused, so a fresh buffer per group and frame piled up
+// megabytes of small allocations.
 void GlRenderer::drawGroups(bool blended, bool late) {
+  passDraws_.clear();
+  passInstances_.clear();
   for (auto& [key, g] : groups_) {
     if (g.visible.empty() || g.blend != blended || g.late != late) continue;
     GpuMesh* m = mesh(g.meshKey);
     if (!m || m->indexCount == 0) continue;
     prepareGroup(g, *m);
+    passDraws_.push_back(PassDraw{&g, m, passInstances_.size()});
+    passInstances_.insert(passInstances_.end(), g.visible.begin(), g.visible.end());
+  }
+  if (passDraws_.empty()) return;
+  if (!passVbo_) glGenBuffers(1, &passVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, passVbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(passInstances_.size() * sizeof(Instance)), passInstances_.data(),
+               GL_STREAM_DRAW);
+  for (const PassDraw& d : passDraws_) {
+    const Group& g = *d.group;
     glUseProgram(g.texture.empty() ? plainProg_ : meshProg_);
     glBindTexture(GL_TEXTURE_2D, texture(g.texture));
     glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.visible.size() * sizeof(Instance)), g.visible.data(), GL_STREAM_DRAW);
-    glDrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(g.visible.size()));
+    pointInstances(d.first);
+    glDrawElementsInstanced(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(g.visible.size()));
     ++stats_.drawCalls;
     stats_.instances += int(g.visible.size());
   }

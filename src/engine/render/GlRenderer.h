@@ -96,7 +96,7 @@ class GlRenderer : public FrameRenderer {
     bool late = false;      // big ground-like meshes, drawn after the rest
     float farLimit = 0.0f;  // not drawn beyond this distance, [world units]; 0: no limit
     Group* low = nullptr;   // the far stand-in, when the mesh has one
-    GLuint vao = 0, instanceVbo = 0;
+    GLuint vao = 0;
     std::vector<Instance> instances;
     std::vector<Vec4> spheres;  // world bounding sphere per instance: centre, radius
     std::vector<Instance> visible;  // for the camera being drawn
@@ -119,6 +119,14 @@ class GlRenderer : public FrameRenderer {
   GLuint skyVao_ = 0, lineVao_ = 0, lineVbo_ = 0, starCube_ = 0, whiteTex_ = 0;
   std::map<std::string, GpuMesh> meshes_;
   std::map<std::string, Group> groups_;
+  struct PassDraw {
+    const Group* group;
+    const GpuMesh* mesh;
+    std::size_t first;  // its first instance in passInstances_
+  };
+  std::vector<PassDraw> passDraws_;      // the draws of one drawGroups call
+  std::vector<Instance> passInstances_;  // their instances, uploaded at once into passVbo_
+  GLuint passVbo_ = 0;
   std::map<std::string, GLuint> textures_;
   std::map<std::uint64_t, TrackCache> tracks_;
   std::set<std::string> warned_;
@@ -142,6 +150,7 @@ class GlRenderer : public FrameRenderer {
                    float farLimit = 0.0f);
   Group& group(const std::string& meshKey, const std::string& tex, bool blend);
   void prepareGroup(Group& g, const GpuMesh& m);
+  void pointInstances(std::size_t first);
   void drawGroups(bool blended, bool late);
   void classify(const Camera& cam, const Mat4& viewProj, float pxPerUnit);
   void drawCamera(const Camera& cam, const SkyMaterial* sky, int targetW, int targetH);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -20,7 +21,8 @@ constexpr float kRim = 0.06f;             // white rim over the face height
 constexpr std::uint8_t kBlue[3] = {26, 51, 115};
 constexpr int kAtlasWidth = 1024, kAtlasHeight = 1024, kFontRows = 896;  // as the interface's
 
-// The interface font baked once into an atlas of its own (the renderer's lives on the GPU).
+// The interface font baked into an atlas of its own (the renderer's lives on the GPU), kept only
+// while boards are being made: a megabyte that a running level does not need.
 struct SignFont {
   Font font;
   std::vector<std::uint8_t> atlas;
@@ -41,9 +43,11 @@ struct SignFont {
   }
 };
 
+std::unique_ptr<SignFont> g_font;
+
 const SignFont& signFont() {
-  static const SignFont f;
-  return f;
+  if (!g_font) g_font = std::make_unique<SignFont>();
+  return *g_font;
 }
 
 // A glyph placed on the face, in face units (x across 0..kAspect, y down 0..1).
@@ -106,5 +110,7 @@ bool buildSignTexture(const std::string& name, TextureImage& out) {
   }
   return true;
 }
+
+void releaseSignFont() { g_font.reset(); }
 
 }  // namespace engine

@@ -14,4 +14,7 @@ inline constexpr const char* kSignTexturePrefix = "sign:";
 // False when `name` is not a sign texture. Without an installed font the board stays blank.
 bool buildSignTexture(const std::string& name, TextureImage& out);
 
+// Frees the font the boards are drawn with; the next board loads it again.
+void releaseSignFont();
+
 }  // namespace engine

@@ -1,4 +1,4 @@
-// The SDL_mixer output on the dummy driver: channels follow the sources, volumes, the mixed
+// The mixer output on the dummy driver: channels follow the sources, volumes, the mixed
 // level, and silence when no device opens.
 #include <gtest/gtest.h>
 
