@@ -883,14 +883,9 @@ void GlRenderer::render() {
     lastSignature_ = devView_ ? 0 : sig;
   }
   DebugDraw::clear();
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
-  glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
-                    sceneW_ == width_ && sceneH_ == height_ ? GL_NEAREST : GL_LINEAR);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glViewport(0, 0, width_, height_);
-  glDisable(GL_SCISSOR_TEST);
-
+  // Software GL rasterises the 3D on its worker threads from here on while this thread lays
+  // the interface out; the copy below waits for them.
+  glFlush();
   ui_.begin();
   const UiScaling sc = uiScaling(Vec2(float(width_), float(height_)));
   ui_.setLargeText(Engine::exists() && Engine::current().ui().largeText);
@@ -904,6 +899,14 @@ void GlRenderer::render() {
     ui_.rect(Rect{r.min - Vec2(4.0f), Vec2(r.min.x + 480.0f * sc.scale, r.max.y + 4.0f)}, Color(0, 0, 0, 0.6f));
     ui_.text(line, r, 18.0f * sc.scale, 0, Color(1.0f, 1.0f, 0.3f, 1.0f));
   }
+
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+  glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                    sceneW_ == width_ && sceneH_ == height_ ? GL_NEAREST : GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glViewport(0, 0, width_, height_);
+  glDisable(GL_SCISSOR_TEST);
   ui_.flush(width_, height_);
   finishFrame();
 }

@@ -220,15 +220,16 @@ std::vector<MeshData> splitIntoTiles(const MeshData& m, int grid) {
   return out;
 }
 
-void appendBox(MeshData& m, const Vec3& c, const Vec3& ax, const Vec3& ay, const Vec3& az, const Vec3& h) {
+void appendBox(MeshData& m, const Vec3& c, const Vec3& ax, const Vec3& ay, const Vec3& az, const Vec3& h,
+               unsigned faces) {
   const Vec3 x = ax * h.x, y = ay * h.y, z = az * h.z;
   const Vec2 uv(1.0f);
-  addQuad(m, c + x - y - z, c + x + y - z, c + x + y + z, c + x - y + z, ax, uv);     // +X
-  addQuad(m, c - x - y + z, c - x + y + z, c - x + y - z, c - x - y - z, -ax, uv);    // -X
-  addQuad(m, c - x + y - z, c - x + y + z, c + x + y + z, c + x + y - z, ay, uv);     // +Y
-  addQuad(m, c - x - y + z, c - x - y - z, c + x - y - z, c + x - y + z, -ay, uv);    // -Y
-  addQuad(m, c + x - y + z, c + x + y + z, c - x + y + z, c - x - y + z, az, uv);     // +Z
-  addQuad(m, c - x - y - z, c - x + y - z, c + x + y - z, c + x - y - z, -az, uv);    // -Z
+  if (faces & kPlusX) addQuad(m, c + x - y - z, c + x + y - z, c + x + y + z, c + x - y + z, ax, uv);
+  if (faces & kMinusX) addQuad(m, c - x - y + z, c - x + y + z, c - x + y - z, c - x - y - z, -ax, uv);
+  if (faces & kPlusY) addQuad(m, c - x + y - z, c - x + y + z, c + x + y + z, c + x + y - z, ay, uv);
+  if (faces & kMinusY) addQuad(m, c - x - y + z, c - x - y - z, c + x - y - z, c + x - y + z, -ay, uv);
+  if (faces & kPlusZ) addQuad(m, c + x - y + z, c + x + y + z, c - x + y + z, c - x - y + z, az, uv);
+  if (faces & kMinusZ) addQuad(m, c - x - y - z, c - x + y - z, c + x + y - z, c + x - y - z, -az, uv);
 }
 
 bool buildNamedMesh(const std::string& name, MeshData& out) {
@@ -279,9 +280,12 @@ bool buildNamedMesh(const std::string& name, MeshData& out) {
 namespace {
 
 // One straight piece from a to b; `carry` is the distance to the next sleeper on entry and
-// on return.
+// on return. `ends`: kMinusZ when the track starts here, kPlusZ when it ends here.
 void trackSegment(const Vec3& a, const Vec3& b, const TrackShape& s, float& carry, MeshData& rails,
-                  MeshData& sleepers, MeshData* bed) {
+                  MeshData& sleepers, MeshData* bed, unsigned ends) {
+  // Rails and bed overlap their neighbours and stand on the sleepers and the ground; sleepers
+  // lie on the bed.
+  const unsigned lengthwise = kPlusX | kMinusX | kPlusY | ends, sleeper = kAllFaces & ~kMinusY;
   const float len = glm::length(b - a);
   if (len < 1e-4f) return;
   const Vec3 fwd = (b - a) / len;
@@ -293,17 +297,23 @@ void trackSegment(const Vec3& a, const Vec3& b, const TrackShape& s, float& carr
   // Rails overlap a little at the joints so bends show no gaps.
   const Vec3 railHalf(s.railWidth * 0.5f, s.railHeight * 0.5f, len * 0.5f + s.railWidth);
   for (float sign : {-1.0f, 1.0f})
-    appendBox(rails, mid + side * (sign * s.gauge * 0.5f) + up * railY, side, up, fwd, railHalf);
+    appendBox(rails, mid + side * (sign * s.gauge * 0.5f) + up * railY, side, up, fwd, railHalf, lengthwise);
   if (bed) {
     const float bedHalfW = s.sleeperLength * 0.5f + s.bedMargin;
     appendBox(*bed, mid + up * (s.bedHeight * 0.5f - 0.03f), side, up, fwd,
-              Vec3(bedHalfW, s.bedHeight * 0.5f, len * 0.5f + 0.3f));
+              Vec3(bedHalfW, s.bedHeight * 0.5f, len * 0.5f + 0.3f), lengthwise);
   }
   float d = carry;
   for (; d < len; d += std::max(0.05f, s.sleeperSpacing))
     appendBox(sleepers, a + fwd * d + up * (s.sleeperHeight * 0.5f), side, up, fwd,
-              Vec3(s.sleeperLength * 0.5f, s.sleeperHeight * 0.5f, s.sleeperWidth * 0.5f));
+              Vec3(s.sleeperLength * 0.5f, s.sleeperHeight * 0.5f, s.sleeperWidth * 0.5f), sleeper);
   carry = d - len;
+}
+
+// The end faces segment i of n shows.
+unsigned endFaces(std::size_t i, std::size_t n, bool loop) {
+  if (loop) return 0;
+  return (i == 0 ? unsigned(kMinusZ) : 0u) | (i + 1 == n ? unsigned(kPlusZ) : 0u);
 }
 
 }  // namespace
@@ -315,7 +325,8 @@ void buildTrack(const std::vector<Vec3>& nodes, bool loop, const TrackShape& s, 
   std::vector<Vec3> pts = nodes;
   if (loop) pts.push_back(nodes.front());
   float carry = 0.0f;  // distance along the track to the next sleeper, [world units]
-  for (std::size_t i = 0; i + 1 < pts.size(); ++i) trackSegment(pts[i], pts[i + 1], s, carry, rails, sleepers, nullptr);
+  for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+    trackSegment(pts[i], pts[i + 1], s, carry, rails, sleepers, nullptr, endFaces(i, pts.size() - 1, loop));
 }
 
 std::vector<TrackChunk> buildTrackChunks(const std::vector<Vec3>& nodes, bool loop, const TrackShape& s,
@@ -332,7 +343,7 @@ std::vector<TrackChunk> buildTrackChunks(const std::vector<Vec3>& nodes, bool lo
       along = 0.0f;
     }
     TrackChunk& c = out.back();
-    trackSegment(pts[i], pts[i + 1], s, carry, c.rails, c.sleepers, &c.bed);
+    trackSegment(pts[i], pts[i + 1], s, carry, c.rails, c.sleepers, &c.bed, endFaces(i, pts.size() - 1, loop));
     along += glm::length(pts[i + 1] - pts[i]);
   }
   return out;

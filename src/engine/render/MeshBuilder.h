@@ -44,9 +44,11 @@ std::string lowDetailMesh(const std::string& name);
 // pieces draw exactly what `m` draws. Empty pieces are left out.
 std::vector<MeshData> splitIntoTiles(const MeshData& m, int grid);
 
-// A box of half extents `half` along the given (unit) axes around `centre`, appended.
+// A box of half extents `half` along the given (unit) axes around `centre`, appended, with the
+// faces in `faces` (bits of BoxFace; faces nobody can see are left out to save triangles).
+enum BoxFace : unsigned { kPlusX = 1, kMinusX = 2, kPlusY = 4, kMinusY = 8, kPlusZ = 16, kMinusZ = 32, kAllFaces = 63 };
 void appendBox(MeshData& m, const Vec3& centre, const Vec3& axisX, const Vec3& axisY, const Vec3& axisZ,
-               const Vec3& half);
+               const Vec3& half, unsigned faces = kAllFaces);
 
 struct TrackShape {
   float gauge = 1.435f;           // distance between the rails' centres, [world units]
@@ -60,7 +62,8 @@ struct TrackShape {
   float bedHeight = 0.12f;        // [world units]
 };
 // Rails and sleepers along `nodes` (world positions, in order); a list of fewer than two
-// nodes gives empty meshes.
+// nodes gives empty meshes. Faces that lie on what is under them, or inside the next piece of
+// the same rail or bed, are left out; an open track keeps the faces at its two ends.
 void buildTrack(const std::vector<Vec3>& nodes, bool loop, const TrackShape& shape, MeshData& rails,
                 MeshData& sleepers);
 

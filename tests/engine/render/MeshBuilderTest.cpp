@@ -77,3 +77,45 @@ TEST(LowDetailMeshes, FarStandInsHaveFewerTriangles) {
 }
 
 }  // namespace
+
+namespace {
+
+// Faces (quads of four corners with one normal) of `m` whose normal is close to `n`.
+int facesFacing(const MeshData& m, const Vec3& n) {
+  int count = 0;
+  for (std::size_t i = 0; i + 3 < m.vertices.size(); i += 4)
+    if (glm::dot(m.vertices[i].normal, n) > 0.99f) ++count;
+  return count;
+}
+
+// A straight track along +Z: an open one closes both ends of its rails and bed and nothing in
+// between; a closed loop has no ends; nothing faces down into the ground.
+TEST(TrackMeshes, OnlyFacesThatCanShowAreBuilt) {
+  struct Case {
+    bool loop;
+    int railEnds, bedEnds;  // faces along -Z plus +Z
+  };
+  const std::vector<Vec3> straight = {Vec3(0, 0, 0), Vec3(0, 0, 10), Vec3(0, 0, 20), Vec3(0, 0, 30)};
+  for (const Case& c : {Case{false, 4, 2}, Case{true, 0, 0}}) {
+    SCOPED_TRACE(c.loop ? "loop" : "open");
+    const std::vector<TrackChunk> chunks = buildTrackChunks(straight, c.loop, TrackShape{}, 1000.0f);
+    ASSERT_EQ(chunks.size(), 1u);
+    const TrackChunk& t = chunks[0];
+    if (!c.loop) {
+      EXPECT_EQ(facesFacing(t.rails, Vec3(0, 0, 1)) + facesFacing(t.rails, Vec3(0, 0, -1)), c.railEnds);
+      EXPECT_EQ(facesFacing(t.bed, Vec3(0, 0, 1)) + facesFacing(t.bed, Vec3(0, 0, -1)), c.bedEnds);
+      EXPECT_EQ(facesFacing(t.rails, Vec3(0, 0, -1)), 2) << "each rail closed where the track starts";
+    } else {
+      // The loop's closing piece runs back along -Z; still no end faces anywhere.
+      int ends = 0;
+      for (const MeshData* m : {&t.rails, &t.bed})
+        ends += facesFacing(*m, Vec3(0, 0, 1)) + facesFacing(*m, Vec3(0, 0, -1));
+      EXPECT_EQ(ends, 0);
+    }
+    for (const MeshData* m : {&t.rails, &t.bed, &t.sleepers}) EXPECT_EQ(facesFacing(*m, Vec3(0, -1, 0)), 0);
+    EXPECT_GT(facesFacing(t.sleepers, Vec3(0, 1, 0)), 30) << "a sleeper every 0.75 units";
+    EXPECT_EQ(facesFacing(t.rails, Vec3(0, 1, 0)), 2 * (c.loop ? 4 : 3)) << "two rails a piece";
+  }
+}
+
+}  // namespace
