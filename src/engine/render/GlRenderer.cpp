@@ -296,10 +296,16 @@ GlRenderer::GpuMesh GlRenderer::upload(const MeshData& d) {
   GpuMesh m;
   glGenBuffers(1, &m.vbo);
   glGenBuffers(1, &m.ibo);
+  std::vector<gl::PackedVertex> packed;
+  packed.reserve(d.vertices.size());
+  for (const MeshVertex& v : d.vertices)
+    packed.push_back({{v.position.x, v.position.y, v.position.z},
+                      gl::packNormal(v.normal.x, v.normal.y, v.normal.z),
+                      {v.uv.x, v.uv.y}});
   glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(d.vertices.size() * sizeof(MeshVertex)), d.vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(packed.size() * sizeof(gl::PackedVertex)), packed.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(d.indices.size() * 4), d.indices.data(), GL_STATIC_DRAW);
+  m.indexType = gl::uploadIndices(d.indices, d.vertices.size());
   m.indexCount = GLsizei(d.indices.size());
   if (!d.vertices.empty()) {
     Vec3 lo(d.vertices[0].position), hi = lo;
@@ -466,11 +472,14 @@ void GlRenderer::prepareGroup(Group& g, const GpuMesh& m) {
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(gl::PackedVertex),
+                        reinterpret_cast<void*>(offsetof(gl::PackedVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, sizeof(gl::PackedVertex),
+                        reinterpret_cast<void*>(offsetof(gl::PackedVertex, normal)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(gl::PackedVertex),
+                        reinterpret_cast<void*>(offsetof(gl::PackedVertex, uv)));
   for (int i = 0; i < 5; ++i) {
     glEnableVertexAttribArray(GLuint(3 + i));
     glVertexAttribDivisor(GLuint(3 + i), 1);
@@ -544,7 +553,7 @@ void GlRenderer::drawGroups(bool blended, bool late) {
     glBindTexture(GL_TEXTURE_2D, texture(g.texture));
     glBindVertexArray(g.vao);
     pointInstances(d.first);
-    glDrawElementsInstanced(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(g.visible.size()));
+    glDrawElementsInstanced(GL_TRIANGLES, d.mesh->indexCount, d.mesh->indexType, nullptr, GLsizei(g.visible.size()));
     ++stats_.drawCalls;
     stats_.instances += int(g.visible.size());
   }

@@ -82,6 +82,7 @@ class GlRenderer : public FrameRenderer {
   struct GpuMesh {
     GLuint vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    GLenum indexType = GL_UNSIGNED_INT;
     Vec3 centre{0.0f};  // bounding sphere, mesh space
     float radius = 0.0f;
   };
