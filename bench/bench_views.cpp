@@ -6,7 +6,8 @@
 // is drawn every few seconds, and the one with the most meshes in view wins; the measured run
 // drives the same number of frames (the game is deterministic at a fixed step) and measures there.
 // Run with SDL_VIDEODRIVER=offscreen; for two cores add LP_NUM_THREADS=2 and taskset -c 0,1.
-// NEXTSTOP_RENDER_SCALE (0.25..1) draws the 3D at that fraction of the window.
+// NEXTSTOP_RENDER_SCALE (0.25..1) draws the 3D at that fraction of the window;
+// NEXTSTOP_BENCH_SHOT=DIR writes a picture of each measured view into DIR.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -30,6 +31,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "flow/Autopilot.h"
+#include "flow/Terrian.h"
 
 using namespace engine;
 
@@ -97,6 +99,8 @@ struct Game {
     Prefs::setInt("mode", level > 10 ? 1 : 0);
     Prefs::setInt("tutorial", 1);
     if (!installSceneFiles(engine->scenes(), kAssets, error) || !engine->scenes().loadSceneNow("GamePlay", error)) return;
+    // The same sky every run (a level picks one at random), so pictures compare.
+    for (flow::Terrian* t : engine->scenes().findObjectsOfType<flow::Terrian>()) t->setRngStart(std::uint32_t(level));
     app->frame(1.0 / 60);
     click("#dlg_objective_ok");
     if (GameObject* t = find("#ui_throttle")) t->getComponent<Slider>()->setValue(1.0f);
@@ -115,8 +119,12 @@ struct Game {
     engine->setRenderer(&timed);
     return n;
   }
-  void measure(benchmark::State& state) {
+  void measure(benchmark::State& state, const std::string& label) {
     unsigned char px[4];
+    // NEXTSTOP_BENCH_SHOT=DIR: a picture of what is measured, DIR/NAME.png.
+    if (const char* dir = std::getenv("NEXTSTOP_BENCH_SHOT")) {
+      app->renderer().requestScreenshot(std::string(dir) + "/" + label + ".png");
+    }
     for (int i = 0; i < 3; ++i) app->frame(1.0 / 60);  // warm up: meshes, textures, atlas
     double reused = 0;
     std::vector<double> frames, draws;  // [ms]
@@ -188,7 +196,7 @@ void BM_LevelFrame(benchmark::State& state) {
       return;
     }
   }
-  g.measure(state);
+  g.measure(state, "level" + std::to_string(level) + (state.range(1) == 1 ? "_busiest" : "_start"));
   state.counters["at_s"] = double(at) / 60.0;
   if (!g.playing()) state.SkipWithError("the level ended during the measurement");
 }
@@ -207,7 +215,7 @@ void BM_TopViewFrame(benchmark::State& state) {
   }
   for (Camera* c : g.engine->scenes().findObjectsOfType<Camera>())
     if (c->gameObject().tag() != "MainCamera") c->gameObject().setActive(false);
-  g.measure(state);
+  g.measure(state, "top");
 }
 BENCHMARK(BM_TopViewFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
@@ -224,7 +232,7 @@ void BM_PausedDialogFrame(benchmark::State& state) {
     state.SkipWithError("the pause dialog did not open");
     return;
   }
-  g.measure(state);
+  g.measure(state, "paused");
 }
 BENCHMARK(BM_PausedDialogFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 

@@ -50,7 +50,9 @@ void LevelCompleteScript::start() {
     if (progress::get(progress::timeUp) == 1) show(TimesUptext, "TimesUptext", true);
     return;
   }
-  showStars(starsFor(progress::get(progress::xp), progress::get(progress::totalxp)));
+  const int grade = starsFor(progress::get(progress::xp), progress::get(progress::totalxp));
+  showStars(grade);
+  progress::recordStars(progress::get(progress::Level), grade);  // the level card's stars
   show(overText, "overText", false);
   show(TimesUptext, "TimesUptext", false);
   show(CompleteText, "CompleteText", true);

@@ -25,6 +25,23 @@ void MissionSelection::start() {
     unlocking_no = progress::get(*counter);
   }
   unlockLevels(unlocking_no);
+  showStars(progress::get(progress::mode));
+}
+
+void MissionSelection::showStars(int mode) {
+  for (std::size_t i = 0; i < StarRows.size(); ++i) {
+    engine::GameObject* row = StarRows[i];
+    if (!row) continue;
+    const bool open = static_cast<int>(i) < unlocking_no;
+    row->setActive(open);
+    const int best = open ? progress::bestStars(static_cast<int>(i) + 1 + mode * progress::data::kLevelsPerMode) : 0;
+    for (int k = 0; k < 3; ++k) {
+      engine::GameObject* slot = row->child(k);
+      engine::GameObject* star = slot ? slot->child(0) : nullptr;
+      if (star) star->setActive(k < best);
+      else faults_.report(*this, "StarRows", "row " + std::to_string(i) + " lacks star slot " + std::to_string(k));
+    }
+  }
 }
 
 void MissionSelection::unlockLevels(int num) {

@@ -2,7 +2,7 @@
 // The level screen: the ten levels of the chosen mode, each level above the mode's unlock
 // counter under its lock overlay (the button's first child). A press on an open level stores
 // "Level" (the button's number, plus 10 in mode 1) and starts "GamePlay"; a press on a locked
-// one does nothing.
+// one does nothing. Each open level's card shows the best grade it was finished with.
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -19,6 +19,10 @@ class MissionSelection : public engine::Component {
   std::vector<engine::GameObject*> Buttons;  // element i is level button i + 1
   int unlocking_no = 0;                      // open levels of the mode, as read on the first frame
   engine::GameObject* BackButton = nullptr;
+  // Optional: element i is level button i + 1's row of three star slots, each slot's first
+  // child the earned star (hidden). An open level shows its row with its best grade; a locked
+  // one hides it.
+  std::vector<engine::GameObject*> StarRows;
 
   void start() override;
   void myBtnUpFunctions(int btn);
@@ -31,6 +35,7 @@ class MissionSelection : public engine::Component {
         .field("Buttons", &M::Buttons, engine::rules::atLeast(10))
         .field("unlocking_no", &M::unlocking_no, engine::rules::range(0, 10))
         .field("BackButton", &M::BackButton, engine::rules::required())
+        .field("StarRows", &M::StarRows)
         .method("myBtnUpFunctions", &M::myBtnUpFunctions)
         .method("BackButton_OnClickListener", &M::BackButton_OnClickListener);
   }
@@ -38,6 +43,7 @@ class MissionSelection : public engine::Component {
  private:
   engine::FaultOnce faults_;
   void unlockLevels(int num);
+  void showStars(int mode);
 };
 
 }  // namespace menus

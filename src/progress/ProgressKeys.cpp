@@ -1,6 +1,8 @@
 #include "progress/ProgressKeys.h"
 
+#include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "progress/GameData.h"
 
 namespace progress {
 
@@ -15,6 +17,26 @@ void setItem(const std::string& recordName, const char* suffix, int v) {
 }
 void saveItem(const std::string& recordName, const char* suffix, int v) {
   setItem(recordName, suffix, v);
+  Prefs::save();
+}
+
+namespace {
+constexpr int kMaxStars = 3;
+bool isLevel(int level) { return level >= 1 && level <= data::kLevelsPerMode * data::kModes; }
+std::string starsKey(int level) { return kBestStars + std::to_string(level); }
+}  // namespace
+
+int bestStars(int level) {
+  if (!isLevel(level)) return 0;
+  const int v = Prefs::getInt(starsKey(level), 0);
+  if (v >= 0 && v <= kMaxStars) return v;
+  engine::Log::warn("progress: " + starsKey(level) + " = " + std::to_string(v) + " is not 0..3; read as 0");
+  return 0;
+}
+
+void recordStars(int level, int stars) {
+  if (!isLevel(level) || stars < 1 || stars > kMaxStars || stars <= bestStars(level)) return;
+  Prefs::setInt(starsKey(level), stars);
   Prefs::save();
 }
 

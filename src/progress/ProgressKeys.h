@@ -50,6 +50,12 @@ inline constexpr IntKey Help{"Help"};                                  // 1 once
 inline constexpr IntKey Rate_us_bool_manager{"Rate_us_bool_manager"};  // 0, 1, 2, then 0 again
 inline constexpr IntKey rate{"rate"};                                  // 1 once the player said yes
 
+// Best grade of each level 1..20: kBestStars followed by the level number ("BestStars3"),
+// 0..3, 0 or missing when never finished. The result screen raises it, the level cards show it.
+inline constexpr const char* kBestStars = "BestStars";
+int bestStars(int level);                // 0 out of range; a stored value outside 0..3 is logged, read as 0
+void recordStars(int level, int stars);  // keeps the best; written and saved when it rises
+
 // Shop records: the record object's name followed directly by one of these suffixes.
 inline constexpr const char* kItemCash = "_Item_Cash";      // int, 1 = bought (playable)
 inline constexpr const char* kItemStatus = "_Item_Status";  // int, 1 = unlocked

@@ -159,6 +159,7 @@ TEST_P(MenuScreenshot, TrainSelectionShowsALockedTrainWithItsPrice) {
 TEST_P(MenuScreenshot, LevelSelectionShowsOpenAndLockedLevels) {
   Prefs::setInt("mode", 0);
   Prefs::setInt("unlocking_p_pref", 3);
+  Prefs::setInt("BestStars2", 2);
   show("LevelSelection");
   expectBackdrop();
   for (int n = 1; n <= 10; ++n) EXPECT_TRUE(inside("level" + std::to_string(n))) << n;
@@ -166,6 +167,8 @@ TEST_P(MenuScreenshot, LevelSelectionShowsOpenAndLockedLevels) {
   EXPECT_LT(share("level4", blue), 0.1f) << "a locked level darkened";
   expectShape("level4_padlock_body", "padlock", gold, "with its padlock");
   EXPECT_GT(lit("level4_number"), 50);
+  expectShape("level2_stars1_star", "star", gold, "level 2's second star");
+  EXPECT_LT(share("level2_stars2", gold), 0.05f) << "two of three";
 }
 
 TEST_P(MenuScreenshot, LevelEndShowsTheStarsPoppedIn) {

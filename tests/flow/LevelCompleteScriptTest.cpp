@@ -139,6 +139,26 @@ TEST_F(ResultScreen, StarsFollowTheShareOfExperienceInSinglePrecision) {
   }
 }
 
+// The level card's stars: a completion raises the level's best grade, a failure leaves it.
+TEST_F(ResultScreen, AFinishRaisesTheLevelsBestGradeAndAFailureLeavesIt) {
+  struct Run {
+    const char* levelEnd;
+    int level, xp, best;  // of 100; the best afterwards
+  };
+  const Run runs[] = {{"complete", 12, 40, 2}, {"complete", 12, 10, 2}, {"GameOver", 12, 90, 2}, {"complete", 12, 90, 3},
+                      {"complete", 2, 10, 1}};
+  for (const Run& r : runs) {
+    SCOPED_TRACE(std::string(r.levelEnd) + " level " + std::to_string(r.level) + " at " + std::to_string(r.xp));
+    Prefs::setString("LevelEnd", r.levelEnd);
+    Prefs::setInt("Level", r.level);
+    Prefs::setInt("mode", r.level > 10 ? 1 : 0);
+    Prefs::setInt("xp", r.xp);
+    Prefs::setInt("totalxp", 100);
+    open("LevelEnd");
+    EXPECT_EQ(Prefs::getInt("BestStars" + std::to_string(r.level)), r.best);
+  }
+}
+
 TEST_F(ResultScreen, StarsPopInOneAfterAnother) {
   Prefs::setString("LevelEnd", "complete");
   Prefs::setInt("xp", 90);

@@ -157,6 +157,29 @@ TEST_F(ChoiceScreens, BackButtonsLeadBackOneScreen) {
   }
 }
 
+// Each open card shows its level's best grade in gold stars; a locked card shows no row.
+TEST_F(ChoiceScreens, TheLevelCardsShowTheBestGradeOfOpenLevels) {
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    Prefs::deleteAll();
+    Prefs::setInt("mode", mode);
+    Prefs::setInt(mode == 0 ? "unlocking_p_pref" : "unlocking_c_pref", 4);
+    const int first = mode * 10;
+    Prefs::setInt("BestStars" + std::to_string(first + 1), 3);
+    Prefs::setInt("BestStars" + std::to_string(first + 2), 1);
+    Prefs::setInt("BestStars" + std::to_string(first + 5), 2);  // stored, but the level is locked
+    Prefs::setInt("BestStars" + std::to_string(mode == 0 ? 13 : 3), 3);  // the other mode's
+    open("LevelSelection");
+    const int expected[] = {3, 1, 0, 0};
+    for (int n = 1; n <= 10; ++n) {
+      const std::string row = "level" + std::to_string(n) + "_stars";
+      EXPECT_EQ(shown(row), n <= 4) << n;
+      for (int k = 0; n <= 4 && k < 3; ++k)
+        EXPECT_EQ(shown(row + std::to_string(k) + "_star"), k < expected[n - 1]) << "level " << n << " star " << k;
+    }
+  }
+}
+
 struct LevelCase {
   const char* what;
   int mode, p, c;       // stored counters; -1: never written

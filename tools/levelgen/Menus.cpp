@@ -221,6 +221,20 @@ Json modeSelection(const MenusContent& c) {
   return scene("ModeSelection", std::move(roots), std::move(trains));
 }
 
+// The best grade under the number: three dim slots, each holding its gold star (hidden). The
+// level screen shows the row for open levels only, so a locked card shows its padlock alone.
+Obj starRow(const std::string& id) {
+  Obj row = widget(id, "Stars", centred({0, -50}, {100, 30}));
+  row.active(false);
+  for (int k = 0; k < 3; ++k) {
+    const std::string slot = id + std::to_string(k);
+    Obj s = panel(slot, "Slot", centred({(k - 1) * 32.0, 0}, {30, 30}), {0.10, 0.12, 0.18, 0.9}, "star");
+    s.child(panel(slot + "_star", "Star", centred({0, 0}, {26, 26}), kGold, "star").active(false));
+    row.child(std::move(s));
+  }
+  return row;
+}
+
 // Child 0 of each level button is its lock overlay.
 Obj levelCard(int n) {
   const std::string id = "level" + std::to_string(n);
@@ -233,6 +247,7 @@ Obj levelCard(int n) {
   card.child(std::move(lock));
   card.child(label(id + "_number", "Number", centred({0, 14}, {160, 80}), std::to_string(n), 60));
   card.child(label(id + "_caption", "Caption", corner({0.5, 1}, {0, -8}, {160, 30}), "LEVEL", 18, 4, kDim));
+  card.child(starRow(id + "_stars"));
   return card;
 }
 
@@ -242,11 +257,12 @@ Json levelSelection(const MenusContent& c) {
   roots.push_back(clips());
   Obj ui = canvas("canvas", "LevelCanvas", 0);
   ui.child(title("title", "CHOOSE A LEVEL", -40, 56));
-  std::vector<std::string> buttons;
+  std::vector<std::string> buttons, starRows;
   Obj grid = widget("grid", "Levels", centred({0, -30}, {1040, 400}));
   for (int n = 1; n <= 10; ++n) {
     grid.child(levelCard(n));
     buttons.push_back("level" + std::to_string(n));
+    starRows.push_back("level" + std::to_string(n) + "_stars");
   }
   ui.child(std::move(grid));
   ui.child(backButton({click(), call("levelselection", "MissionSelection", "BackButton_OnClickListener")}));
@@ -258,6 +274,7 @@ Json levelSelection(const MenusContent& c) {
   m["Buttons"] = refs(buttons);
   m["unlocking_no"] = 1;
   m["BackButton"] = ref("back");
+  m["StarRows"] = refs(starRows);
   roots.push_back(Obj("levelselection", "LevelSelection").add(std::move(m)).add(backKey({"back"})));
   return scene("LevelSelection", std::move(roots), std::move(trains));
 }

@@ -180,6 +180,8 @@ GLuint makeStarCube() {
 }
 
 constexpr int kSkyRows = 24;  // bands of the sky grid, 4 cells each
+constexpr std::size_t kTileAbove = 4096;  // triangles; a mesh with more comes in pieces
+constexpr int kTileGrid = 6;              // pieces along each side
 
 std::string sceneName(const GameObject& o) { return o.scene() ? o.scene()->name() : std::string("?"); }
 
@@ -307,12 +309,19 @@ GlRenderer::GpuMesh GlRenderer::upload(const MeshData& d) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
   m.indexType = gl::uploadIndices(d.indices, d.vertices.size());
   m.indexCount = GLsizei(d.indices.size());
-  if (!d.vertices.empty()) {
-    Vec3 lo(d.vertices[0].position), hi = lo;
-    for (const MeshVertex& v : d.vertices) lo = glm::min(lo, v.position), hi = glm::max(hi, v.position);
-    m.centre = (lo + hi) * 0.5f;
-    for (const MeshVertex& v : d.vertices) m.radius = std::max(m.radius, glm::length(v.position - m.centre));
-  }
+  const GpuMesh b = boundsOf(d);
+  m.centre = b.centre;
+  m.radius = b.radius;
+  return m;
+}
+
+GlRenderer::GpuMesh GlRenderer::boundsOf(const MeshData& d) {
+  GpuMesh m;
+  if (d.vertices.empty()) return m;
+  Vec3 lo(d.vertices[0].position), hi = lo;
+  for (const MeshVertex& v : d.vertices) lo = glm::min(lo, v.position), hi = glm::max(hi, v.position);
+  m.centre = (lo + hi) * 0.5f;
+  for (const MeshVertex& v : d.vertices) m.radius = std::max(m.radius, glm::length(v.position - m.centre));
   return m;
 }
 
@@ -321,6 +330,15 @@ GlRenderer::GpuMesh* GlRenderer::mesh(const std::string& key) {
   MeshData d;
   if (!buildNamedMesh(key, d)) return nullptr;
   glBindVertexArray(0);
+  if (d.indices.size() / 3 > kTileAbove) {
+    // Only the pieces go to the GPU; the whole keeps its bounds and no triangles.
+    std::vector<std::string>& names = tiles_[key];
+    for (const MeshData& t : splitIntoTiles(d, kTileGrid)) {
+      names.push_back(key + "#" + std::to_string(names.size()));
+      meshes_[names.back()] = upload(t);
+    }
+    return &(meshes_[key] = boundsOf(d));
+  }
   return &(meshes_[key] = upload(d));
 }
 
@@ -349,7 +367,7 @@ GlRenderer::Group& GlRenderer::group(const std::string& meshKey, const std::stri
     g.meshKey = meshKey;
     g.texture = tex;
     g.blend = blend;
-    const std::string base = meshKey.substr(0, meshKey.find('~'));
+    const std::string base = meshKey.substr(0, meshKey.find_first_of("~#"));
     g.late = base == "plane" || base == "hill" || base == "disc";
     if (const std::string lo = lowDetailMesh(meshKey); !lo.empty()) g.low = &group(lo, tex, blend);
   }
@@ -360,6 +378,10 @@ void GlRenderer::addInstance(const std::string& meshKey, const std::string& tex,
                              float farLimit) {
   const GpuMesh* m = mesh(meshKey);
   if (!m) return;
+  if (auto t = tiles_.find(meshKey); t != tiles_.end()) {
+    for (const std::string& piece : t->second) addInstance(piece, tex, model, c, farLimit);
+    return;
+  }
   // Blob shadows are soft-edged and blended over the ground.
   const bool blob = meshKey == "blob";
   Group& g = group(meshKey, blob ? "blob" : tex, blob || c.a < 0.999f);
@@ -372,35 +394,112 @@ void GlRenderer::addInstance(const std::string& meshKey, const std::string& tex,
   g.spheres.emplace_back(Vec3(model * Vec4(m->centre, 1.0f)), m->radius * scale);
 }
 
-void GlRenderer::collect(Scene*) {
+namespace {
+enum Kind { kOther, kMesh, kTrack, kCamera, kLight };
+
+Mat4 localMatrix(const GameObject& o) {
+  Mat4 m = glm::mat4_cast(o.localRotation());
+  const Vec3& s = o.localScale();
+  m[0] *= s.x;
+  m[1] *= s.y;
+  m[2] *= s.z;
+  m[3] = Vec4(o.localPosition(), 1.0f);
+  return m;
+}
+}  // namespace
+
+void GlRenderer::walk(const GameObject& o, const Mat4& parent) {
+  if (!o.activeInHierarchy()) return;
+  const Mat4 world = parent * localMatrix(o);
+  for (const auto& owned : o.components()) {
+    const Component* c = owned.get();
+    if (c->isDestroyed() || !c->enabled()) continue;
+    // One lookup a component: a failed dynamic_cast for each kind costs more than the rest.
+    auto [it, fresh] = kinds_.try_emplace(&typeid(*c), kOther);
+    if (fresh) {
+      it->second = dynamic_cast<const MeshRenderer*>(c) ? kMesh
+                   : dynamic_cast<const TrackMesh*>(c) ? kTrack
+                   : dynamic_cast<const Camera*>(c)    ? kCamera
+                   : dynamic_cast<const Light*>(c)     ? kLight
+                                                       : kOther;
+    }
+    switch (it->second) {
+      case kMesh: found_.meshes.emplace_back(static_cast<const MeshRenderer*>(c), world); break;
+      case kTrack: found_.tracks.push_back(static_cast<const TrackMesh*>(c)); break;
+      case kCamera: found_.cameras.push_back(const_cast<Camera*>(static_cast<const Camera*>(c))); break;
+      case kLight:
+        if (!found_.light) found_.light = static_cast<const Light*>(c);
+        break;
+      default: break;
+    }
+  }
+  for (const GameObject* child : o.children()) walk(*child, world);
+}
+
+void GlRenderer::find() {
+  found_.meshes.clear();
+  found_.tracks.clear();
+  found_.cameras.clear();
+  found_.light = nullptr;
+  SceneManager& sm = SceneManager::instance();
+  for (const Scene* s : {sm.activeScene(), &sm.persistentScene()})
+    if (s)
+      for (const GameObject* r : s->roots()) walk(*r, Mat4(1.0f));
+}
+
+void GlRenderer::addMeshRenderer(const MeshRenderer& mr, const Mat4& world) {
+  const bool blend = mr.mesh == "blob" || mr.color.a < 0.999f;
+  Slot& slot = slots_[&mr];
+  if (slot.group && slot.blend == blend && slot.mesh == mr.mesh && slot.texture == mr.texture) {
+    Group& g = *slot.group;
+    Instance in;
+    std::memcpy(in.model, glm::value_ptr(world), sizeof in.model);
+    std::memcpy(in.color, glm::value_ptr(mr.color), sizeof in.color);
+    g.instances.push_back(in);
+    const float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
+    g.spheres.emplace_back(Vec3(world * Vec4(slot.gpu->centre, 1.0f)), slot.gpu->radius * scale);
+    return;
+  }
+  const GameObject& o = mr.gameObject();
+  slot = Slot{};
+  if (!mesh(mr.mesh)) {
+    warnOnce("mesh:" + o.path() + mr.mesh,
+             sceneName(o) + ": " + o.path() + ": MeshRenderer.mesh: unknown mesh '" + mr.mesh + "'");
+    return;
+  }
+  if (!mr.texture.empty() && texture(mr.texture) == whiteTex_)
+    warnOnce("tex:" + mr.texture, sceneName(o) + ": " + o.path() + ": MeshRenderer.texture: unknown texture '" +
+                                      mr.texture + "', drawn plain");
+  addInstance(mr.mesh, mr.texture, world, mr.color);
+  if (tiles_.count(mr.mesh)) return;  // in pieces: always the long way
+  slot.mesh = mr.mesh;
+  slot.texture = mr.texture;
+  slot.blend = blend;
+  slot.gpu = mesh(mr.mesh);
+  slot.group = &group(mr.mesh, mr.mesh == "blob" ? "blob" : mr.texture, blend);
+}
+
+void GlRenderer::collect() {
   for (auto& [k, g] : groups_) {
     g.instances.clear();
     g.spheres.clear();
   }
-  for (MeshRenderer* mr : SceneManager::instance().findObjectsOfType<MeshRenderer>()) {
-    if (!mr->enabled()) continue;
-    const GameObject& o = mr->gameObject();
-    if (!mesh(mr->mesh)) {
-      warnOnce("mesh:" + o.path() + mr->mesh,
-               sceneName(o) + ": " + o.path() + ": MeshRenderer.mesh: unknown mesh '" + mr->mesh + "'");
-      continue;
-    }
-    if (!mr->texture.empty() && texture(mr->texture) == whiteTex_)
-      warnOnce("tex:" + mr->texture, sceneName(o) + ": " + o.path() + ": MeshRenderer.texture: unknown texture '" +
-                                         mr->texture + "', drawn plain");
-    addInstance(mr->mesh, mr->texture, o.localToWorld(), mr->color);
-  }
+  // A slot of a MeshRenderer gone is only wrong if its address comes back with other fields,
+  // and those are compared; the map is only pruned so it cannot grow without end.
+  if (slots_.size() > 2 * found_.meshes.size() + 1024) slots_.clear();
+  for (const auto& [mr, world] : found_.meshes) addMeshRenderer(*mr, world);
   releaseSignFont();  // the boards in view are made by now
   collectTracks();
   const float sleeperReach[] = {120.0f, 220.0f, 350.0f};  // [world units] by quality
-  for (TrackMesh* t : SceneManager::instance().findObjectsOfType<TrackMesh>()) {
-    if (!t->enabled()) continue;
+  // Rails are a fraction of a pixel wide long before that: only the bed shows so far out.
+  const float railReach[] = {150.0f, 220.0f, 300.0f};  // [world units] by quality
+  for (const TrackMesh* t : found_.tracks) {
     auto it = tracks_.find(t->gameObject().instanceId());
     if (it == tracks_.end()) continue;
     const std::string id = "track#" + std::to_string(t->gameObject().instanceId());
     for (int k = 0; k < it->second.chunks; ++k) {
       const std::string c = ":" + std::to_string(k);
-      addInstance(id + ":rails" + c, "", Mat4(1.0f), t->railColor);
+      addInstance(id + ":rails" + c, "", Mat4(1.0f), t->railColor, railReach[settings_.quality]);
       addInstance(id + ":sleepers" + c, "", Mat4(1.0f), t->sleeperColor, sleeperReach[settings_.quality]);
       addInstance(id + ":bed" + c, "gravel", Mat4(1.0f), t->bedColor);
     }
@@ -430,8 +529,7 @@ void GlRenderer::dropTrack(std::uint64_t id) {
 
 void GlRenderer::collectTracks() {
   for (auto& [id, c] : tracks_) c.seen = false;
-  for (TrackMesh* t : SceneManager::instance().findObjectsOfType<TrackMesh>()) {
-    if (!t->enabled()) continue;
+  for (const TrackMesh* t : found_.tracks) {
     const std::uint64_t id = t->gameObject().instanceId();
     const std::vector<Vec3> nodes = t->nodePositions();
     if (nodes.size() < 2) continue;
@@ -616,16 +714,13 @@ struct SceneLight {
   Vec3 sky{0.35f, 0.38f, 0.42f}, ground{0.24f, 0.26f, 0.18f};
 };
 
-SceneLight sceneLight() {
+SceneLight sceneLight(const Light* l) {
   SceneLight s;
-  for (Light* l : SceneManager::instance().findObjectsOfType<Light>()) {
-    if (!l->enabled()) continue;
-    s.dir = glm::normalize(l->gameObject().forward());
-    s.color = Vec3(l->color) * l->intensity;
-    s.sky = Vec3(l->ambient);
-    s.ground = Vec3(l->groundAmbient);
-    break;
-  }
+  if (!l) return s;
+  s.dir = glm::normalize(l->gameObject().forward());
+  s.color = Vec3(l->color) * l->intensity;
+  s.sky = Vec3(l->ambient);
+  s.ground = Vec3(l->groundAmbient);
   return s;
 }
 
@@ -659,7 +754,7 @@ void GlRenderer::drawCamera(const Camera& cam, const SkyMaterial* sky, int tw, i
     fogColor = sky->horizon;
     fogDensity = sky->fogDensity;
   }
-  const SceneLight light = sceneLight();
+  const SceneLight light = sceneLight(found_.light);
   const Mat4 viewProj = proj * view;
   const float pxPerUnit = float(h) / (2.0f * std::tan(glm::radians(std::clamp(cam.fieldOfView, 1.0f, 179.0f)) * 0.5f));
   classify(cam, viewProj, pxPerUnit);
@@ -746,7 +841,7 @@ std::size_t GlRenderer::signature(const std::vector<Camera*>& cams, const SkyMat
     words(f, sizeof f);
   }
   if (sky) bytes(sky->name.data(), sky->name.size());
-  const SceneLight l = sceneLight();
+  const SceneLight l = sceneLight(found_.light);
   words(&l, sizeof l);
   const int ints[] = {sceneW_, sceneH_, settings_.quality, int(cams.size())};
   words(ints, sizeof ints);
@@ -772,7 +867,8 @@ void GlRenderer::render() {
   stats_ = Stats{};
   SceneManager& sm = SceneManager::instance();
   Scene* scene = sm.activeScene();
-  collect(scene);
+  find();
+  collect();
 
   SkyMaterial skyMat;
   const SkyMaterial* sky = nullptr;
@@ -782,9 +878,7 @@ void GlRenderer::render() {
                                            "', using '" + skyMat.name + "'");
     sky = &skyMat;
   }
-  std::vector<Camera*> cams;
-  for (Camera* c : sm.findObjectsOfType<Camera>())
-    if (c->enabled()) cams.push_back(c);
+  std::vector<Camera*> cams = found_.cameras;
   std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
   const int sw = std::max(1, int(std::lround(width_ * settings_.renderScale)));

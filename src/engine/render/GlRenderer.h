@@ -22,6 +22,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/FrameRenderer.h"
@@ -32,7 +34,11 @@
 namespace engine {
 
 class Camera;
+class GameObject;
+class Light;
+class MeshRenderer;
 class Scene;
+class TrackMesh;
 
 class GlRenderer : public FrameRenderer {
  public:
@@ -102,6 +108,22 @@ class GlRenderer : public FrameRenderer {
     std::vector<Vec4> spheres;  // world bounding sphere per instance: centre, radius
     std::vector<Instance> visible;  // for the camera being drawn
   };
+  // What a frame draws, found in one walk over the active objects, parents before children
+  // (so each world matrix is its parent's times its own).
+  struct Found {
+    std::vector<std::pair<const MeshRenderer*, Mat4>> meshes;  // enabled ones, with their world matrix
+    std::vector<const TrackMesh*> tracks;                       // enabled ones
+    std::vector<Camera*> cameras;                               // enabled ones, in walk order
+    const Light* light = nullptr;                               // the first enabled one
+  };
+  // Where a MeshRenderer's instances went last frame; used again while its mesh, texture and
+  // blending stay the same.
+  struct Slot {
+    std::string mesh, texture;
+    bool blend = false;
+    Group* group = nullptr;
+    const GpuMesh* gpu = nullptr;
+  };
   struct TrackCache {
     std::size_t hash = 0;
     int chunks = 0;
@@ -119,6 +141,9 @@ class GlRenderer : public FrameRenderer {
   GLuint meshProg_ = 0, plainProg_ = 0, skyProg_ = 0, skyCubeProg_ = 0, lineProg_ = 0;
   GLuint skyVao_ = 0, lineVao_ = 0, lineVbo_ = 0, starCube_ = 0, whiteTex_ = 0;
   std::map<std::string, GpuMesh> meshes_;
+  // Meshes big enough to fill much of the view (the ground) come in pieces, each culled on its
+  // own: the name of each piece ("plane#3") by the mesh's name.
+  std::map<std::string, std::vector<std::string>> tiles_;
   std::map<std::string, Group> groups_;
   struct PassDraw {
     const Group* group;
@@ -131,6 +156,9 @@ class GlRenderer : public FrameRenderer {
   std::map<std::string, GLuint> textures_;
   std::map<std::uint64_t, TrackCache> tracks_;
   std::set<std::string> warned_;
+  Found found_;
+  std::unordered_map<const MeshRenderer*, Slot> slots_;
+  std::unordered_map<const std::type_info*, int> kinds_;  // component type -> what the walk does with it
   UiRenderer ui_;
   bool devView_ = false;
   float fps_ = 0;
@@ -143,8 +171,12 @@ class GlRenderer : public FrameRenderer {
   void drawScene(const std::vector<Camera*>& cams, const SkyMaterial* sky);
   GpuMesh* mesh(const std::string& key);
   GpuMesh upload(const MeshData& data);
+  static GpuMesh boundsOf(const MeshData& data);  // bounding sphere only
   GLuint texture(const std::string& name);
-  void collect(Scene* scene);
+  void find();
+  void walk(const GameObject& o, const Mat4& parent);
+  void collect();
+  void addMeshRenderer(const MeshRenderer& mr, const Mat4& world);
   void collectTracks();
   void dropTrack(std::uint64_t id);
   void addInstance(const std::string& meshKey, const std::string& tex, const Mat4& model, const Color& c,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 namespace {
@@ -181,7 +182,42 @@ std::string lowDetailMesh(const std::string& name) {
   if (name == "cylinder") return "cylinder~lo";
   if (name == "crown") return "crown~lo";
   if (name == "hill") return "hill~lo";
+  if (name == "disc") return "disc~lo";
   return {};
+}
+
+std::vector<MeshData> splitIntoTiles(const MeshData& m, int grid) {
+  std::vector<MeshData> out;
+  if (m.vertices.empty() || grid < 1) return out;
+  Vec2 lo(m.vertices[0].position.x, m.vertices[0].position.z), hi = lo;
+  for (const MeshVertex& v : m.vertices) {
+    lo = glm::min(lo, Vec2(v.position.x, v.position.z));
+    hi = glm::max(hi, Vec2(v.position.x, v.position.z));
+  }
+  const Vec2 size = glm::max(hi - lo, Vec2(1e-6f));
+  std::vector<MeshData> tiles(std::size_t(grid) * std::size_t(grid));
+  std::vector<std::vector<std::uint32_t>> remap(tiles.size());  // old corner -> new, per piece
+  for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+    const std::uint32_t tri[3] = {m.indices[t], m.indices[t + 1], m.indices[t + 2]};
+    if (tri[0] >= m.vertices.size() || tri[1] >= m.vertices.size() || tri[2] >= m.vertices.size()) continue;
+    const Vec3 c = (m.vertices[tri[0]].position + m.vertices[tri[1]].position + m.vertices[tri[2]].position) / 3.0f;
+    const int i = std::clamp(int((c.x - lo.x) / size.x * float(grid)), 0, grid - 1);
+    const int j = std::clamp(int((c.z - lo.y) / size.y * float(grid)), 0, grid - 1);
+    const std::size_t k = std::size_t(j) * std::size_t(grid) + std::size_t(i);
+    MeshData& tile = tiles[k];
+    std::vector<std::uint32_t>& map = remap[k];
+    if (map.empty()) map.assign(m.vertices.size(), UINT32_MAX);
+    for (std::uint32_t v : tri) {
+      if (map[v] == UINT32_MAX) {
+        map[v] = std::uint32_t(tile.vertices.size());
+        tile.vertices.push_back(m.vertices[v]);
+      }
+      tile.indices.push_back(map[v]);
+    }
+  }
+  for (MeshData& tile : tiles)
+    if (!tile.indices.empty()) out.push_back(std::move(tile));
+  return out;
 }
 
 void appendBox(MeshData& m, const Vec3& c, const Vec3& ax, const Vec3& ay, const Vec3& az, const Vec3& h) {
@@ -217,6 +253,8 @@ bool buildNamedMesh(const std::string& name, MeshData& out) {
     cone(out, 8);
   } else if (name == "disc") {
     disc(out, 24, 4);
+  } else if (name == "disc~lo") {
+    disc(out, 16);
   } else if (name == "blob") {
     disc(out, 16);
   } else if (name == "hill") {

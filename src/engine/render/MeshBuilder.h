@@ -34,9 +34,15 @@ struct MeshData {
 // False for a name that is not one of the generated meshes above.
 bool buildNamedMesh(const std::string& name, MeshData& out);
 
-// The cheaper stand-in for `name` the renderer draws far away ("sphere" -> "sphere~lo");
+// The cheaper stand-in for `name` the renderer draws far away ("sphere" -> "sphere~lo",
+// "disc" -> "disc~lo");
 // empty when the mesh has none.
 std::string lowDetailMesh(const std::string& name);
+
+// `m` cut into at most grid x grid pieces by where each triangle's centre falls on XZ, each
+// with only the corners it uses; the same triangles in the same order within a piece, so the
+// pieces draw exactly what `m` draws. Empty pieces are left out.
+std::vector<MeshData> splitIntoTiles(const MeshData& m, int grid);
 
 // A box of half extents `half` along the given (unit) axes around `centre`, appended.
 void appendBox(MeshData& m, const Vec3& centre, const Vec3& axisX, const Vec3& axisY, const Vec3& axisZ,

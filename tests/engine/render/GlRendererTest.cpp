@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <tuple>
 
@@ -314,3 +315,75 @@ TEST_F(GlTest, RenderScaleDrawsTheWorldSmallerAndTheFrameAtFullSize) {
 }
 
 }  // namespace
+
+// The renderer keeps where each MeshRenderer's instances go from frame to frame; whatever
+// changes on the object or above it shows in the next frame.
+TEST_F(GlTest, AChangedMeshRendererOrParentShowsInTheNextFrame) {
+  struct Case {
+    const char* what;
+    std::function<void(GameObject& holder, MeshRenderer& m)> change;
+    bool stillRed;  // the box still fills a good part of the view
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](GameObject&, MeshRenderer&) {}, true},
+      {"colour", [](GameObject&, MeshRenderer& m) { m.color = Color(0, 1, 0, 1); }, false},
+      {"mesh unknown", [](GameObject&, MeshRenderer& m) { m.mesh = "no such mesh"; }, false},
+      {"mesh to a cylinder", [](GameObject&, MeshRenderer& m) { m.mesh = "cylinder"; }, true},
+      {"disabled", [](GameObject&, MeshRenderer& m) { m.setEnabled(false); }, false},
+      {"object inactive", [](GameObject&, MeshRenderer& m) { m.gameObject().setActive(false); }, false},
+      {"parent moved", [](GameObject& holder, MeshRenderer&) { holder.setPosition(Vec3(20, 0, 0)); }, false},
+      {"parent shrunk", [](GameObject& holder, MeshRenderer&) { holder.setLocalScale(Vec3(0.01f)); }, false},
+      {"parent inactive", [](GameObject& holder, MeshRenderer&) { holder.setActive(false); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject* holder = nullptr;
+    MeshRenderer* red = nullptr;
+    ASSERT_TRUE(load([&](Scene& s) {
+      s.skybox = "day";
+      camera(s, "Main", Vec3(0, 0, -5), Vec3(0));
+      holder = s.createObject("Holder");
+      red = mesh(s, "Red", "box", Vec3(0), Color(1, 0, 0, 1), Vec3(2));
+      red->gameObject().setParent(holder);
+    }));
+    Log::setQuiet(true);
+    frame();
+    const int before = count(0, 0, w, h, gltest::reddish);
+    ASSERT_GT(before, w * h / 20);
+    c.change(*holder, *red);
+    frame();
+    EXPECT_EQ(count(0, 0, w, h, gltest::reddish) > before / 2, c.stillRed);
+    Log::setQuiet(false);
+  }
+}
+
+// A big ground plane comes in pieces: looking out over its edge leaves most of them out,
+// looking down on it draws them all, and both show the ground where it is.
+TEST_F(GlTest, AGroundPlaneIsLeftOutPieceByPieceAndStillCoversTheGround) {
+  struct Case {
+    const char* what;
+    Vec3 eye, euler;
+    bool mostLeftOut;
+  };
+  const Case cases[] = {
+      {"from its edge looking out, low", Vec3(0, 3, -480), Vec3(10, 180, 0), true},
+      {"from high above looking down", Vec3(0, 800, 0), Vec3(90, 0, 0), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(load([&](Scene& s) {
+      s.skybox = "day";
+      Camera* cam = camera(s, "Main", c.eye, c.euler);
+      cam->farClip = 3000.0f;
+      mesh(s, "Ground", "plane", Vec3(0), Color(0, 1, 0, 1), Vec3(100, 1, 100));
+    }));
+    frame();
+    const auto& st = app->renderer().stats();
+    EXPECT_GT(st.instances, 0);
+    if (c.mostLeftOut) EXPECT_GT(st.culled, st.instances);
+    else EXPECT_EQ(st.culled, 0);
+    // Green under the fog, which is the sky's horizon colour.
+    const gltest::Pixel p = at(w / 2, h - 4);
+    EXPECT_TRUE(p.g > p.r + 30 && p.g > p.b + 15) << "the ground under the view: " << int(p.r) << " " << int(p.g) << " " << int(p.b);
+  }
+}

@@ -1,0 +1,79 @@
+#include "engine/render/MeshBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <tuple>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+using Tri = std::array<float, 9>;  // the three corners' positions
+
+std::vector<Tri> triangles(const MeshData& m) {
+  std::vector<Tri> out;
+  for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+    Tri t{};
+    for (int k = 0; k < 3; ++k) {
+      const Vec3& p = m.vertices[m.indices[i + std::size_t(k)]].position;
+      t[std::size_t(3 * k)] = p.x, t[std::size_t(3 * k + 1)] = p.y, t[std::size_t(3 * k + 2)] = p.z;
+    }
+    out.push_back(t);
+  }
+  return out;
+}
+
+TEST(SplitIntoTiles, PiecesHoldEveryTriangleOnceWithItsOwnCorners) {
+  MeshData plane;
+  ASSERT_TRUE(buildNamedMesh("plane", plane));
+  for (int grid : {1, 3, 6}) {
+    SCOPED_TRACE(grid);
+    const std::vector<MeshData> pieces = splitIntoTiles(plane, grid);
+    ASSERT_EQ(pieces.size(), std::size_t(grid * grid)) << "the plane reaches every cell";
+    std::vector<Tri> whole = triangles(plane), joined;
+    std::size_t corners = 0;
+    for (const MeshData& p : pieces) {
+      for (std::uint32_t i : p.indices) ASSERT_LT(i, p.vertices.size());
+      const std::vector<Tri> t = triangles(p);
+      joined.insert(joined.end(), t.begin(), t.end());
+      corners += p.vertices.size();
+      // A piece spans about its share of the 10 x 10 plane.
+      float lo = 1e9f, hi = -1e9f;
+      for (const MeshVertex& v : p.vertices) lo = std::min(lo, v.position.x), hi = std::max(hi, v.position.x);
+      EXPECT_LE(hi - lo, 10.0f / float(grid) + 0.2f);
+    }
+    std::sort(whole.begin(), whole.end());
+    std::sort(joined.begin(), joined.end());
+    EXPECT_EQ(joined, whole);
+    EXPECT_LT(corners, plane.vertices.size() + std::size_t(4 * 97 * grid)) << "only the corners a piece uses";
+  }
+}
+
+TEST(SplitIntoTiles, NothingToCutGivesNoPiecesAndBadCornersAreSkipped) {
+  EXPECT_TRUE(splitIntoTiles(MeshData{}, 4).empty());
+  MeshData m;
+  m.vertices = {{Vec3(0), Vec3(0, 1, 0), Vec2(0)}, {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec2(0)}, {Vec3(0, 0, 1), Vec3(0, 1, 0), Vec2(0)}};
+  m.indices = {0, 1, 2, 0, 1, 7};  // the second triangle names a corner that is not there
+  EXPECT_TRUE(splitIntoTiles(m, 0).empty());
+  const std::vector<MeshData> pieces = splitIntoTiles(m, 2);
+  ASSERT_EQ(pieces.size(), 1u);
+  EXPECT_EQ(pieces[0].indices.size(), 3u);
+}
+
+TEST(LowDetailMeshes, FarStandInsHaveFewerTriangles) {
+  for (const char* name : {"sphere", "cylinder", "crown", "hill", "disc"}) {
+    SCOPED_TRACE(name);
+    const std::string lo = lowDetailMesh(name);
+    ASSERT_FALSE(lo.empty());
+    MeshData full, cheap;
+    ASSERT_TRUE(buildNamedMesh(name, full));
+    ASSERT_TRUE(buildNamedMesh(lo, cheap));
+    EXPECT_LT(cheap.indices.size() * 2, full.indices.size());
+  }
+  EXPECT_TRUE(lowDetailMesh("box").empty());
+}
+
+}  // namespace
