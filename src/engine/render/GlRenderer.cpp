@@ -275,6 +275,10 @@ void GlRenderer::ensureTarget() {
   fboH_ = height_;
 }
 
+// The buffers are as large as the window and the 3D takes their lower left w x h: a new render
+// scale (chosen at the first start, or in the settings) then reallocates nothing. Software GL
+// keeps a replaced buffer alive for as long as old bins refer to it, so every change of size
+// left megabytes behind.
 void GlRenderer::ensureSceneTarget(int w, int h) {
   if (sceneFbo_ && sceneW_ == w && sceneH_ == h) return;
   if (!sceneFbo_) {
@@ -282,13 +286,18 @@ void GlRenderer::ensureSceneTarget(int w, int h) {
     glGenRenderbuffers(1, &sceneColorRb_);
     glGenRenderbuffers(1, &sceneDepthRb_);
   }
-  glBindRenderbuffer(GL_RENDERBUFFER, sceneColorRb_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepthRb_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColorRb_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepthRb_);
+  const int bw = std::max(w, width_), bh = std::max(h, height_);
+  if (bw != sceneBufW_ || bh != sceneBufH_) {
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColorRb_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, bw, bh);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepthRb_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, bw, bh);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColorRb_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepthRb_);
+    sceneBufW_ = bw;
+    sceneBufH_ = bh;
+  }
   sceneW_ = w;
   sceneH_ = h;
   lastSignature_ = 0;
@@ -851,7 +860,7 @@ std::size_t GlRenderer::signature(const std::vector<Camera*>& cams, const SkyMat
 void GlRenderer::drawScene(const std::vector<Camera*>& cams, const SkyMaterial* sky) {
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
   glViewport(0, 0, sceneW_, sceneH_);
-  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_SCISSOR_TEST);  // the whole buffers: a clear without a scissor is the fast one
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   // A camera under a later one that fills the whole target would be painted over unseen.
