@@ -275,6 +275,10 @@ void GlRenderer::ensureTarget() {
   fboH_ = height_;
 }
 
+// The buffers are as large as the window and the 3D takes their lower left w x h: a new render
+// scale (chosen at the first start, or in the settings) then reallocates nothing. Software GL
+// keeps a replaced buffer alive for as long as old bins refer to it, so every change of size
+// left megabytes behind.
 void GlRenderer::ensureSceneTarget(int w, int h) {
   if (sceneFbo_ && sceneW_ == w && sceneH_ == h) return;
   if (!sceneFbo_) {
@@ -282,13 +286,18 @@ void GlRenderer::ensureSceneTarget(int w, int h) {
     glGenRenderbuffers(1, &sceneColorRb_);
     glGenRenderbuffers(1, &sceneDepthRb_);
   }
-  glBindRenderbuffer(GL_RENDERBUFFER, sceneColorRb_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepthRb_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColorRb_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepthRb_);
+  const int bw = std::max(w, width_), bh = std::max(h, height_);
+  if (bw != sceneBufW_ || bh != sceneBufH_) {
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColorRb_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, bw, bh);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepthRb_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, bw, bh);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColorRb_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepthRb_);
+    sceneBufW_ = bw;
+    sceneBufH_ = bh;
+  }
   sceneW_ = w;
   sceneH_ = h;
   lastSignature_ = 0;
@@ -298,10 +307,16 @@ GlRenderer::GpuMesh GlRenderer::upload(const MeshData& d) {
   GpuMesh m;
   glGenBuffers(1, &m.vbo);
   glGenBuffers(1, &m.ibo);
+  std::vector<gl::PackedVertex> packed;
+  packed.reserve(d.vertices.size());
+  for (const MeshVertex& v : d.vertices)
+    packed.push_back({{v.position.x, v.position.y, v.position.z},
+                      gl::packNormal(v.normal.x, v.normal.y, v.normal.z),
+                      {v.uv.x, v.uv.y}});
   glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(d.vertices.size() * sizeof(MeshVertex)), d.vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(packed.size() * sizeof(gl::PackedVertex)), packed.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(d.indices.size() * 4), d.indices.data(), GL_STATIC_DRAW);
+  m.indexType = gl::uploadIndices(d.indices, d.vertices.size());
   m.indexCount = GLsizei(d.indices.size());
   const GpuMesh b = boundsOf(d);
   m.centre = b.centre;
@@ -564,11 +579,14 @@ void GlRenderer::prepareGroup(Group& g, const GpuMesh& m) {
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(gl::PackedVertex),
+                        reinterpret_cast<void*>(offsetof(gl::PackedVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, sizeof(gl::PackedVertex),
+                        reinterpret_cast<void*>(offsetof(gl::PackedVertex, normal)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(gl::PackedVertex),
+                        reinterpret_cast<void*>(offsetof(gl::PackedVertex, uv)));
   for (int i = 0; i < 5; ++i) {
     glEnableVertexAttribArray(GLuint(3 + i));
     glVertexAttribDivisor(GLuint(3 + i), 1);
@@ -642,7 +660,7 @@ void GlRenderer::drawGroups(bool blended, bool late) {
     glBindTexture(GL_TEXTURE_2D, texture(g.texture));
     glBindVertexArray(g.vao);
     pointInstances(d.first);
-    glDrawElementsInstanced(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(g.visible.size()));
+    glDrawElementsInstanced(GL_TRIANGLES, d.mesh->indexCount, d.mesh->indexType, nullptr, GLsizei(g.visible.size()));
     ++stats_.drawCalls;
     stats_.instances += int(g.visible.size());
   }
@@ -842,7 +860,7 @@ std::size_t GlRenderer::signature(const std::vector<Camera*>& cams, const SkyMat
 void GlRenderer::drawScene(const std::vector<Camera*>& cams, const SkyMaterial* sky) {
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
   glViewport(0, 0, sceneW_, sceneH_);
-  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_SCISSOR_TEST);  // the whole buffers: a clear without a scissor is the fast one
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   // A camera under a later one that fills the whole target would be painted over unseen.

@@ -88,6 +88,7 @@ class GlRenderer : public FrameRenderer {
   struct GpuMesh {
     GLuint vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    GLenum indexType = GL_UNSIGNED_INT;
     Vec3 centre{0.0f};  // bounding sphere, mesh space
     float radius = 0.0f;
   };
@@ -134,7 +135,8 @@ class GlRenderer : public FrameRenderer {
   GLuint fbo_ = 0, colorRb_ = 0;
   int fboW_ = 0, fboH_ = 0;
   GLuint sceneFbo_ = 0, sceneColorRb_ = 0, sceneDepthRb_ = 0;  // the 3D image, at render scale
-  int sceneW_ = 0, sceneH_ = 0;
+  int sceneW_ = 0, sceneH_ = 0;        // [px] the 3D image, at render scale
+  int sceneBufW_ = 0, sceneBufH_ = 0;  // [px] its buffers, the window's size
   std::size_t lastSignature_ = 0;  // of the 3D image in sceneFbo_; 0: none
   Settings settings_;
   GLuint meshProg_ = 0, plainProg_ = 0, skyProg_ = 0, skyCubeProg_ = 0, lineProg_ = 0;

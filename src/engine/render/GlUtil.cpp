@@ -1,5 +1,8 @@
 #include "engine/render/GlUtil.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Log.h"
 
 namespace engine::gl {
@@ -46,6 +49,26 @@ GLuint program(const char* name, const char* vs, const char* fs) {
     return 0;
   }
   return p;
+}
+
+std::uint32_t packNormal(float x, float y, float z) {
+  auto bits = [](float v) {
+    const float c = std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(c * 511.0f))) & 0x3FFu;
+  };
+  return bits(x) | bits(y) << 10 | bits(z) << 20;
+}
+
+GLenum uploadIndices(const std::vector<std::uint32_t>& indices, std::size_t vertexCount) {
+  if (vertexCount > 0x10000) {
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    return GL_UNSIGNED_INT;
+  }
+  const std::vector<std::uint16_t> narrow(indices.begin(), indices.end());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(narrow.size() * sizeof(std::uint16_t)), narrow.data(),
+               GL_STATIC_DRAW);
+  return GL_UNSIGNED_SHORT;
 }
 
 }  // namespace engine::gl

@@ -13,7 +13,10 @@ namespace engine {
 
 namespace {
 
-constexpr int kSize = 256;                // [px] square; mipmapped by the renderer
+// Drawn at kDrawSize and kept at half that: seen from the track a board's height spans fewer
+// pixels than the texture has texels, so the full size only ever fed the smaller mipmaps.
+constexpr int kDrawSize = 256;            // [px] square
+constexpr int kSize = kDrawSize / 2;      // [px] square, as stored; mipmapped by the renderer
 constexpr float kAspect = 16.0f / 3.0f;   // the board face, width over height
 constexpr float kTextHeight = 0.55f;      // baked line height over the face height
 constexpr float kTextWidth = 0.88f;       // the widest text over the face width
@@ -95,19 +98,30 @@ bool buildSignTexture(const std::string& name, TextureImage& out) {
   const SignFont& f = signFont();
   const std::vector<Placed> glyphs =
       f.atlas.empty() ? std::vector<Placed>{} : layout(f.font, std::string_view(name).substr(prefix.size()));
-  out.size = kSize;
-  out.rgba.assign(std::size_t(kSize) * kSize * 4, 255);
-  for (int row = 0; row < kSize; ++row) {
-    const float x = kAspect * (1.0f - (row + 0.5f) / kSize);  // V runs right to left
-    for (int col = 0; col < kSize; ++col) {
-      const float y = 1.0f - (col + 0.5f) / kSize;  // U runs up
+  std::vector<std::uint8_t> drawn(std::size_t(kDrawSize) * kDrawSize * 3);
+  for (int row = 0; row < kDrawSize; ++row) {
+    const float x = kAspect * (1.0f - (row + 0.5f) / kDrawSize);  // V runs right to left
+    for (int col = 0; col < kDrawSize; ++col) {
+      const float y = 1.0f - (col + 0.5f) / kDrawSize;  // U runs up
       const bool rim = y < kRim || y > 1 - kRim || x < kRim || x > kAspect - kRim;
       const float white = rim ? 1.0f : textCoverage(f, glyphs, x, y);
-      std::uint8_t* px = &out.rgba[(std::size_t(row) * kSize + col) * 4];
+      std::uint8_t* px = &drawn[(std::size_t(row) * kDrawSize + col) * 3];
       for (int k = 0; k < 3; ++k)
         px[k] = static_cast<std::uint8_t>(std::lround(kBlue[k] + (255 - kBlue[k]) * std::clamp(white, 0.0f, 1.0f)));
     }
   }
+  // Halved as the renderer's first mipmap would be: each texel the mean of two by two.
+  out.size = kSize;
+  out.rgba.assign(std::size_t(kSize) * kSize * 4, 255);
+  for (int row = 0; row < kSize; ++row)
+    for (int col = 0; col < kSize; ++col)
+      for (int k = 0; k < 3; ++k) {
+        int sum = 0;
+        for (int dr = 0; dr < 2; ++dr)
+          for (int dc = 0; dc < 2; ++dc)
+            sum += drawn[(std::size_t(2 * row + dr) * kDrawSize + std::size_t(2 * col + dc)) * 3 + std::size_t(k)];
+        out.rgba[(std::size_t(row) * kSize + col) * 4 + std::size_t(k)] = static_cast<std::uint8_t>((sum + 2) / 4);
+      }
   return true;
 }
 
