@@ -138,8 +138,7 @@ struct TrainIds {
 };
 
 Obj levelManager(const std::vector<std::string>& levels, const std::vector<std::string>& carPos,
-                 const std::vector<std::string>& mapIds, const TrainIds& trains, const InterfaceIds& ui,
-                 const StagingIds& staging) {
+                 const std::vector<std::string>& mapIds, const TrainIds& trains, const StagingIds& staging) {
   Json m = component("LevelObjectivesManager");
   m["Level_Objectives"] = refs(levels);
   m["CarPositions"] = refs(carPos);
@@ -150,7 +149,6 @@ Obj levelManager(const std::vector<std::string>& levels, const std::vector<std::
   m["ActiveBusArray"] = refs(trains.roots);
   m["Destinations_Trains"] = refs(trains.destinations);
   m["Active_Bus_For_CamraView"] = refs(trains.roots, "Camera_Views");
-  m["Distance_Text"] = ref(ui.stationDistanceText, "Text");
   m["Path1"] = ref("path1", "WayPoints");
   m["Path2"] = ref("path2", "WayPoints");
   m["Maincamera_"] = ref("maincamera");
@@ -166,7 +164,6 @@ Obj sliderController(const TrainIds& trains, const InterfaceIds& ui) {
   s["SliderValue"] = 0.0;
   s["SliderObject"] = ref(ui.throttle, "Slider");
   s["AllTrain"] = refs(trains.roots, "Camera_Views");
-  s["Distance_traveled_text"] = ref(ui.distanceText, "Text");
   s["brake"] = ref("clip_brake", "AudioClip");
   s["speed"] = ref(ui.speedText, "Text");
   s["limitspeed"] = ref(ui.limitText, "Text");
@@ -268,7 +265,7 @@ Json buildGamePlayScene(const Content& c) {
   // The stations find the level setup on the root of their hierarchy. After the throttle,
   // before the trains: a station holding the train stops it again after the throttle has
   // written the cars' speed, and before the cars move.
-  Obj manager = levelManager(levelIds, carPosIds, mapIds, trainIds, ui, staging);
+  Obj manager = levelManager(levelIds, carPosIds, mapIds, trainIds, staging);
   manager.child(std::move(levels));
   roots.push_back(std::move(manager));
   roots.push_back(driverInput(ui, staging));

@@ -94,10 +94,6 @@ Obj mainCanvas(const InterfaceIds& ids) {
   xp.child(label(ids.xpText, "XpText", {{0.4, 0}, {1, 1}, {0.5, 0.5}, {0, 0}, {0, 0}}, "0", 36));
   c.child(std::move(xp));
 
-  Obj dist = hudPanel("ui_distance_panel", "DistancePanel", corner({0, 1}, {130, -100}, {130, 50}));
-  dist.child(label(ids.distanceText, "DistanceText", {{0, 0}, {0.5, 1}, {0.5, 0.5}, {0, 0}, {0, 0}}, "0", 24));
-  dist.child(label(ids.stationDistanceText, "StationDistance", {{0.5, 0}, {1, 1}, {0.5, 0.5}, {0, 0}, {0, 0}}, "", 24));
-  c.child(std::move(dist));
   return c;
 }
 

@@ -25,7 +25,7 @@ struct InterfaceIds {
   std::string throttle = "ui_throttle", brakeButton = "ui_brake", hornButton = "ui_horn",
               cameraButton = "ui_camera", pauseButton = "ui_pause", resumeButton = "dlg_pause_resume";
   std::string speedText = "ui_speed", limitText = "ui_limit", xpText = "ui_xp", coinText = "ui_coins",
-              countdown = "ui_countdown", distanceText = "ui_distance", stationDistanceText = "ui_station_distance";
+              countdown = "ui_countdown";
 };
 
 std::vector<Obj> buildInterface(const InterfaceTargets& targets, const InterfaceIds& ids);

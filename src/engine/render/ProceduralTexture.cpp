@@ -166,11 +166,13 @@ bool insideIcon(const std::string& name, P p) {
     return mark || ringAt(p, 0, 0, 0.52f, 0.66f) || arcs;
   }
   if (name == "horn") {
-    const bool stem = box(p, -0.9f, -0.1f, -0.35f, 0.1f);
-    const bool flare = p.u >= -0.35f && p.u <= 0.42f && std::abs(p.v) <= 0.1f + (p.u + 0.35f) * 0.62f;
-    const bool bell = box(p, 0.42f, -0.62f, 0.56f, 0.62f);
-    const bool wave = ringAt(p, 0.3f, 0, 0.72f, 0.84f) && sector(p, 0.3f, 0, -0.7f, 0.7f) && p.u > 0.62f;
-    return stem || flare || bell || wave;
+    // Two sound waves off the bell, both inside the cell (a wider one was cut by its edge).
+    const bool stem = box(p, -0.95f, -0.1f, -0.45f, 0.1f);
+    const bool flare = p.u >= -0.45f && p.u <= 0.3f && std::abs(p.v) <= 0.1f + (p.u + 0.45f) * 0.62f;
+    const bool bell = box(p, 0.3f, -0.6f, 0.44f, 0.6f);
+    const bool waves = (ringAt(p, 0.18f, 0, 0.5f, 0.6f) || ringAt(p, 0.18f, 0, 0.7f, 0.8f)) &&
+                       sector(p, 0.18f, 0, -0.7f, 0.7f) && p.u > 0.5f;
+    return stem || flare || bell || waves;
   }
   if (name == "camera") {
     const bool body = roundedBox(p, -0.85f, -0.38f, 0.85f, 0.6f, 0.16f) || roundedBox(p, -0.38f, -0.6f, 0.14f, -0.3f, 0.08f);
