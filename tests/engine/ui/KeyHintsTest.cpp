@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/input/Bindings.h"
@@ -60,21 +61,31 @@ const Hint kHints[] = {
     {"UnclosedBrace", [](ActionMap&) {}, false, "brake {Brake} and {Horn", "brake Space and {Horn"},
 };
 
+// A scene of one text with the hints written into it; null when the scene does not load.
+Text* loadHints(Engine& e, const std::string& format) {
+  Text* text = nullptr;
+  e.scenes().registerScene("Hints", [&text, format](Scene& s) {
+    GameObject* o = s.createObject("Body");
+    text = o->addComponent<Text>();
+    o->addComponent<KeyHints>()->format = format;
+  });
+  std::string err;
+  if (!e.scenes().loadSceneNow("Hints", err)) {
+    ADD_FAILURE() << err;
+    return nullptr;
+  }
+  return text;
+}
+
 class KeyHintsTest : public ::testing::TestWithParam<Hint> {};
 
 TEST_P(KeyHintsTest, NamesTheBindingsOfTheMoment) {
   const Hint& c = GetParam();
   Engine e;
-  Text* text = nullptr;
-  e.scenes().registerScene("Hints", [&](Scene& s) {
-    GameObject* o = s.createObject("Body");
-    text = o->addComponent<Text>();
-    o->addComponent<KeyHints>()->format = c.format;
-  });
   c.setUp(e.bindings());
   e.input().setPadConnected(c.pad);
-  std::string err;
-  ASSERT_TRUE(e.scenes().loadSceneNow("Hints", err)) << err;
+  Text* text = loadHints(e, c.format);
+  ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->text, c.expected) << "as it shows";
   e.frame(1.0f / 60.0f);
   EXPECT_EQ(text->text, c.expected);
@@ -87,14 +98,8 @@ INSTANTIATE_TEST_SUITE_P(Hints, KeyHintsTest, ::testing::ValuesIn(kHints),
 // and go: the text follows on the next frame.
 TEST(KeyHints, FollowsARebindingAndThePadWhileShown) {
   Engine e;
-  Text* text = nullptr;
-  e.scenes().registerScene("Hints", [&](Scene& s) {
-    GameObject* o = s.createObject("Body");
-    text = o->addComponent<Text>();
-    o->addComponent<KeyHints>()->format = "brake {Brake}";
-  });
-  std::string err;
-  ASSERT_TRUE(e.scenes().loadSceneNow("Hints", err)) << err;
+  Text* text = loadHints(e, "brake {Brake}");
+  ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->text, "brake Space");
   e.bindings().rebind(Action::Brake, B::ofKey(Key::N), false, nullptr);
   e.frame(1.0f / 60.0f);
@@ -107,14 +112,8 @@ TEST(KeyHints, FollowsARebindingAndThePadWhileShown) {
 TEST(KeyHints, AnUnknownActionIsReportedOnceAndLeftAsWritten) {
   LogCapture log;
   Engine e;
-  Text* text = nullptr;
-  e.scenes().registerScene("Hints", [&](Scene& s) {
-    GameObject* o = s.createObject("Body");
-    text = o->addComponent<Text>();
-    o->addComponent<KeyHints>()->format = "jump {Jump}, brake {Brake}";
-  });
-  std::string err;
-  ASSERT_TRUE(e.scenes().loadSceneNow("Hints", err)) << err;
+  Text* text = loadHints(e, "jump {Jump}, brake {Brake}");
+  ASSERT_NE(text, nullptr);
   for (int i = 0; i < 3; ++i) e.frame(1.0f / 60.0f);
   EXPECT_EQ(text->text, "jump {Jump}, brake Space");
   EXPECT_EQ(log.count("{Jump} names no action"), 1);
