@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <SDL2/SDL_hints.h>
 
 #include "app/Registry.h"
 #include "engine/core/Log.h"
 
 int main(int argc, char** argv) {
-  // No test opens a real window or sound card; a caller's own choice wins.
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // No test opens a real window or sound card; a driver named in the environment still wins.
+  // Hints, not setenv: LeakSanitizer's exit check crashed once the environment was rewritten.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   ::testing::InitGoogleTest(&argc, argv);
   app::registerAllTypes();
   engine::Log::setQuiet(true);
