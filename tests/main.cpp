@@ -5,9 +5,13 @@
 #include "app/Registry.h"
 #include "engine/core/Log.h"
 
+// Under AddressSanitizer: the leak check's walk of dynamic TLS read garbage entries once Mesa's
+// modules were loaded and crashed at exit ("Tracer caught signal 11"); it still scans every
+// thread's stack and static TLS.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+
 int main(int argc, char** argv) {
   // No test opens a real window or sound card; a driver named in the environment still wins.
-  // Hints, not setenv: LeakSanitizer's exit check crashed once the environment was rewritten.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   ::testing::InitGoogleTest(&argc, argv);
