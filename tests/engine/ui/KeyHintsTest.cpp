@@ -26,6 +26,13 @@ struct Hint {
   const char* expected;
 };
 
+// A stored binding that leaves the brake on the pad alone.
+void padOnlyBrake(ActionMap& m) {
+  PrefsStore st;
+  st.setString("Bind.Brake", "Pad:B");
+  m.load(st);
+}
+
 const char* const kDrive = "{ThrottleUp}/{ThrottleDown} brake {Brake} horn {Horn}";
 
 const Hint kHints[] = {
@@ -44,18 +51,10 @@ const Hint kHints[] = {
     {"PadButtonSwapped", [](ActionMap& m) { m.rebind(Action::Brake, B::ofPad(PadButton::X), true, nullptr); }, true,
      "brake {Brake} horn {Horn}", "brake Space or X horn H or B"},
     {"PadOnlyBrakeWithoutAPad",
-     [](ActionMap& m) {
-       PrefsStore st;
-       st.setString("Bind.Brake", "Pad:B");
-       m.load(st);
-     },
+     padOnlyBrake,
      false, "brake {Brake}", "brake no key"},
     {"PadOnlyBrakeWithAPad",
-     [](ActionMap& m) {
-       PrefsStore st;
-       st.setString("Bind.Brake", "Pad:B");
-       m.load(st);
-     },
+     padOnlyBrake,
      true, "brake {Brake}", "brake B"},
     {"NoBracesAtAll", [](ActionMap&) {}, false, "Keep under the limit.", "Keep under the limit."},
     {"UnclosedBrace", [](ActionMap&) {}, false, "brake {Brake} and {Horn", "brake Space and {Horn"},
