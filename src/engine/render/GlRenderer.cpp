@@ -235,8 +235,6 @@ GlRenderer::~GlRenderer() {
   if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
   if (sceneColorRb_) glDeleteRenderbuffers(1, &sceneColorRb_);
   if (sceneDepthRb_) glDeleteRenderbuffers(1, &sceneDepthRb_);
-  if (fbo_) glDeleteFramebuffers(1, &fbo_);
-  if (colorRb_) glDeleteRenderbuffers(1, &colorRb_);
 }
 
 void GlRenderer::setTargetSize(int w, int h) {
@@ -253,26 +251,11 @@ void GlRenderer::setSettings(const Settings& s) {
   settings_.renderScale = std::clamp(std::isfinite(s.renderScale) ? s.renderScale : 1.0f, 0.25f, 1.0f);
   settings_.quality = std::clamp(s.quality, 0, 2);
   lastSignature_ = 0;
+  heldSignature_ = 0;
 }
 
 void GlRenderer::warnOnce(const std::string& key, const std::string& line) {
   if (warned_.insert(key).second) Log::warn(line);
-}
-
-void GlRenderer::ensureTarget() {
-  if (fbo_ && fboW_ == width_ && fboH_ == height_) return;
-  // Colour only: the 3D is drawn (with its depth) into the scene target and copied in; the
-  // interface on top needs no depth.
-  if (!fbo_) {
-    glGenFramebuffers(1, &fbo_);
-    glGenRenderbuffers(1, &colorRb_);
-  }
-  glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
-  fboW_ = width_;
-  fboH_ = height_;
 }
 
 // The buffers are as large as the window and the 3D takes their lower left w x h: a new render
@@ -300,7 +283,7 @@ void GlRenderer::ensureSceneTarget(int w, int h) {
   }
   sceneW_ = w;
   sceneH_ = h;
-  lastSignature_ = 0;
+  heldSignature_ = 0;
 }
 
 GlRenderer::GpuMesh GlRenderer::upload(const MeshData& d) {
@@ -812,7 +795,7 @@ void GlRenderer::drawCamera(const Camera& cam, const SkyMaterial* sky, int tw, i
 }
 
 // Everything the 3D image depends on; the same value means the same picture.
-std::size_t GlRenderer::signature(const std::vector<Camera*>& cams, const SkyMaterial* sky) const {
+std::size_t GlRenderer::signature(const std::vector<Camera*>& cams, const SkyMaterial* sky, int tw, int th) const {
   std::size_t h = 1469598103934665603ull;
   auto bytes = [&h](const void* p, std::size_t n) {
     const auto* b = static_cast<const unsigned char*>(p);
@@ -852,14 +835,14 @@ std::size_t GlRenderer::signature(const std::vector<Camera*>& cams, const SkyMat
   if (sky) bytes(sky->name.data(), sky->name.size());
   const SceneLight l = sceneLight(found_.light);
   words(&l, sizeof l);
-  const int ints[] = {sceneW_, sceneH_, settings_.quality, int(cams.size())};
+  const int ints[] = {tw, th, settings_.quality, int(cams.size())};
   words(ints, sizeof ints);
   return h == 0 ? 1 : h;
 }
 
-void GlRenderer::drawScene(const std::vector<Camera*>& cams, const SkyMaterial* sky) {
-  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-  glViewport(0, 0, sceneW_, sceneH_);
+void GlRenderer::drawScene(const std::vector<Camera*>& cams, const SkyMaterial* sky, GLuint fbo, int tw, int th) {
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glViewport(0, 0, tw, th);
   glDisable(GL_SCISSOR_TEST);  // the whole buffers: a clear without a scissor is the fast one
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -867,12 +850,15 @@ void GlRenderer::drawScene(const std::vector<Camera*>& cams, const SkyMaterial* 
   std::size_t first = 0;
   for (std::size_t i = 0; i < cams.size(); ++i)
     if (coversAll(*cams[i])) first = i;
-  for (std::size_t i = first; i < cams.size(); ++i) drawCamera(*cams[i], sky, sceneW_, sceneH_);
+  for (std::size_t i = first; i < cams.size(); ++i) drawCamera(*cams[i], sky, tw, th);
 }
 
+// A moving picture is drawn straight into the window: copying a finished image in converts
+// every pixel to the window's format, which costs software GL a fifth of a frame. The scene
+// target holds the 3D image when it is drawn smaller (and scaled up), and when it stands still
+// (paused, a dialog up), so that the next frames show it again under a new interface.
 void GlRenderer::render() {
   if (!ok_) return;
-  ensureTarget();
   stats_ = Stats{};
   SceneManager& sm = SceneManager::instance();
   Scene* scene = sm.activeScene();
@@ -892,17 +878,29 @@ void GlRenderer::render() {
 
   const int sw = std::max(1, int(std::lround(width_ * settings_.renderScale)));
   const int sh = std::max(1, int(std::lround(height_ * settings_.renderScale)));
-  ensureSceneTarget(sw, sh);
-  const std::size_t sig = signature(cams, sky);
-  if (sig == lastSignature_ && !(devView_ && !DebugDraw::lines().empty())) {
-    stats_.reused = true;
+  const bool lines = devView_ && !DebugDraw::lines().empty();
+  const std::size_t sig = signature(cams, sky, sw, sh);
+  stats_.reused = sig == lastSignature_ && !lines;
+  lastSignature_ = devView_ ? 0 : sig;
+  const bool held = stats_.reused || sw != width_ || sh != height_;
+  if (!held) {
+    drawScene(cams, sky, 0, width_, height_);
   } else {
-    drawScene(cams, sky);
-    lastSignature_ = devView_ ? 0 : sig;
+    ensureSceneTarget(sw, sh);
+    if (sig != heldSignature_ || lines) {
+      drawScene(cams, sky, sceneFbo_, sw, sh);
+      heldSignature_ = lastSignature_;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, sw, sh, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      sw == width_ && sh == height_ ? GL_NEAREST : GL_LINEAR);
   }
+  if (!held) heldSignature_ = 0;  // the held image is older than the window's
   DebugDraw::clear();
   // Software GL rasterises the 3D on its worker threads from here on while this thread lays
-  // the interface out; the copy below waits for them.
+  // the interface out.
   glFlush();
   ui_.begin();
   const UiScaling sc = uiScaling(Vec2(float(width_), float(height_)));
@@ -918,11 +916,7 @@ void GlRenderer::render() {
     ui_.text(line, r, 18.0f * sc.scale, 0, Color(1.0f, 1.0f, 0.3f, 1.0f));
   }
 
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
-  glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
-                    sceneW_ == width_ && sceneH_ == height_ ? GL_NEAREST : GL_LINEAR);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width_, height_);
   glDisable(GL_SCISSOR_TEST);
   ui_.flush(width_, height_);
@@ -931,8 +925,7 @@ void GlRenderer::render() {
 
 void GlRenderer::renderMessage(const std::string& message) {
   if (!ok_) return;
-  ensureTarget();
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width_, height_);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0.12f, 0.12f, 0.14f, 1);
@@ -947,10 +940,8 @@ void GlRenderer::renderMessage(const std::string& message) {
 }
 
 void GlRenderer::finishFrame() {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  drawnW_ = width_;
+  drawnH_ = height_;
   const auto shots = std::move(pendingShots_);
   pendingShots_.clear();
   for (const std::string& f : shots)
@@ -958,11 +949,12 @@ void GlRenderer::finishFrame() {
 }
 
 bool GlRenderer::readPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) const {
-  if (!fbo_) return false;
-  w = fboW_;
-  h = fboH_;
+  if (drawnW_ == 0) return false;
+  w = drawnW_;
+  h = drawnH_;
   std::vector<std::uint8_t> raw(std::size_t(w) * h * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
   rgba.resize(raw.size());

@@ -73,7 +73,8 @@ class GlRenderer : public FrameRenderer {
   // Draws a plain screen with `message` (the error screen) instead of the scene.
   void renderMessage(const std::string& message);
 
-  // The last frame, RGBA, top row first.
+  // The last frame, RGBA, top row first, from the window's back buffer: software GL keeps it
+  // after the swap, but a GPU driver may not, so a shot of a live game uses requestScreenshot.
   bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
   bool writePng(const std::string& file) const;
   // Written after the next frame is drawn.
@@ -132,12 +133,12 @@ class GlRenderer : public FrameRenderer {
 
   bool ok_ = false;
   int width_ = 1280, height_ = 720;
-  GLuint fbo_ = 0, colorRb_ = 0;
-  int fboW_ = 0, fboH_ = 0;
+  int drawnW_ = 0, drawnH_ = 0;  // [px] the frame last drawn into the window; 0: none yet
   GLuint sceneFbo_ = 0, sceneColorRb_ = 0, sceneDepthRb_ = 0;  // the 3D image, at render scale
   int sceneW_ = 0, sceneH_ = 0;        // [px] the 3D image, at render scale
   int sceneBufW_ = 0, sceneBufH_ = 0;  // [px] its buffers, the window's size
-  std::size_t lastSignature_ = 0;  // of the 3D image in sceneFbo_; 0: none
+  std::size_t lastSignature_ = 0;  // of the last frame's 3D image; 0: none
+  std::size_t heldSignature_ = 0;  // of the 3D image in sceneFbo_; 0: none
   Settings settings_;
   GLuint meshProg_ = 0, plainProg_ = 0, skyProg_ = 0, skyCubeProg_ = 0, lineProg_ = 0;
   GLuint skyVao_ = 0, lineVao_ = 0, lineVbo_ = 0, starCube_ = 0, whiteTex_ = 0;
@@ -166,10 +167,9 @@ class GlRenderer : public FrameRenderer {
   Stats stats_;
   std::vector<std::string> pendingShots_;
 
-  void ensureTarget();
   void ensureSceneTarget(int w, int h);
-  std::size_t signature(const std::vector<Camera*>& cams, const SkyMaterial* sky) const;
-  void drawScene(const std::vector<Camera*>& cams, const SkyMaterial* sky);
+  std::size_t signature(const std::vector<Camera*>& cams, const SkyMaterial* sky, int tw, int th) const;
+  void drawScene(const std::vector<Camera*>& cams, const SkyMaterial* sky, GLuint fbo, int tw, int th);
   GpuMesh* mesh(const std::string& key);
   GpuMesh upload(const MeshData& data);
   static GpuMesh boundsOf(const MeshData& data);  // bounding sphere only

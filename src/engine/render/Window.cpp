@@ -19,8 +19,8 @@ std::unique_ptr<Window> Window::open(const WindowConfig& c, std::string& error) 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  // The window only receives finished frames: the 3D has its own depth target.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  // The 3D is drawn straight into the window (a copy in costs a format conversion per pixel).
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (c.hidden) flags |= SDL_WINDOW_HIDDEN;
   std::unique_ptr<Window> w(new Window());

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -290,7 +292,15 @@ TEST_F(GlTest, StillWorldReusesTheLastImageAndAMoveRedrawsIt) {
   const std::vector<std::uint8_t> first = px;
   frame();
   EXPECT_TRUE(app->renderer().stats().reused);
-  EXPECT_EQ(px, first) << "the same picture";
+  // The held image is drawn into another colour format, which may round a value differently.
+  ASSERT_EQ(px.size(), first.size());
+  int worst = 0;
+  for (std::size_t i = 0; i < px.size(); ++i) worst = std::max(worst, std::abs(int(px[i]) - int(first[i])));
+  EXPECT_LE(worst, 1) << "the same picture";
+  const std::vector<std::uint8_t> held = px;
+  frame();
+  EXPECT_TRUE(app->renderer().stats().reused);
+  EXPECT_EQ(px, held) << "the held picture shown again";
   box->setPosition(Vec3(3, 0, 0));
   frame();
   EXPECT_FALSE(app->renderer().stats().reused);
