@@ -180,7 +180,7 @@ GLuint makeStarCube() {
 }
 
 constexpr int kSkyRows = 24;  // bands of the sky grid, 4 cells each
-constexpr std::size_t kTileAbove = 4096;  // triangles; a mesh with more comes in pieces
+constexpr std::size_t kTileAbove = 2048;  // triangles; a mesh with more comes in pieces
 constexpr int kTileGrid = 6;              // pieces along each side
 
 std::string sceneName(const GameObject& o) { return o.scene() ? o.scene()->name() : std::string("?"); }

@@ -265,7 +265,9 @@ bool buildNamedMesh(const std::string& name, MeshData& out) {
   } else if (name == "roof") {
     roof(out);
   } else if (name == "plane") {
-    plane(out, 96);
+    // Six cells to each of the renderer's ground pieces. Finer cells only made smaller patches,
+    // and thousands of sliver triangles towards the horizon cost software GL a third of a frame.
+    plane(out, 36);
   } else if (name == "quad") {
     addQuad(out, Vec3(-0.5f, -0.5f, 0), Vec3(0.5f, -0.5f, 0), Vec3(0.5f, 0.5f, 0), Vec3(-0.5f, 0.5f, 0),
             Vec3(0, 0, 1), Vec2(1.0f));

@@ -48,7 +48,7 @@ TEST(SplitIntoTiles, PiecesHoldEveryTriangleOnceWithItsOwnCorners) {
     std::sort(whole.begin(), whole.end());
     std::sort(joined.begin(), joined.end());
     EXPECT_EQ(joined, whole);
-    EXPECT_LT(corners, plane.vertices.size() + std::size_t(4 * 97 * grid)) << "only the corners a piece uses";
+    EXPECT_LT(corners, plane.vertices.size() + std::size_t(4 * 37 * grid)) << "only the corners a piece uses";
   }
 }
 
