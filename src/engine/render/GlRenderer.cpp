@@ -94,6 +94,7 @@ void main() {
 // grid's corners, which are close enough together that a pixel only interpolates colours.
 const char* kSkyVs = R"(#version 330 core
 uniform vec3 uRay[4];  // lower left, lower right, upper left, upper right
+uniform float uFrom;   // the grid's lowest edge on the viewport, 0..1 from the bottom
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -108,7 +109,7 @@ void main() {
   float y = vRay.y * inversesqrt(dot(vRay, vRay));
   float up = 1.0 - (1.0 - max(y, 0.0)) * (1.0 - max(y, 0.0));
   vColor = y >= 0.0 ? mix(uHorizon, uZenith, up) : mix(uHorizon, uGround, min(-y * 4.0, 1.0));
-  gl_Position = vec4(st * 2.0 - 1.0, 1.0, 1.0);
+  gl_Position = vec4(st.x * 2.0 - 1.0, mix(uFrom, 1.0, st.y) * 2.0 - 1.0, 1.0, 1.0);
 })";
 
 const char* kSkyFs = R"(#version 330 core
@@ -649,6 +650,30 @@ void GlRenderer::drawGroups(bool blended, bool late) {
   }
 }
 
+namespace {
+// The sky's gradient reaches its ground colour this far down (the sine of the ray's angle
+// under the horizon); the shaders' `min(-y * 4.0, 1.0)`.
+constexpr float kSkyGroundFrom = -0.25f;
+
+// The height on the viewport (0 at the bottom) below which every ray of the sky's four corner
+// rays (lower left, lower right, upper left, upper right) points at the plain ground colour.
+// The view's edges point higher than its middle, so they are the ones looked at; one row is
+// kept in hand for a tilted view.
+float skyFrom(const float* rays) {
+  constexpr int kRows = 64;
+  auto low = [&](int side, float t) {
+    const float* b = rays + 3 * side;
+    const float* u = rays + 3 * (side + 2);
+    const Vec3 r(b[0] + (u[0] - b[0]) * t, b[1] + (u[1] - b[1]) * t, b[2] + (u[2] - b[2]) * t);
+    const float len = glm::length(r);
+    return len > 0.0f && r.y / len <= kSkyGroundFrom;
+  };
+  int k = 0;
+  while (k <= kRows && low(0, float(k) / kRows) && low(1, float(k) / kRows)) ++k;
+  return float(std::max(k - 2, 0)) / kRows;
+}
+}  // namespace
+
 void GlRenderer::drawSky(const SkyMaterial& sky, const Mat4& view, const Mat4& proj) {
   Mat4 rotOnly = view;
   rotOnly[3] = Vec4(0, 0, 0, 1);
@@ -660,6 +685,13 @@ void GlRenderer::drawSky(const SkyMaterial& sky, const Mat4& view, const Mat4& p
     const Vec3 d = Vec3(w) / w.w;
     rays[3 * i] = d.x, rays[3 * i + 1] = d.y, rays[3 * i + 2] = d.z;
   }
+  // Below a ray about 14 degrees under the horizon the sky is its plain ground colour, which
+  // the camera's clear has put there already: the grid starts at the lowest row that is not.
+  // Filling pixels is most of what the sky costs, and a view down the track has a third of its
+  // height down there.
+  const float from = skyFrom(rays);
+  for (int i = 0; i < 2; ++i)
+    for (int k = 0; k < 3; ++k) rays[3 * i + k] += (rays[3 * (i + 2) + k] - rays[3 * i + k]) * from;
   const GLuint prog = sky.cube ? skyCubeProg_ : skyProg_;
   glDepthMask(GL_FALSE);
   glEnable(GL_DEPTH_TEST);
@@ -667,6 +699,7 @@ void GlRenderer::drawSky(const SkyMaterial& sky, const Mat4& view, const Mat4& p
   glDisable(GL_CULL_FACE);
   glUseProgram(prog);
   glUniform3fv(glGetUniformLocation(prog, "uRay"), 4, rays);
+  glUniform1f(glGetUniformLocation(prog, "uFrom"), from);
   glUniform3fv(glGetUniformLocation(prog, "uZenith"), 1, glm::value_ptr(sky.zenith));
   glUniform3fv(glGetUniformLocation(prog, "uHorizon"), 1, glm::value_ptr(sky.horizon));
   glUniform3fv(glGetUniformLocation(prog, "uGround"), 1, glm::value_ptr(sky.ground));
@@ -736,8 +769,11 @@ void GlRenderer::drawCamera(const Camera& cam, const SkyMaterial* sky, int tw, i
   const Mat4 proj = cam.projectionMatrix(float(w) / float(h));
   Vec3 fogColor(cam.clearColor);
   float fogDensity = 0.0015f;
-  if (cam.clearDepthOnly || sky) {
+  if (cam.clearDepthOnly) {
     glClear(GL_DEPTH_BUFFER_BIT);
+  } else if (sky) {
+    glClearColor(sky->ground.r, sky->ground.g, sky->ground.b, 1.0f);  // the sky's bottom, drawn no further
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   } else {
     glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

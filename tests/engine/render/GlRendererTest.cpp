@@ -17,6 +17,7 @@
 #include "engine/render/DebugDraw.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkyMaterial.h"
 #include "engine/render/TrackMesh.h"
 #include "engine/render/GlTestSupport.h"
 
@@ -259,6 +260,43 @@ TEST_F(GlTest, SkyFillsOnlyWhatNothingCoversForGradientAndCubeSkies) {
     const auto bottom = at(w / 2, h - 2);
     EXPECT_NE(top.r + top.g + top.b, 0) << "sky above";
     EXPECT_NE(std::tuple(top.r, top.g, top.b), std::tuple(bottom.r, bottom.g, bottom.b)) << "a gradient, not a fill";
+  }
+}
+
+// Far enough under the horizon the sky is its plain ground colour, and that part is left to
+// the clear: whatever the view's tilt, the picture must still run down without a seam.
+TEST_F(GlTest, SkyRunsIntoItsGroundColourWithoutASeamAtAnyTilt) {
+  SkyMaterial day;
+  ASSERT_TRUE(findSkyMaterial("day", day));
+  const auto byte = [](float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  struct Case {
+    const char* name;
+    Vec3 euler;
+    bool groundAtBottom;  // the lowest row is all ground colour
+  };
+  const Case cases[] = {{"level", Vec3(0), false},   {"down a little", Vec3(20, 0, 0), true},
+                        {"down steeply", Vec3(80, 0, 0), true}, {"up", Vec3(-40, 0, 0), false},
+                        {"rolled", Vec3(30, 0, 25), true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(load([&](Scene& s) {
+      s.skybox = "day";
+      camera(s, "Main", Vec3(0), c.euler);
+    }));
+    frame();
+    int worst = 0;  // the largest step between neighbouring rows
+    for (int x : {2, w / 2, w - 3})
+      for (int y = 1; y < h; ++y) {
+        const auto a = at(x, y - 1), b = at(x, y);
+        worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      }
+    EXPECT_LE(worst, 6) << "a smooth gradient";
+    const auto low = at(w / 2, h - 1);
+    if (c.groundAtBottom) {
+      EXPECT_NEAR(low.r, byte(day.ground.r), 2);
+      EXPECT_NEAR(low.g, byte(day.ground.g), 2);
+      EXPECT_NEAR(low.b, byte(day.ground.b), 2);
+    }
   }
 }
 
