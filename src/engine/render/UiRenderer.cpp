@@ -21,6 +21,7 @@ constexpr int kAtlasSize = 1024;   // [px], one channel
 constexpr int kFontRows = 768;     // rows given to the font
 constexpr int kCell = 128;         // sprite mask cells in two rows along the bottom, [px]
 constexpr int kCellsPerRow = kAtlasSize / kCell;
+constexpr float kSolid = -1.0f;    // texture coordinate of a quad that reads no texel
 constexpr float kMinTextPx = 14.0f;    // [px] on screen, the smallest text drawn where it fits
 constexpr float kCornerRadius = 12.0f;  // [reference px], the theme's rounded corner
 // The "rounded" mask's corner: a 22.4 texel arc one texel in from the cell's edge, inside the
@@ -51,7 +52,12 @@ in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uAtlas;
 out vec4 oColor;
-void main() { oColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r); })";
+void main() {
+  // A solid quad (u < 0) reads no texel: filtered reads are most of what a pixel of the
+  // interface costs software GL, and panels are mostly solid.
+  float mask = vUv.x < 0.0 ? 1.0 : textureLod(uAtlas, vUv, 0.0).r;
+  oColor = vec4(vColor.rgb, vColor.a * mask);
+})";
 
 bool hasHandle(const GameObject& o) {
   for (GameObject* c : o.children())
@@ -123,6 +129,10 @@ void UiRenderer::quad(float x0, float y0, float x1, float y1, float u0, float v0
   verts_.insert(verts_.end(), {a, b, cc, a, cc, d});
 }
 
+void UiRenderer::solid(float x0, float y0, float x1, float y1, const Color& c) {
+  quad(x0, y0, x1, y1, kSolid, kSolid, kSolid, kSolid, c);
+}
+
 // The sprite's atlas cell, its right edge cropped to `fill`.
 void UiRenderer::cell(Sprite s, float fill, float& u0, float& v0, float& u1, float& v1) const {
   const float inset = 0.5f;  // texels: keep linear filtering inside the cell
@@ -142,7 +152,10 @@ void UiRenderer::nineSlice(const Rect& r, const Color& c, Sprite s, float corner
   const float xs[4] = {r.min.x, r.min.x + corner, r.max.x - corner, r.max.x};
   const float ys[4] = {r.min.y, r.min.y + corner, r.max.y - corner, r.max.y};  // bottom up
   for (int j = 0; j < 3; ++j)    // bands from the bottom: mask rows from the bottom up
-    for (int i = 0; i < 3; ++i) quad(xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[2 - j], us[i + 1], vs[3 - j], c);
+    for (int i = 0; i < 3; ++i) {
+      if (i == 1 && j == 1 && s == Rounded) solid(xs[1], ys[1], xs[2], ys[2], c);  // inside the corners' arcs
+      else quad(xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[2 - j], us[i + 1], vs[3 - j], c);
+    }
 }
 
 void UiRenderer::rect(const Rect& r, const Color& c, Sprite s, float fill) {
@@ -153,9 +166,10 @@ void UiRenderer::rect(const Rect& r, const Color& c, Sprite s, float fill) {
     const float corner = std::min(corner_, std::min(r.size().x, r.size().y) * 0.5f);
     if (corner > 0.0f) return nineSlice(r, c, s, corner);
   }
+  const float x1 = r.min.x + (r.max.x - r.min.x) * fill;
+  if (s == Plain) return solid(r.min.x, r.min.y, x1, r.max.y, c);
   float u0, v0, u1, v1;
   cell(s, fill, u0, v0, u1, v1);
-  const float x1 = r.min.x + (r.max.x - r.min.x) * fill;
   // quad() puts v0 (the mask's top row) at the top edge.
   quad(r.min.x, r.min.y, x1, r.max.y, u0, v0, u1, v1, c);
 }
@@ -167,6 +181,7 @@ void UiRenderer::rect(const Rect& r, const Color& c, Sprite s, float fill, Vec2 
   if (fill <= 0.0f) return;
   float u0, v0, u1, v1;
   cell(s, fill, u0, v0, u1, v1);
+  if (s == Plain) u0 = v0 = u1 = v1 = kSolid;
   const float x1 = r.min.x + (r.max.x - r.min.x) * fill;
   const float cs = std::cos(radians), sn = std::sin(radians);
   const std::array<std::uint8_t, 4> rgba{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};

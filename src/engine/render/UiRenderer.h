@@ -63,6 +63,7 @@ class UiRenderer {
   std::set<std::string> warned_;  // one log line per unknown sprite name / bad alignment
 
   void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const Color& c);
+  void solid(float x0, float y0, float x1, float y1, const Color& c);  // a quad of flat colour
   void cell(Sprite s, float fill, float& u0, float& v0, float& u1, float& v1) const;
   void nineSlice(const Rect& r, const Color& c, Sprite s, float corner);
   Sprite spriteFor(const std::string& name);
