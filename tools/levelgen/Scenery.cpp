@@ -216,7 +216,7 @@ Obj hills(const ScenerySpec& s, const std::vector<Track>& tracks, std::vector<Sp
     const double size = rng.uniform(10, 45);
     group.child(Obj("patch" + std::to_string(i), "Patch" + std::to_string(i))
                     .pos({x, s.ground.center[1] + 0.02 + 0.005 * (i % 3), z}).rot({0, rng.uniform(0, 180), 0})
-                    .scale({size, 1, size * rng.uniform(0.5, 1.0)}).add(mesh("disc", patches[i % 3])));
+                    .scale({size, 1, size * rng.uniform(0.5, 1.0)}).add(mesh("patch", patches[i % 3])));
   }
   return group;
 }

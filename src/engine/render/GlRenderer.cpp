@@ -361,7 +361,7 @@ GlRenderer::Group& GlRenderer::group(const std::string& meshKey, const std::stri
     g.texture = tex;
     g.blend = blend;
     const std::string base = meshKey.substr(0, meshKey.find_first_of("~#"));
-    g.late = base == "plane" || base == "hill" || base == "disc";
+    g.late = base == "plane" || base == "hill" || base == "disc" || base == "patch";
     if (const std::string lo = lowDetailMesh(meshKey); !lo.empty()) g.low = &group(lo, tex, blend);
   }
   return g;

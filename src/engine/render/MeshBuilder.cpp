@@ -254,6 +254,8 @@ bool buildNamedMesh(const std::string& name, MeshData& out) {
     cone(out, 8);
   } else if (name == "disc") {
     disc(out, 24, 4);
+  } else if (name == "patch") {
+    disc(out, 20);
   } else if (name == "disc~lo") {
     disc(out, 16);
   } else if (name == "blob") {

@@ -8,6 +8,8 @@
 //   "crown"    a lumpy low-poly ball of radius about 0.5 (tree crowns), 20 faces
 //   "cone"     radius 0.5, height 1 along +Y, 8 faces (pines, roofs of kiosks)
 //   "disc"     radius 0.5 on XZ facing +Y (lakes, ponds, round platforms)
+//   "patch"    a disc in one ring of 20 sides: a shade of grass on the ground, small enough
+//              that fog needs no corners inside it
 //   "hill"     a faceted mound of radius 0.5 on XZ, base at y = 0, top at y = 1
 //   "roof"     a gabled roof 1 x 1 x 1, ridge along Z at the top, eaves along the X sides
 //   "blob"     a soft round shadow of radius 0.5 on XZ; drawn blended, after the opaque pass
