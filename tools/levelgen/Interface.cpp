@@ -14,21 +14,16 @@ Obj hudPanel(const std::string& id, const std::string& name, const Box& b, const
   return panel(id, name, b, color, "rounded");
 }
 
-ButtonStyle hudStyle() {
-  ButtonStyle s = kHudButtonStyle;
-  s.sprite = "rounded";
-  return s;
-}
 
 Obj hudButton(const std::string& id, const std::string& name, const Box& b, const std::string& caption, Json onClick) {
-  return button(id, name, b, caption, {std::move(onClick)}, hudStyle());
+  return button(id, name, b, caption, {std::move(onClick)}, kHudButtonStyle);
 }
 
 // An action button: its icon above, the word under it ("Label", small); an empty word leaves
 // the icon alone in the middle.
 Obj iconButton(const std::string& id, const std::string& name, const Box& b, const std::string& icon,
                const std::string& word, Json onClick) {
-  Obj o = button(id, name, b, "", {std::move(onClick)}, hudStyle());
+  Obj o = button(id, name, b, "", {std::move(onClick)}, kHudButtonStyle);
   const Box iconBox = word.empty() ? centred({0, 0}, {44, 44}) : corner({0.5, 1}, {0, -12}, {54, 54});
   o.child(widget(id + "_icon", "Icon", iconBox).add(image(kWhite, icon)));
   if (!word.empty()) o.child(label(id + "_label", "Label", {{0, 0}, {1, 0}, {0.5, 0}, {0, 8}, {0, 30}}, word, 20));

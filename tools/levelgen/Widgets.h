@@ -40,7 +40,7 @@ struct ButtonStyle {
   std::string sprite = "rounded";  // empty: a plain rectangle
   bool menuTint = true;            // hover lightens, press darkens; false: the engine's own tint
 };
-inline const ButtonStyle kHudButtonStyle{kHudButton, 26, "", false};
+inline const ButtonStyle kHudButtonStyle{kHudButton, 26, "rounded", false};  // the driving interface's buttons
 
 // A button; its caption is the child "Label".
 Obj button(const std::string& id, const std::string& name, const Box& b, const std::string& caption,
