@@ -14,7 +14,6 @@ Obj hudPanel(const std::string& id, const std::string& name, const Box& b, const
   return panel(id, name, b, color, "rounded");
 }
 
-
 Obj hudButton(const std::string& id, const std::string& name, const Box& b, const std::string& caption, Json onClick) {
   return button(id, name, b, caption, {std::move(onClick)}, kHudButtonStyle);
 }

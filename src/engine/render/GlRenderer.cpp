@@ -659,12 +659,10 @@ constexpr float kSkyGroundFrom = -0.25f;
 // rays (lower left, lower right, upper left, upper right) points at the plain ground colour.
 // The view's edges point higher than its middle, so they are the ones looked at; one row is
 // kept in hand for a tilted view.
-float skyFrom(const float* rays) {
+float skyFrom(const Vec3 (&rays)[4]) {
   constexpr int kRows = 64;
   auto low = [&](int side, float t) {
-    const float* b = rays + 3 * side;
-    const float* u = rays + 3 * (side + 2);
-    const Vec3 r(b[0] + (u[0] - b[0]) * t, b[1] + (u[1] - b[1]) * t, b[2] + (u[2] - b[2]) * t);
+    const Vec3 r = glm::mix(rays[side], rays[side + 2], t);
     const float len = glm::length(r);
     return len > 0.0f && r.y / len <= kSkyGroundFrom;
   };
@@ -678,27 +676,25 @@ void GlRenderer::drawSky(const SkyMaterial& sky, const Mat4& view, const Mat4& p
   Mat4 rotOnly = view;
   rotOnly[3] = Vec4(0, 0, 0, 1);
   const Mat4 inv = glm::inverse(proj * rotOnly);
-  float rays[12];
+  Vec3 rays[4];
   const Vec2 corners[4] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
   for (int i = 0; i < 4; ++i) {
     const Vec4 w = inv * Vec4(corners[i], 1.0f, 1.0f);
-    const Vec3 d = Vec3(w) / w.w;
-    rays[3 * i] = d.x, rays[3 * i + 1] = d.y, rays[3 * i + 2] = d.z;
+    rays[i] = Vec3(w) / w.w;
   }
   // Below a ray about 14 degrees under the horizon the sky is its plain ground colour, which
   // the camera's clear has put there already: the grid starts at the lowest row that is not.
   // Filling pixels is most of what the sky costs, and a view down the track has a third of its
   // height down there.
   const float from = skyFrom(rays);
-  for (int i = 0; i < 2; ++i)
-    for (int k = 0; k < 3; ++k) rays[3 * i + k] += (rays[3 * (i + 2) + k] - rays[3 * i + k]) * from;
+  for (int i = 0; i < 2; ++i) rays[i] = glm::mix(rays[i], rays[i + 2], from);
   const GLuint prog = sky.cube ? skyCubeProg_ : skyProg_;
   glDepthMask(GL_FALSE);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
   glUseProgram(prog);
-  glUniform3fv(glGetUniformLocation(prog, "uRay"), 4, rays);
+  glUniform3fv(glGetUniformLocation(prog, "uRay"), 4, glm::value_ptr(rays[0]));
   glUniform1f(glGetUniformLocation(prog, "uFrom"), from);
   glUniform3fv(glGetUniformLocation(prog, "uZenith"), 1, glm::value_ptr(sky.zenith));
   glUniform3fv(glGetUniformLocation(prog, "uHorizon"), 1, glm::value_ptr(sky.horizon));
