@@ -183,6 +183,16 @@ GLuint makeStarCube() {
 constexpr int kSkyRows = 24;  // bands of the sky grid, 4 cells each
 constexpr std::size_t kTileAbove = 2048;  // triangles; a mesh with more comes in pieces
 constexpr int kTileGrid = 6;              // pieces along each side
+// Triangles in one piece handed to software GL's rasteriser. Much smaller pieces cost more in
+// hand-overs than they win (a frame in fours draws was slower than in one); bigger ones keep
+// the workers idle longer while the first is sent.
+constexpr long kFlushTriangles = 8000;
+
+bool isSoftwareGl() {
+  const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string name = r ? r : "";
+  return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
+}
 
 std::string sceneName(const GameObject& o) { return o.scene() ? o.scene()->name() : std::string("?"); }
 
@@ -196,6 +206,7 @@ GlRenderer::GlRenderer() {
   skyProg_ = gl::program("sky", skyVs.c_str(), kSkyFs);
   skyCubeProg_ = gl::program("sky cube", skyVs.c_str(), kSkyCubeFs);
   lineProg_ = gl::program("lines", kLineVs, kLineFs);
+  softwareGl_ = isSoftwareGl();  // a tiled GPU would write its tiles out at every flush
   ok_ = meshProg_ && plainProg_ && skyProg_ && skyCubeProg_ && lineProg_ && ui_.init();
   glGenVertexArrays(1, &skyVao_);
   glGenVertexArrays(1, &lineVao_);
@@ -647,6 +658,11 @@ void GlRenderer::drawGroups(bool blended, bool late) {
     glDrawElementsInstanced(GL_TRIANGLES, d.mesh->indexCount, d.mesh->indexType, nullptr, GLsizei(g.visible.size()));
     ++stats_.drawCalls;
     stats_.instances += int(g.visible.size());
+    trianglesUnflushed_ += long(d.mesh->indexCount / 3) * long(g.visible.size());
+    if (softwareGl_ && trianglesUnflushed_ >= kFlushTriangles) {
+      glFlush();
+      trianglesUnflushed_ = 0;
+    }
   }
 }
 
@@ -934,6 +950,7 @@ void GlRenderer::render() {
   // Software GL rasterises the 3D on its worker threads from here on while this thread lays
   // the interface out.
   glFlush();
+  trianglesUnflushed_ = 0;
   ui_.begin();
   const UiScaling sc = uiScaling(Vec2(float(width_), float(height_)));
   ui_.setLargeText(Engine::exists() && Engine::current().ui().largeText);

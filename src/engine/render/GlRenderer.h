@@ -155,6 +155,10 @@ class GlRenderer : public FrameRenderer {
   std::vector<PassDraw> passDraws_;      // the draws of one drawGroups call
   std::vector<Instance> passInstances_;  // their instances, uploaded at once into passVbo_
   GLuint passVbo_ = 0;
+  // Software GL bins a frame on this thread and rasterises it on its workers only at a flush:
+  // handing it over in pieces lets them start while the rest is still being sent.
+  bool softwareGl_ = false;
+  long trianglesUnflushed_ = 0;  // sent since the last hand-over
   std::map<std::string, GLuint> textures_;
   std::map<std::uint64_t, TrackCache> tracks_;
   std::set<std::string> warned_;
