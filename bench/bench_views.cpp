@@ -168,8 +168,12 @@ long busiestFrame(int level) {
   long frame = 0;
   while (frame < kLongestLevel && g.playing()) {
     g.app->frame(1.0 / 60);
-    looks.emplace_back(frame, g.app->renderer().stats().instances);
-    ++frame;
+    const int meshes = g.app->renderer().stats().instances;
+    // A picture that stands still (a station scene waiting for the doors to be opened) is
+    // shown again from the next frame on, not drawn: not a busy stretch.
+    g.app->frame(1.0 / 60);
+    if (!g.app->renderer().stats().reused) looks.emplace_back(frame, meshes);
+    frame += 2;
     frame += g.drive(kSampleFrames);
   }
   long best = 0;

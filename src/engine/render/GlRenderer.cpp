@@ -184,7 +184,7 @@ constexpr int kSkyRows = 24;  // bands of the sky grid, 4 cells each
 constexpr std::size_t kTileAbove = 2048;  // triangles; a mesh with more comes in pieces
 constexpr int kTileGrid = 6;              // pieces along each side
 // Triangles in one piece handed to software GL's rasteriser. Much smaller pieces cost more in
-// hand-overs than they win (a frame in fours draws was slower than in one); bigger ones keep
+// hand-overs than they win (a flush every four draws was slower than none); bigger ones keep
 // the workers idle longer while the first is sent.
 constexpr long kFlushTriangles = 8000;
 
