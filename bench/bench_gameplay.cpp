@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Registry.h"
+#include "app/registry/Registry.h"
 #include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
