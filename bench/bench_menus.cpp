@@ -18,7 +18,7 @@ using namespace engine;
 
 namespace {
 
-const std::string kAssets = std::string(NEXTSTOP_SOURCE_DIR) + "/assets";
+const std::string kAssets = std::string(NEXTSTOP_ASSETS_DIR);
 
 void prepare() {
   Log::setQuiet(true);

@@ -21,7 +21,7 @@ using namespace engine;
 
 namespace {
 
-const std::string kAssets = std::string(NEXTSTOP_SOURCE_DIR) + "/assets";
+const std::string kAssets = std::string(NEXTSTOP_ASSETS_DIR);
 
 // GamePlay on level 1, live, after its first frame. With `everyLevel` every level's stations
 // are switched on, so the sources see the whole scene's platforms.

@@ -43,7 +43,7 @@ double processCpuMs() {
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
-const std::string kAssets = std::string(NEXTSTOP_SOURCE_DIR) + "/assets";
+const std::string kAssets = std::string(NEXTSTOP_ASSETS_DIR);
 
 double sinceMs(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();

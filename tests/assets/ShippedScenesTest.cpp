@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kAssets = fs::path(NEXTSTOP_SOURCE_DIR) / "assets";
+const fs::path kAssets = fs::path(NEXTSTOP_ASSETS_DIR);
 
 std::vector<std::string> shippedScenes() {
   std::vector<std::string> out;

@@ -24,7 +24,7 @@ using namespace engine;
 
 namespace {
 
-const std::string kAssets = std::string(NEXTSTOP_SOURCE_DIR) + "/assets";
+const std::string kAssets = std::string(NEXTSTOP_ASSETS_DIR);
 constexpr double kDt = 1.0 / 30;
 constexpr double kDriveSeconds = 60.0;
 constexpr float kOnTrack = 0.5f;  // [units] from the rails' centre line

@@ -24,7 +24,7 @@ using namespace engine;
 
 namespace {
 
-const std::string kAssets = std::string(NEXTSTOP_SOURCE_DIR) + "/assets";
+const std::string kAssets = std::string(NEXTSTOP_ASSETS_DIR);
 constexpr double kDt = 1.0 / 60;
 constexpr double kSpareShare = 0.25;  // of the level's time limit
 constexpr double kStarShare = 0.65;   // xp of totalxp: three stars
