@@ -350,6 +350,7 @@ void SceneManager::endOfFrame() {
   if (pending_) {
     const std::string name = *pending_;
     pending_.reset();
+    if (beforeLoad_) beforeLoad_(name);
     std::string error;
     if (!loadSceneNow(name, error)) {
       lastError_ = error;

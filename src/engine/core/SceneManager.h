@@ -51,6 +51,9 @@ class SceneManager {
   bool loadStartSceneNow(std::string_view nameOrPath, std::string& error);
   bool loadPending() const { return pending_.has_value(); }
   const std::string& lastLoadError() const { return lastError_; }  // set when a deferred load failed
+  // Called at the end of a frame right before a requested load is carried out, with the scene's
+  // name: the old scene is still there and nothing of the new one has run.
+  void setBeforeLoad(std::function<void(const std::string& name)> observer) { beforeLoad_ = std::move(observer); }
 
   Scene* activeScene() const { return active_.get(); }
   Scene& persistentScene() { return *persistent_; }
@@ -100,6 +103,7 @@ class SceneManager {
   std::unique_ptr<Scene> persistent_;
   std::optional<std::string> pending_;
   std::string lastError_;
+  std::function<void(const std::string&)> beforeLoad_;
   std::vector<Component*> live_;
   std::vector<GameObject*> doomedObjects_;
   std::vector<Component*> doomedComponents_;

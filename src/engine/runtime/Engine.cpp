@@ -98,6 +98,7 @@ void Engine::frame(double unscaledDt) {
   if (renderer_) renderer_->render();
 
   scenes_->endOfFrame();
+  if (frameEnd_) frameEnd_(unscaledDt);
 }
 
 }  // namespace engine

@@ -57,6 +57,12 @@ class Engine {
   // Step 1: called at the start of every frame to fill Input (window events, script actions).
   void setInputSource(std::function<void()> source) { inputSource_ = std::move(source); }
   void setRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
+  // After the frame's last step (the scene load included), with its unscaled delta: a replay
+  // recorder reads the frame's input journal here.
+  void setFrameEndObserver(std::function<void(double unscaledDt)> observer) { frameEnd_ = std::move(observer); }
+  // Scaled time not yet stepped by the fixed steps [s]; a replay starts from the recorded value.
+  double fixedAccumulator() const { return fixedAccumulator_; }
+  void setFixedAccumulator(double seconds) { fixedAccumulator_ = seconds; }
   // The interface is laid out for this many pixels (the window's drawable size; headless
   // runs keep the reference 1280x720 unless told otherwise).
   void setScreenSize(Vec2 pixels) { screenSize_ = pixels; }
@@ -85,6 +91,7 @@ class Engine {
   std::function<void()> inputSource_;
   FrameRenderer* renderer_ = nullptr;
   double fixedAccumulator_ = 0.0;  // scaled seconds not yet stepped, in [s]
+  std::function<void(double)> frameEnd_;
   bool quit_ = false;
   Engine* previous_ = nullptr;
 };
