@@ -13,7 +13,7 @@
 #include "engine/audio/MixerOutput.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/render/WindowApp.h"
+#include "engine/runtime/WindowApp.h"
 #include "flow/Autopilot.h"
 
 namespace app {
