@@ -88,6 +88,7 @@ std::unique_ptr<Scene> SceneManager::build(const BuildScene& which, std::string&
 }
 
 bool SceneManager::loadNow(const BuildScene& which, std::string& error) {
+  if (beforeLoad_) beforeLoad_(which.name);
   auto s = build(which, error);
   if (!s) return false;
   swapIn(std::move(s));
@@ -350,7 +351,6 @@ void SceneManager::endOfFrame() {
   if (pending_) {
     const std::string name = *pending_;
     pending_.reset();
-    if (beforeLoad_) beforeLoad_(name);
     std::string error;
     if (!loadSceneNow(name, error)) {
       lastError_ = error;

@@ -51,8 +51,8 @@ class SceneManager {
   bool loadStartSceneNow(std::string_view nameOrPath, std::string& error);
   bool loadPending() const { return pending_.has_value(); }
   const std::string& lastLoadError() const { return lastError_; }  // set when a deferred load failed
-  // Called at the end of a frame right before a requested load is carried out, with the scene's
-  // name: the old scene is still there and nothing of the new one has run.
+  // Called right before any load is carried out (a deferred one at the end of a frame, or one
+  // now), with the scene's name: the old scene is still there and nothing of the new one ran.
   void setBeforeLoad(std::function<void(const std::string& name)> observer) { beforeLoad_ = std::move(observer); }
 
   Scene* activeScene() const { return active_.get(); }
