@@ -45,6 +45,7 @@ int runWindowed(const Options& o) {
     return 0;
   }
   engine::Engine e;
+  seedRandom(e, o);
   std::string error;
   auto store = openStore(o, error);
   if (!store) {
