@@ -10,7 +10,7 @@ namespace drivers {
 
 ReplayRecorder::ReplayRecorder(engine::Engine& engine, int autopilot) : engine_(engine), autopilot_(autopilot) {
   engine_.input().setJournaling(true);
-  engine_.scenes().setBeforeLoad([this](const std::string& scene) { beforeLoad(scene); });
+  engine_.scenes().setBeforeLoad([this](const std::string& scene, bool atFrameEnd) { beforeLoad(scene, atFrameEnd); });
   engine_.setFrameEndObserver([this](double dt) { frameEnd(dt); });
 }
 
@@ -20,7 +20,7 @@ ReplayRecorder::~ReplayRecorder() {
   engine_.setFrameEndObserver(nullptr);
 }
 
-void ReplayRecorder::start() {
+void ReplayRecorder::start(bool atFrameEnd) {
   Replay r;
   r.game = NEXTSTOP_VERSION;
   r.seed = engine_.random().next();
@@ -35,7 +35,7 @@ void ReplayRecorder::start() {
   run_ = std::move(r);
   phase_ = Phase::Playing;
   resultSeconds_ = 0.0;
-  skipFrame_ = true;
+  skipFrame_ = atFrameEnd;
 }
 
 double ReplayRecorder::timeLeft() const {
@@ -70,14 +70,14 @@ void ReplayRecorder::finish() {
   if (finished_ && !r.frames.empty()) finished_(std::move(r));
 }
 
-void ReplayRecorder::beforeLoad(const std::string& scene) {
+void ReplayRecorder::beforeLoad(const std::string& scene, bool atFrameEnd) {
   if (run_ && phase_ == Phase::Playing && scene == "LevelEnd") {
     run_->outcome.timeLeft = timeLeft();  // the countdown is still there to read
     phase_ = Phase::Result;
     return;
   }
   finish();
-  if (scene == "GamePlay") start();
+  if (scene == "GamePlay") start(atFrameEnd);
 }
 
 void ReplayRecorder::frameEnd(double dt) {

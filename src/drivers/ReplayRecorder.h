@@ -43,12 +43,12 @@ class ReplayRecorder {
   std::optional<Replay> run_;
   Phase phase_ = Phase::Playing;
   double resultSeconds_ = 0.0;  // unscaled [s] of the result scene recorded so far
-  bool skipFrame_ = false;      // the frame that loaded "GamePlay" belongs to the scene before
+  bool skipFrame_ = false;      // the frame that loaded "GamePlay" at its end belongs to the scene before
   std::function<void(Replay&&)> finished_;
 
-  void beforeLoad(const std::string& scene);
+  void beforeLoad(const std::string& scene, bool atFrameEnd);
   void frameEnd(double dt);
-  void start();
+  void start(bool atFrameEnd);
   void noteOutcome(Replay& r) const;
   double timeLeft() const;
 };

@@ -6,12 +6,8 @@
 #include "driving/Train.h"
 #include "driving/WayPath.h"
 #include "engine/core/Log.h"
-<<<<<<< HEAD
 #include "level/TrainDoors.h"
-=======
 #include "engine/core/Random.h"
-#include "level/TrainAnimManager.h"
->>>>>>> e883bb4 (One seeded random source for every random choice: --seed N, else a drawn seed logged as 'seed: N')
 #include "engine/core/SceneManager.h"
 #include "progress/GameData.h"
 #include "progress/ProgressKeys.h"

@@ -13,6 +13,7 @@
 #include "drivers/Replay.h"
 #include "drivers/ReplayPlayer.h"
 #include "drivers/ReplayRecorder.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Engine.h"
@@ -34,6 +35,7 @@ struct Trace {
   int firstPassenger = -1, secondPassenger = -1;
   Vec3 train{0.0f};  // the lead car where the level was last seen [world units]
   std::size_t frames = 0;
+  bool crashed = false;  // the train hit a road vehicle or a standing train
 };
 
 void look(Engine& e, Trace& t) {
@@ -54,6 +56,8 @@ struct Driving {
   bool randomInput;   // keys, pad and pointer at random; else the throttle held open or left shut
   bool throttleOpen;
   double seconds;     // stop recording here if the run has not ended [s]
+  const char* end;    // the store's "LevelEnd" the run comes to
+  bool crash;         // and whether it came there by a crash
 };
 
 void randomPresses(std::mt19937& rng, Input& in) {
@@ -85,6 +89,7 @@ void setUpLevel(Engine& e, int level) {
 }
 
 Replay record(const Driving& d, std::uint32_t seed, Trace& seen) {
+  LogCapture log;
   Engine e;
   e.random().reseed(seed);
   setUpLevel(e, d.level);
@@ -95,10 +100,15 @@ Replay record(const Driving& d, std::uint32_t seed, Trace& seen) {
   EXPECT_TRUE(e.scenes().loadStartSceneNow("GamePlay", err)) << err;
   std::mt19937 rng(seed);
   std::uniform_real_distribution<double> dt(d.dtLow, d.dtHigh);
+  long frame = 0;
   e.setInputSource([&] {
     Input& in = e.input();
+    ++frame;
+    // The objective dialog first: its OK, clicked as a player would, once the text is in.
+    if (frame == 150) in.pressPointer(Vec2(640.0f, 535.0f));
+    if (frame == 151) in.releasePointer(Vec2(640.0f, 535.0f));
     if (d.randomInput) randomPresses(rng, in);
-    else if (d.throttleOpen && !in.key(Key::Up)) in.pressKey(Key::Up);
+    else if (d.throttleOpen && frame > 160 && !in.key(Key::Up)) in.pressKey(Key::Up);
     if (d.autopilot == 2) drivers::Autopilot::engageAll();
   });
   double t = 0;
@@ -111,6 +121,7 @@ Replay record(const Driving& d, std::uint32_t seed, Trace& seen) {
   recorder.finish();
   e.setInputSource(nullptr);
   seen.store = e.prefs().entries();
+  seen.crashed = log.contains("TrafficBuss") || log.contains("Accident");
   EXPECT_TRUE(done) << "the recorder handed over no run";
   seen.frames = done ? done->frames.size() : 0;
   return done.value_or(Replay{});
@@ -146,11 +157,11 @@ void expectSame(const Trace& a, const Trace& b) {
 
 const Driving kDrivings[] = {
     // A player who cannot make up their mind: keys, pad and pointer at random, frames uneven.
-    {"RandomInputsAndUnevenFrames", 3, 0, 0.5 / 60, 2.0 / 60, true, false, 45.0},
-    // Straight through the closed crossing into its bus.
-    {"ThrottleOpenIntoTheCrossing", 2, 0, 0.8 / 60, 1.0 / 20, false, true, 240.0},
+    {"RandomInputsAndUnevenFrames", 3, 0, 0.5 / 60, 2.0 / 60, true, false, 45.0, "", false},
+    // Full throttle from the start: past the first stop, which fails the level.
+    {"ThrottleOpenPastTheFirstStop", 2, 0, 0.8 / 60, 1.0 / 20, false, true, 240.0, "GameOver", false},
     // Standing until the countdown runs out.
-    {"StandingUntilTheTimeIsUp", 1, 0, 1.0 / 30, 1.0 / 8, false, false, 600.0},
+    {"StandingUntilTheTimeIsUp", 1, 0, 1.0 / 30, 1.0 / 8, false, false, 600.0, "GameOver", false},
 };
 
 class ReplayRuns : public ::testing::TestWithParam<Driving> {};
@@ -160,8 +171,11 @@ TEST_P(ReplayRuns, PlayBackFrameForFrameFromTheFileAlone) {
   Trace recorded;
   const Replay r = record(d, 7, recorded);
   ASSERT_GT(r.frames.size(), 100u);
-  std::cout << "[ replay   ] " << d.name << ": " << r.frames.size() << " frames, " << r.seconds() << " s, end ""
-            << r.outcome.end << "", " << writeReplay(r).size() << " bytes\n";
+  std::cout << "[ replay   ] " << d.name << ": " << r.frames.size() << " frames, " << r.seconds() << " s, end \""
+            << r.outcome.end << "\", " << drivers::writeReplay(r).size() << " bytes, train at (" << recorded.train.x << ", "
+            << recorded.train.z << ")\n";
+  EXPECT_EQ(r.outcome.end, d.end);
+  EXPECT_EQ(recorded.crashed, d.crash);
   expectSame(recorded, replay(r));
 }
 
@@ -176,7 +190,7 @@ class ReplayLevels : public ::testing::TestWithParam<int> {};
 TEST_P(ReplayLevels, TheAutopilotsRunEndsTheSameWhenPlayedBack) {
   const int level = GetParam();
   const double limit = 60.0 * progress::data::layoutFor(level)->timeLimitMinutes;
-  const Driving d{"autopilot", level, 2, 1.0 / 40, 1.0 / 24, false, false, limit + 30.0};
+  const Driving d{"autopilot", level, 2, 1.0 / 30, 1.0 / 15, false, false, limit + 30.0, "complete", false};
   Trace recorded;
   const Replay r = record(d, 100 + static_cast<std::uint32_t>(level), recorded);
   EXPECT_NE(r.outcome.end, "") << "the run reached no end";
