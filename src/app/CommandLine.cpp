@@ -130,7 +130,7 @@ class Parser {
       return {};
     }
     if (a == "--scene" || a == "--prefs" || a == "--log" || a == "--assets" || a == "--script" ||
-        a == "--until-scene" || a == "--screenshot") {
+        a == "--until-scene" || a == "--screenshot" || a == "--replay") {
       if (!once(a, err) || !value(a, v, err)) return err;
       if (v.empty()) return a + " needs a non-empty value";
       if (a == "--until-scene") headlessOnly_.insert(a);
@@ -141,6 +141,7 @@ class Parser {
       else if (a == "--assets") o.assetsDir = v;
       else if (a == "--script") o.scriptPath = v;
       else if (a == "--until-scene") o.untilScene = v;
+      else if (a == "--replay") o.replayPath = v;
       else o.screenshotPath = v;
       return {};
     }
@@ -204,6 +205,14 @@ class Parser {
     if (o.help || o.version) return {};
     if (o.headless && !windowOnly_.empty()) return *windowOnly_.begin() + " needs the window (leave out --headless)";
     if (!o.headless && !headlessOnly_.empty()) return *headlessOnly_.begin() + " is only for --headless runs";
+    if (!o.replayPath.empty()) {
+      // A replay brings its own store, seed, scene and input.
+      const std::string why = "--replay plays its run as recorded: leave out ";
+      for (const char* other : {"--prefs", "--scene", "--seed", "--script", "--dt", "--until-scene"})
+        if (seen_.count(other)) return why + other;
+      if (o.autopilot) return why + "--autopilot";
+      if (!o.sets.empty()) return why + "the --set-* options";
+    }
     return {};
   }
 };
@@ -251,6 +260,8 @@ Common options
                       $NEXTSTOP_ASSETS, else the assets/ beside the binary (a build
                       folder's own), else PREFIX/share/nextstop/assets when installed)
   --no-ads            no adverts in this run (headless runs never show any)
+  --replay FILE       play a recorded run back frame for frame: its own store (never yours),
+                      seed, level, train and input; headless it prints the outcome
   --seed N            the seed of every random choice of the game (the passengers, the
                       sky), 0..4294967295; without it one is drawn. Either way the log
                       says "seed: N", so a run can be repeated with the same seed

@@ -35,6 +35,7 @@ struct Options {
   double dt = 1.0 / 60.0;    // unscaled [s] per frame
   std::string untilScene;    // stop after the first frame of this scene
   std::string scriptPath;
+  std::string replayPath;    // --replay: play this recorded run (both modes)
   bool dumpPrefs = false;
   bool autopilot = false;    // the autopilot drives the gameplay scene
 

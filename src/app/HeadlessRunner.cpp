@@ -1,5 +1,7 @@
 #include "app/HeadlessRunner.h"
 
+#include "app/ReplayRunner.h"
+
 #include "app/Startup.h"
 
 #include <filesystem>
@@ -174,10 +176,12 @@ int HeadlessRunner::finish() {
   return 0;
 }
 
-void HeadlessRunner::dumpPrefs() {
+void HeadlessRunner::dumpPrefs() { printPrefs(engine_->prefs(), out_); }
+
+void printPrefs(const engine::PrefsStore& store, std::ostream& out) {
   nlohmann::json prefs = nlohmann::json::object();
-  for (const auto& [key, value] : engine_->prefs().entries()) prefs[key] = typedValue(value);
-  out_ << nlohmann::json{{"prefs", prefs}}.dump() << '\n' << std::flush;
+  for (const auto& [key, value] : store.entries()) prefs[key] = typedValue(value);
+  out << nlohmann::json{{"prefs", prefs}}.dump() << '\n' << std::flush;
 }
 
 int runCommandLine(const std::vector<std::string>& args, const std::optional<std::string>& envAssets,
@@ -195,6 +199,7 @@ int runCommandLine(const std::vector<std::string>& args, const std::optional<std
     out << versionText() << std::flush;
     return 0;
   }
+  if (!r.options.replayPath.empty() && r.options.headless) return runReplayHeadless(r.options, out, err);
   if (!r.options.headless) return runWindowed(r.options);
   HeadlessRunner runner(r.options, out, err);
   return runner.run();

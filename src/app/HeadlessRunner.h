@@ -18,6 +18,9 @@
 
 namespace app {
 
+// Every key of `store` as one JSON line: {"prefs": {"KEY": {"int": 3}, ...}} (--dump-prefs).
+void printPrefs(const engine::PrefsStore& store, std::ostream& out);
+
 // What a run did (the placeholder window prints it; tests read it).
 struct RunReport {
   int exitCode = 0;

@@ -16,8 +16,25 @@
 #include "engine/platform/SingleInstance.h"
 #include "engine/runtime/WindowApp.h"
 #include "drivers/Autopilot.h"
+#include "drivers/ReplayRecorder.h"
+#include "app/ReplayRunner.h"
 
 namespace app {
+namespace {
+
+void shareRunSoFar(const drivers::ReplayRecorder& recorder) {
+  const std::optional<drivers::Replay> run = recorder.sofar();
+  if (!run) {
+    engine::Log::info("replay: no level is being played; nothing to save");
+    return;
+  }
+  std::string error;
+  const std::string path = shareRun(*run, error);
+  if (path.empty()) engine::Log::warn("replay: could not save the run: " + error);
+  else engine::Log::info("replay: saved the run so far to " + path);
+}
+
+}  // namespace
 
 int runWindowed(const Options& o) {
   if (!o.logPath.empty() && !engine::Log::setFile(o.logPath)) {
@@ -82,14 +99,21 @@ int runWindowed(const Options& o) {
   c.seconds = o.seconds.value_or(0.0);
   c.screenshot = o.screenshotPath;
   c.showRequested = [&instance] { return instance.showRequested(); };
-  if (player || o.autopilot) {
-    // The frame's start on the unscaled clock: the sum of the frames before it.
-    c.inputHook = [&](engine::Input& in) {
-      if (player) player->applyDue(e.time().unscaledTime, e.scenes(), in);
-      if (o.autopilot) drivers::Autopilot::engageAllOnce();
-    };
+  // Every level run is recorded, except a scripted one (its slider and button actions are not
+  // input the replay could give back).
+  std::optional<drivers::ReplayRecorder> recorder;
+  if (!player) {
+    recorder.emplace(e, o.autopilot ? 1 : 0);
+    recorder->onFinished([](drivers::Replay&& run) { keepRun(run); });
   }
+  // The frame's start on the unscaled clock: the sum of the frames before it.
+  c.inputHook = [&](engine::Input& in) {
+    if (player) player->applyDue(e.time().unscaledTime, e.scenes(), in);
+    if (o.autopilot) drivers::Autopilot::engageAllOnce();
+    if (recorder && e.bindings().down(engine::Action::SaveReplay, in)) shareRunSoFar(*recorder);
+  };
   const int code = engine::runWindowed(e, c);
+  if (recorder) recorder->finish();
   if (player && player->pending() > 0)
     engine::Log::info("nextstop: " + std::to_string(player->pending()) + " script action(s) came after the end");
   if (!e.prefs().save()) {  // a clean exit saves

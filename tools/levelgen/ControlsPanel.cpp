@@ -23,7 +23,8 @@ const Rgba kBox{0.08, 0.10, 0.14, 0.97};  // the rows must not show through the 
 const engine::Action kOrder[] = {
     engine::Action::ThrottleUp, engine::Action::ThrottleDown, engine::Action::Throttle,  engine::Action::Brake,
     engine::Action::Horn,       engine::Action::Camera,       engine::Action::Pause,     engine::Action::OpenDoors,
-    engine::Action::Autopilot,  engine::Action::Screenshot,   engine::Action::MenuUp,    engine::Action::MenuDown,
+    engine::Action::Autopilot,  engine::Action::Screenshot,   engine::Action::SaveReplay, engine::Action::MenuUp,
+    engine::Action::MenuDown,
     engine::Action::MenuLeft,   engine::Action::MenuRight,    engine::Action::MenuConfirm, engine::Action::MenuBack,
 };
 static_assert(sizeof(kOrder) / sizeof(kOrder[0]) == engine::kActionCount);

@@ -23,6 +23,7 @@ constexpr ActionInfo kActions[] = {
     {"Horn", "Horn", kDriving},                {"Camera", "Camera", kDriving},
     {"Pause", "Pause", kDriving},              {"OpenDoors", "Open doors", kDriving},
     {"Autopilot", "Autopilot", kDriving},      {"Screenshot", "Screenshot", kDriving | kMenu},
+    {"SaveReplay", "Save replay", kDriving},
     {"MenuUp", "Menu up", kMenu},              {"MenuDown", "Menu down", kMenu},
     {"MenuLeft", "Menu left", kMenu},          {"MenuRight", "Menu right", kMenu},
     {"MenuConfirm", "Menu confirm", kMenu},    {"MenuBack", "Menu back", kMenu},
@@ -244,6 +245,7 @@ std::vector<InputBinding> ActionMap::defaults(Action a) {
     case Action::OpenDoors: return {B::ofKey(Key::O), B::ofPad(PadButton::RightShoulder)};
     case Action::Autopilot: return {B::ofKey(Key::P)};
     case Action::Screenshot: return {B::ofKey(Key::F9)};
+    case Action::SaveReplay: return {B::ofKey(Key::F10)};
     case Action::MenuUp: return {B::ofKey(Key::Up), B::ofPad(PadButton::DpadUp)};
     case Action::MenuDown: return {B::ofKey(Key::Down), B::ofPad(PadButton::DpadDown)};
     case Action::MenuLeft: return {B::ofKey(Key::Left), B::ofPad(PadButton::DpadLeft)};

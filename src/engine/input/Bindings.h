@@ -24,7 +24,7 @@ namespace engine {
 class PrefsStore;
 
 enum class Action {
-  ThrottleUp, ThrottleDown, Throttle, Brake, Horn, Camera, Pause, OpenDoors, Autopilot, Screenshot,
+  ThrottleUp, ThrottleDown, Throttle, Brake, Horn, Camera, Pause, OpenDoors, Autopilot, Screenshot, SaveReplay,
   MenuUp, MenuDown, MenuLeft, MenuRight, MenuConfirm, MenuBack, Count
 };
 constexpr std::size_t kActionCount = static_cast<std::size_t>(Action::Count);
