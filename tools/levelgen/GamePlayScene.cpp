@@ -97,10 +97,17 @@ struct Clip {
   const char* synth;
   double length;
 };
+// Names of content/sounds.json; the lengths are the rendered files'.
 const Clip kClips[] = {
-    {"clip_engine", "engine", 2.0}, {"clip_brake", "brake", 1.2}, {"clip_horn", "horn", 2.0},
-    {"clip_click", "click", 0.1},   {"clip_music", "music", 30.0}, {"clip_door", "door", 1.5},
-    {"clip_coins", "coins", 0.8},
+    {"clip_engine", "engine_road", 2.0},        {"clip_brake", "brake", 1.5},
+    {"clip_horn", "horn", 2.0},                 {"clip_click", "click", 0.1},
+    {"clip_music", "music_drive", 137.14},      {"clip_door", "door", 1.5},
+    {"clip_coins", "coins", 0.8},               {"clip_engine_diesel", "engine_diesel", 4.0},
+    {"clip_engine_steam", "engine_steam", 4.0}, {"clip_engine_electric", "engine_electric", 4.0},
+    {"clip_squeal", "squeal", 2.0},             {"clip_clack", "clack", 0.4},
+    {"clip_chime", "chime", 1.2},               {"clip_hubbub", "hubbub", 8.0},
+    {"clip_bell", "bell", 2.0},                 {"clip_sting_complete", "sting_complete", 2.6},
+    {"clip_sting_failed", "sting_failed", 2.6}, {"clip_crash", "crash", 2.5},
 };
 
 Obj audioClips() {
@@ -108,7 +115,7 @@ Obj audioClips() {
   for (const Clip& c : kClips) {
     Json clip = component("AudioClip");
     clip["clipName"] = c.synth;
-    clip["synth"] = c.synth;
+    clip["sound"] = c.synth;
     clip["length"] = c.length;
     group.child(Obj(c.id, std::string(c.synth) + "Clip").add(std::move(clip)));
   }

@@ -40,7 +40,7 @@ void starSlot(Obj& dialogue, int i, std::vector<std::string>& stars) {
 Json buildLevelEnd(const MenusContent& c) {
   std::vector<Json> trains;
   std::vector<Obj> roots = backdrop(c, "LevelEnd", trains);
-  roots.push_back(clips());
+  roots.push_back(clips(false));  // its `background` plays the menus' track
 
   Obj ui = canvas("canvas", "ResultCanvas", 0);
   ui.child(coinBadge("coins", "result_cash", corner({1, 1}, {-24, -24}, {240, 64})));

@@ -640,7 +640,7 @@ std::vector<Obj> tracksideRoots(const TracksidePlan& plan) {
 
   Json clip = component("AudioClip");
   clip["clipName"] = "crash";
-  clip["synth"] = "crash";
+  clip["sound"] = "crash";
   clip["length"] = 1.6;
   out.push_back(Obj("ts_clip_crash", "crashClip").add(std::move(clip)));
   return out;
