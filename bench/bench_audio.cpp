@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Recipes.h"
-#include "app/Registry.h"
+#include "app/registry/Registry.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/OpenALOutput.h"
@@ -41,7 +41,7 @@ void BM_FrameWithSources(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const bool mixed = state.range(1) != 0;
   engine::Engine e;
-  e.audio().loadSounds(std::string(NEXTSTOP_SOURCE_DIR) + "/assets/sounds/index.json");
+  e.audio().loadSounds(std::string(NEXTSTOP_ASSETS_DIR) + "/sounds/index.json");
   engine::OpenALOutput* out = nullptr;
   if (mixed) {
     auto r = engine::OpenALOutput::openRecorder();

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "app/Registry.h"
+#include "app/registry/Registry.h"
 #include "engine/core/Log.h"
 
 // Under AddressSanitizer: the leak check's walk of dynamic TLS read garbage entries once Mesa's
