@@ -56,6 +56,14 @@ Obj clips(bool withMusic) {
 }
 
 Json click() { return binding(kCamera, "AudioSource", "playOneShot", ref(kClick)); }
+
+Json soundOnShow(const std::string& clipId, double delay) {
+  Json s = component("SoundOnShow");
+  s["clip"] = ref(clipId, "AudioClip");
+  s["source"] = ref(kCamera, "AudioSource");
+  s["delay"] = delay;
+  return s;
+}
 Json call(const std::string& target, const std::string& component, const std::string& method) {
   return binding(target, component, method);
 }
@@ -284,6 +292,7 @@ Json levelSelection(const MenusContent& c) {
   Json m = component("MissionSelection");
   m["loadingImage"] = ref("loading");
   m["clickSound"] = ref(kClick, "AudioClip");
+  m["lockedSound"] = ref("clip_locked", "AudioClip");
   m["Buttons"] = refs(buttons);
   m["unlocking_no"] = 1;
   m["BackButton"] = ref("back");

@@ -331,6 +331,18 @@ void door(Buffer& b, Rng& rng) {
   addStrike(b, len * 0.6, 85.0, {{1.0, 1.0}, {2.3, 0.4}}, 1.0, std::min(0.08, len * 0.1), false);
 }
 
+// The doors opening: their chime, then the air and the leaves.
+void chime(Buffer& b, Rng&);
+void doors(Buffer& b, Rng& rng) {
+  const double len = seconds(b.size());
+  Buffer ding(sampleAt(std::min(1.2, len)), 0.0);
+  chime(ding, rng);
+  Buffer air(b.size() - std::min(b.size(), sampleAt(0.7)), 0.0);
+  door(air, rng);
+  for (std::size_t i = 0; i < ding.size() && i < b.size(); ++i) b[i] += 0.8 * ding[i];
+  for (std::size_t i = 0; i < air.size(); ++i) b[sampleAt(0.7) + i] += air[i];
+}
+
 // The doors' chime: a soft two-note ding-dong.
 void chime(Buffer& b, Rng&) {
   const double s = squeeze(1.2, seconds(b.size()));
@@ -633,7 +645,7 @@ const Recipe kRecipes[] = {
     {"engine_diesel", engineDiesel, true, 1}, {"engine_steam", engineSteam, true, 1},
     {"engine_electric", engineElectric, true, 1}, {"engine_road", engineRoad, true, 1},
     {"brake", brake, false, 1},      {"squeal", squeal, true, 1},   {"clack", clack, false, 1},
-    {"horn", horn, false, 1},        {"door", door, false, 1},      {"chime", chime, false, 1},
+    {"horn", horn, false, 1},        {"door", door, false, 1},      {"chime", chime, false, 1},    {"doors", doors, false, 1},
     {"click", click, false, 1},      {"crash", crash, false, 1},    {"coins", coins, false, 1},
     {"star", star, false, 1},        {"purchase", purchase, false, 1}, {"locked", locked, false, 1},
     {"sting_complete", stingComplete, false, 1}, {"sting_failed", stingFailed, false, 1},
