@@ -15,10 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneFault.h"
-
-namespace level {
-class LevelObjectivesManager;
-}
+#include "level/LevelObjectivesManager.h"  // complete for reflect()
 
 namespace stations {
 

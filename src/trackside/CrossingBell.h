@@ -5,10 +5,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneFault.h"
+#include "trackside/TrafficManager.h"  // complete for reflect()
 
 namespace trackside {
-
-class TrafficManager;
 
 class CrossingBell : public engine::Component {
  public:

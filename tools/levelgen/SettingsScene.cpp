@@ -133,6 +133,8 @@ SettingsPanel buildSettingsPanel(const SettingsContent& c, const SettingsPanelId
   sound.child(sliderRow(p + "effects", 2, "EFFECTS", 0, 1, call("SetEffectsVolume")));
   sound.child(toggleRow(p + "stoptone", 3, "STOP TONE IN A STATION", call("ToggleStopTone")));
   sound.child(toggleRow(p + "speedwarn", 4, "BEEP ABOVE THE LIMIT", call("ToggleSpeedWarning")));
+  sound.child(toggleRow(p + "announce", 5, "STATION ANNOUNCEMENTS", call("ToggleAnnouncements")));
+  sound.child(sliderRow(p + "announcevol", 6, "ANNOUNCEMENT VOLUME", 0, 1, call("SetAnnouncementVolume")));
 
   Obj display = page(p + "page_display", "DisplayPage");
   display.child(toggleRow(p + "fullscreen", 0, "FULL SCREEN", call("ToggleFullscreen")));
@@ -174,6 +176,9 @@ SettingsPanel buildSettingsPanel(const SettingsContent& c, const SettingsPanelId
   s["interfaceScaleText"] = ref(p + "uiscale_value", "Text");
   s["stopToneText"] = ref(p + "stoptone_button_label", "Text");
   s["speedWarningText"] = ref(p + "speedwarn_button_label", "Text");
+  s["announcementsText"] = ref(p + "announce_button_label", "Text");
+  s["announcementSlider"] = ref(p + "announcevol_slider", "Slider");
+  s["announcementText"] = ref(p + "announcevol_value", "Text");
   s["fullscreenText"] = ref(p + "fullscreen_button_label", "Text");
   s["windowSizeText"] = ref(p + "winsize_value", "Text");
   s["vsyncText"] = ref(p + "vsync_button_label", "Text");
