@@ -74,9 +74,10 @@ void VehicleSound::brakeSqueal(float speed, float) {
   if (!squeal) return;
   const float level = speed > kRunning ? unit(-acceleration_ / fullSqueal) : 0.0f;
   squeal->volume = (squealVolume_ >= 0.0f ? squealVolume_ : 1.0f) * level;
+  // It starts on a firm brake and stops once the braking has all but gone.
   if (level > 0.05f) {
     if (!squeal->isPlaying()) squeal->play();
-  } else if (level <= 0.0f) {
+  } else if (level < 0.02f) {
     silence(squeal);
   }
 }

@@ -1,5 +1,7 @@
 #include "flow/SoundOnShow.h"
 
+#include "engine/core/Time.h"
+
 namespace flow {
 
 void SoundOnShow::playNow() {
@@ -7,15 +9,18 @@ void SoundOnShow::playNow() {
   if (s && clip) s->playOneShot(clip);
 }
 
-engine::Routine SoundOnShow::later() {
-  auto w = wait(delay);
-  co_await w;
-  playNow();
+void SoundOnShow::onEnable() {
+  untilPlay_ = -1.0f;
+  if (delay > 0.0f) untilPlay_ = delay;
+  else playNow();
 }
 
-void SoundOnShow::onEnable() {
-  if (delay > 0.0f) startRoutine(later());
-  else playNow();
+void SoundOnShow::update() {
+  if (untilPlay_ < 0.0f) return;
+  untilPlay_ -= engine::Time::deltaTime();
+  if (untilPlay_ > 0.0f) return;
+  untilPlay_ = -1.0f;
+  playNow();
 }
 
 }  // namespace flow

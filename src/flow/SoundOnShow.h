@@ -6,7 +6,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
-#include "engine/core/Routine.h"
 
 namespace flow {
 
@@ -17,6 +16,7 @@ class SoundOnShow : public engine::Component {
   float delay = 0.0f;                     // [s] of game time
 
   void onEnable() override;
+  void update() override;
 
   static void reflect(engine::TypeBuilder<SoundOnShow>& t) {
     t.field("clip", &SoundOnShow::clip, engine::rules::required())
@@ -26,7 +26,7 @@ class SoundOnShow : public engine::Component {
 
  private:
   void playNow();
-  engine::Routine later();
+  float untilPlay_ = -1.0f;  // [s]; below 0: nothing due
 };
 
 }  // namespace flow
