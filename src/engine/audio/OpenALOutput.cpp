@@ -17,7 +17,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
-#include "engine/runtime/Engine.h"
 
 namespace engine {
 namespace {
@@ -170,7 +169,8 @@ OpenALOutput::~OpenALOutput() {
 
 const SoundEntry* OpenALOutput::entryFor(const AudioClip& clip) {
   const std::string& name = clip.soundName();
-  const SoundEntry* e = Engine::exists() ? Engine::current().audio().sounds().find(name) : nullptr;
+  const AudioSystem* audio = AudioSystem::current();
+  const SoundEntry* e = audio ? audio->sounds().find(name) : nullptr;
   if (!e && warned_.insert(name).second)
     Log::warn("audio: no sound \"" + name + "\" in the sound table; " + clipLabel(clip) + " plays silence");
   return e;
@@ -276,9 +276,10 @@ void OpenALOutput::steer(Voice& v, float dt) {
     return;
   }
   const AudioSource& s = *v.source;
-  const SoundEntry* e = Engine::exists() ? Engine::current().audio().sounds().find(v.sound) : nullptr;
+  const AudioSystem* audio = AudioSystem::current();
+  const SoundEntry* e = audio ? audio->sounds().find(v.sound) : nullptr;
   const float soundGain = e ? e->gain : 1.0f;
-  v.target = (Engine::exists() ? Engine::current().audio().levelOf(s, v.clip) : unit(s.volume)) * soundGain;
+  v.target = (audio ? audio->levelOf(s, v.clip) : unit(s.volume)) * soundGain;
   v.gain = approach(v.gain, v.target, v.rampPerSecond * dt);
   alSourcef(v.al, AL_GAIN, v.gain);
   const float pitch = s.pitch == s.pitch && s.pitch > 0.0f ? s.pitch : 1.0f;
