@@ -67,7 +67,7 @@ Obj announcementRow(const std::string& id, int i, double h, const Json& onChange
   s["interactable"] = true;
   s["direction"] = 0;
   s["onValueChanged"] = Json::array({onChange});
-  r.child(widget(id + "_slider", "Slider", {{0, 0.5}, {0, 0.5}, {0, 0.5}, {380, 0}, {340, std::min(56.0, h)}}).add(std::move(s)));
+  r.child(widget(id + "_slider", "Slider", {{0, 0.5}, {0, 0.5}, {0, 0.5}, {380, 0}, {320, std::min(56.0, h)}}).add(std::move(s)));
   r.child(button(id + "_button", "Toggle", {{1, 0.5}, {1, 0.5}, {1, 0.5}, {-8, 0}, {200, h}}, "ON",
                  {onClick}, kAccent, 26));
   return r;
