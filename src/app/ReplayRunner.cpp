@@ -1,12 +1,16 @@
 #include "app/ReplayRunner.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <limits>
 
 #include <nlohmann/json.hpp>
 
 #include "app/HeadlessRunner.h"
 #include "app/UserFolders.h"
+#include "engine/audio/OpenALOutput.h"
+#include "engine/runtime/WindowApp.h"
 #include "app/Startup.h"
 #include "drivers/ReplayPlayer.h"
 #include "engine/core/Log.h"
@@ -41,6 +45,7 @@ int runReplayHeadless(const Options& o, std::ostream& out, std::ostream& err) {
     err << "nextstop: cannot start the replay: " << error << '\n';
     return 2;
   }
+  applyStoredSettings(e);  // the interface as the player had it: scale, large text
   const double limit = o.seconds.value_or(std::numeric_limits<double>::infinity());
   double t = 0.0;
   while (!player.done() && t < limit - 1e-9 && !e.quitRequested()) {
@@ -65,6 +70,105 @@ int runReplayHeadless(const Options& o, std::ostream& out, std::ostream& err) {
       << '\n';
   if (o.dumpPrefs) printPrefs(e.prefs(), out);
   return 0;
+}
+
+namespace {
+
+// The playback's own controls: Space or pad A pauses, 1 / 2 / 4 or Tab / a shoulder set the
+// speed, Escape or pad B ends it. The recorded frames are run at their own pace on the real
+// clock (x speed), at most a few per picture so that a slow machine falls behind gently.
+struct PlaybackPace {
+  int speed = 1;
+  bool paused = false;
+  double owed = 0.0;  // real time x speed not yet played [s]
+
+  void setSpeed(int s) {
+    speed = s;
+    engine::Log::info("replay: x" + std::to_string(s));
+  }
+
+  int framesToRun(const drivers::ReplayPlayer& p, double wallDt, const engine::Input& dev, engine::Engine& e) {
+    using engine::Key;
+    using engine::PadButton;
+    if (dev.keyDown(Key::Escape) || dev.padDown(PadButton::B)) e.requestQuit();
+    if (dev.keyDown(Key::Space) || dev.padDown(PadButton::A)) {
+      paused = !paused;
+      engine::Log::info(paused ? "replay: paused" : "replay: playing");
+    }
+    if (dev.keyDown(Key::Num1)) setSpeed(1);
+    if (dev.keyDown(Key::Num2)) setSpeed(2);
+    if (dev.keyDown(Key::Num4)) setSpeed(4);
+    if (dev.keyDown(Key::Tab) || dev.padDown(PadButton::RightShoulder)) setSpeed(speed >= 4 ? 1 : speed * 2);
+    if (dev.padDown(PadButton::LeftShoulder)) setSpeed(speed <= 1 ? 4 : speed / 2);
+    if (paused) {
+      owed = 0.0;
+      return 0;
+    }
+    owed += std::min(wallDt, 0.25) * speed;
+    const auto& frames = p.replay().frames;
+    int n = 0;
+    for (std::size_t i = p.frame(); i < frames.size() && n < 4 * speed && owed >= frames[i].dt; ++i, ++n)
+      owed -= frames[i].dt;
+    if (n == 0 && owed > 1.0) owed = 0.0;
+    return n;
+  }
+};
+
+}  // namespace
+
+int runWindowedReplay(const Options& o) {
+  if (!o.logPath.empty() && !engine::Log::setFile(o.logPath)) {
+    std::cerr << "nextstop: cannot open the log file " << o.logPath << '\n';
+    return 2;
+  }
+  struct CloseLog {
+    ~CloseLog() { engine::Log::setFile(""); }
+  } closeLog;
+  drivers::Replay replay;
+  std::string error;
+  if (!drivers::loadReplay(o.replayPath, replay, error)) {
+    std::cerr << "nextstop: " << error << '\n';
+    return 2;
+  }
+  engine::Engine e;  // an in-memory store until the replay's own
+  if (!installScenes(e.scenes(), o, error)) {
+    std::cerr << "nextstop: " << error << '\n';
+    return 2;
+  }
+  loadSoundTable(e, o);
+  e.audio().adoptOutput(engine::openSoundOutput());
+  engine::WindowRunConfig c;
+  // The interface is laid out for the recorded screen, so the window opens at its size.
+  c.window.width = o.sizeGiven ? o.width : int(replay.screen.x);
+  c.window.height = o.sizeGiven ? o.height : int(replay.screen.y);
+  c.scene = replay.scene;
+  c.seconds = o.seconds.value_or(0.0);
+  c.screenshot = o.screenshotPath;
+  c.autoRenderScale = false;
+  const engine::Vec2 screen = replay.screen;
+  drivers::ReplayPlayer player(std::move(replay));
+  PlaybackPace pace;
+  engine::WindowPlayback playback;
+  playback.start = [&](std::string& err) {
+    if (!player.begin(e, err)) return false;
+    applyStoredSettings(e);
+    e.setScreenSize(screen);
+    engine::Log::info("replay: " + o.replayPath + ", " + std::to_string(player.replay().frames.size()) +
+                      " frames; Space pauses, 1 / 2 / 4 set the speed, Escape ends");
+    return true;
+  };
+  playback.framesToRun = [&](double wallDt, const engine::Input& dev) {
+    return pace.framesToRun(player, wallDt, dev, e);
+  };
+  playback.nextDelta = [&] { return player.nextDelta(); };
+  playback.applyInput = [&](engine::Input& in) {
+    player.applyInput(in);
+    e.setScreenSize(screen);
+  };
+  playback.advance = [&] { player.advance(); };
+  playback.done = [&] { return player.done(); };
+  c.playback = &playback;
+  return engine::runWindowed(e, c);
 }
 
 std::string replaysFolder() {

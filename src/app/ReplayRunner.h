@@ -10,6 +10,7 @@
 namespace app {
 
 int runReplayHeadless(const Options& options, std::ostream& out, std::ostream& err);
+int runWindowedReplay(const Options& options);
 
 // Where a finished run is kept: $XDG_STATE_HOME/nextstop/replays/, as last.nsreplay and, when
 // it beats the one kept (more stars, then more time left), best-level-N.nsreplay. Older runs

@@ -194,6 +194,40 @@ void WindowApp::run(double seconds) {
   }
 }
 
+void WindowApp::runPlayback(WindowPlayback& p, double seconds) {
+  const double freq = double(SDL_GetPerformanceFrequency());
+  const Uint64 start = SDL_GetPerformanceCounter();
+  Uint64 last = start;
+  Input devices;
+  while (!engine_.quitRequested() && !p.done()) {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    window_->windowSize(ww, wh);
+    window_->drawableSize(dw, dh);
+    devices.beginFrame();
+    const SdlInput::Events ev = input_->poll(devices, ww > 0 ? float(dw) / float(ww) : 1.0f, ww, wh);
+    if (ev.quit) break;
+    if (devices.keyDown(Key::F11)) window_->toggleFullscreen();
+    if (devices.keyDown(Key::F3)) renderer_->setDevView(!renderer_->devView());
+    fitTarget();
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double wallDt = double(now - last) / freq;
+    last = now;
+    const int n = p.framesToRun(wallDt, devices);
+    // Only the last recorded frame of a picture is drawn.
+    engine_.setInputSource([&] { p.applyInput(engine_.input()); });
+    for (int i = 0; i < n && !p.done(); ++i) {
+      engine_.setRenderer(i + 1 == n ? renderer_.get() : nullptr);
+      engine_.frame(p.nextDelta());
+      p.advance();
+    }
+    engine_.setRenderer(renderer_.get());
+    engine_.setInputSource([this] { pollInput(); });
+    if (n == 0) renderer_->render();
+    window_->swap();
+    if (seconds > 0 && double(now - start) / freq >= seconds) break;
+  }
+}
+
 void WindowApp::runMessage(const std::string& message, double seconds) {
   const double freq = double(SDL_GetPerformanceFrequency());
   const Uint64 start = SDL_GetPerformanceCounter();
@@ -232,7 +266,7 @@ int runWindowed(Engine& engine, const WindowRunConfig& c) {
   int code = 0;
   if (scene.empty()) {
     error = "no scene to start: the build lists none";
-  } else if (!engine.scenes().loadStartSceneNow(scene, error)) {
+  } else if (c.playback ? !c.playback->start(error) : !engine.scenes().loadStartSceneNow(scene, error)) {
     error = "cannot load scene '" + scene + "': " + error;
   } else {
     error.clear();
@@ -241,6 +275,8 @@ int runWindowed(Engine& engine, const WindowRunConfig& c) {
     Log::error(error);
     app->runMessage(error, c.seconds);
     code = 2;
+  } else if (c.playback) {
+    app->runPlayback(*c.playback, c.seconds);
   } else {
     app->run(c.seconds);
   }

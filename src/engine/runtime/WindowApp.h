@@ -30,6 +30,19 @@ struct RenderPrefs {
   static float scaleFor(double frameMs);
 };
 
+// A recorded run shown in the window: the devices steer only the playback (pause, speed),
+// the engine's input each frame is the recording's.
+struct WindowPlayback {
+  std::function<bool(std::string& error)> start;  // sets the engine up, loads the recorded scene
+  // Recorded frames to run before the next picture, given the real time since the last one and
+  // the devices' input of this picture (0: paused, the picture stays).
+  std::function<int(double wallDt, const Input& devices)> framesToRun;
+  std::function<double()> nextDelta;       // of the next recorded frame [s]
+  std::function<void(Input&)> applyInput;  // the next recorded frame's input, in its input step
+  std::function<void()> advance;
+  std::function<bool()> done;
+};
+
 class WindowApp {
  public:
   // nullptr with `error` set when no window or GL context can be made.
@@ -41,6 +54,8 @@ class WindowApp {
   // Frames on the real clock until a quit or, when seconds > 0, until that many unscaled
   // seconds of the game passed (the real time, unless frames hit the engine's 1/3 s cap).
   void run(double seconds);
+  // A recorded run at its own pace until it ends, a quit, or `seconds` (> 0) of real time.
+  void runPlayback(WindowPlayback& playback, double seconds);
   // The error screen: `message` on a plain window until closed or `seconds` (> 0) passed.
   void runMessage(const std::string& message, double seconds);
   // One frame of `dt` seconds: poll, step the engine, present. Tests and run() use it.
@@ -93,6 +108,8 @@ struct WindowRunConfig {
   std::function<void(Input&)> inputHook;  // see WindowApp::setInputHook (the script player)
   std::function<bool()> showRequested;     // polled every frame: true raises the window (a second start)
   bool autoRenderScale = true;  // measure a render scale when the store holds none
+  // Set: play this recorded run instead of the game (its start() loads the scene).
+  WindowPlayback* playback = nullptr;
 };
 // The exit code: 0; 1 when the window cannot open; 2 when no font can draw text or the first
 // scene cannot load.
