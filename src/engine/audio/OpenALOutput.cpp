@@ -91,7 +91,11 @@ struct OpenALOutput::Stream {
     alSourceQueueBuffers(source, 1, &b);
     return true;
   }
+  // The ring fills one buffer per frame from the start, so starting the music decodes only
+  // its first piece.
+  int unused = kStreamBuffers;
   void refill(ALuint source) {
+    if (unused > 0) fill(source, buffers[kStreamBuffers - unused--]);
     ALint done = 0;
     alGetSourcei(source, AL_BUFFERS_PROCESSED, &done);
     for (; done > 0; --done) {
@@ -245,7 +249,7 @@ void OpenALOutput::started(AudioSource& source, AudioClip& clip, bool main) {
   alSourcei(v->al, AL_SOURCE_RELATIVE, v->spatial ? AL_FALSE : AL_TRUE);
   if (stream) {
     alGenBuffers(kStreamBuffers, stream->buffers);
-    for (ALuint b : stream->buffers) stream->fill(v->al, b);
+    stream->refill(v->al);
     v->stream = std::move(stream);
   } else {
     alSourcei(v->al, AL_BUFFER, static_cast<ALint>(buffer));
