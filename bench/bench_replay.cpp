@@ -43,7 +43,12 @@ void Frame(benchmark::State& state) {
   if (state.range(0)) recorder.emplace(e, 2);
   std::string err;
   if (!e.scenes().loadStartSceneNow("GamePlay", err)) std::abort();
-  e.setInputSource([] { drivers::Autopilot::engageAll(); });
+  std::uint64_t engagedAt = 0;
+  e.setInputSource([&] {
+    if (e.scenes().loadCount() == engagedAt) return;
+    engagedAt = e.scenes().loadCount();
+    drivers::Autopilot::engageAll();
+  });
   for (int i = 0; i < 120; ++i) e.frame(kDt);  // past the start
   long frames = 0;
   for (auto _ : state) {
@@ -69,7 +74,12 @@ void Level(benchmark::State& state) {
     recorder.onFinished([&](drivers::Replay&& r) { run = std::move(r); });
     std::string err;
     if (!e.scenes().loadStartSceneNow("GamePlay", err)) std::abort();
-    e.setInputSource([] { drivers::Autopilot::engageAll(); });
+    std::uint64_t engagedAt = 0;
+    e.setInputSource([&] {
+      if (e.scenes().loadCount() == engagedAt) return;
+      engagedAt = e.scenes().loadCount();
+      drivers::Autopilot::engageAll();
+    });
     const double limit = 60.0 * progress::data::layoutFor(level)->timeLimitMinutes + 30.0;
     for (double t = 0; !run && t < limit; t += kDt) e.frame(kDt);
     recorder.finish();

@@ -108,10 +108,14 @@ int runWindowed(const Options& o) {
     recorder.emplace(e, o.autopilot ? 1 : 0);
     recorder->onFinished([](drivers::Replay&& run) { keepRun(run); });
   }
+  std::uint64_t engagedAt = 0;  // the scene load the autopilots were last offered for
   // The frame's start on the unscaled clock: the sum of the frames before it.
   c.inputHook = [&](engine::Input& in) {
     if (player) player->applyDue(e.time().unscaledTime, e.scenes(), in);
-    if (o.autopilot) drivers::Autopilot::engageAllOnce();
+    if (o.autopilot && e.scenes().loadCount() != engagedAt) {
+      engagedAt = e.scenes().loadCount();
+      drivers::Autopilot::engageAllOnce();
+    }
     if (recorder && e.bindings().down(engine::Action::SaveReplay, in)) shareRunSoFar(*recorder);
   };
   const int code = engine::runWindowed(e, c);

@@ -22,14 +22,19 @@ bool ReplayPlayer::begin(engine::Engine& engine, std::string& error) {
   engine.setFixedAccumulator(replay_.fixedAccumulator);
   engine.setScreenSize(replay_.screen);
   next_ = 0;
+  engagedAt_ = 0;
   return engine.scenes().loadStartSceneNow(replay_.scene, error);
 }
 
 void ReplayPlayer::applyInput(engine::Input& in) const {
   if (done()) return;
   for (const engine::InputEvent& e : replay_.frames[next_].events) in.apply(e);
+  // As the runners do: once for each scene load.
+  const std::uint64_t load = engine::SceneManager::instance().loadCount();
+  if (replay_.autopilot == 0 || load == engagedAt_) return;
+  engagedAt_ = load;
   if (replay_.autopilot == 1) Autopilot::engageAllOnce();
-  else if (replay_.autopilot == 2) Autopilot::engageAll();
+  else Autopilot::engageAll();
 }
 
 void ReplayPlayer::step(engine::Engine& engine) {

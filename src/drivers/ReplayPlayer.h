@@ -5,6 +5,7 @@
 // input step (in place of the devices), and the autopilot engaged as the recording runner did.
 // The runner decides how many recorded frames a shown frame takes (pause, x2, x4).
 #include <cstddef>
+#include <cstdint>
 
 #include "drivers/Replay.h"
 
@@ -36,6 +37,7 @@ class ReplayPlayer {
  private:
   Replay replay_;
   std::size_t next_ = 0;
+  mutable std::uint64_t engagedAt_ = 0;  // the scene load the autopilot was last engaged for
 };
 
 }  // namespace drivers

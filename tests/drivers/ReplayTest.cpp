@@ -101,6 +101,7 @@ Replay record(const Driving& d, std::uint32_t seed, Trace& seen) {
   std::mt19937 rng(seed);
   std::uniform_real_distribution<double> dt(d.dtLow, d.dtHigh);
   long frame = 0;
+  std::uint64_t engagedAt = 0;
   e.setInputSource([&] {
     Input& in = e.input();
     ++frame;
@@ -109,7 +110,10 @@ Replay record(const Driving& d, std::uint32_t seed, Trace& seen) {
     if (frame == 151) in.releasePointer(Vec2(640.0f, 535.0f));
     if (d.randomInput) randomPresses(rng, in);
     else if (d.throttleOpen && frame > 160 && !in.key(Key::Up)) in.pressKey(Key::Up);
-    if (d.autopilot == 2) drivers::Autopilot::engageAll();
+    if (d.autopilot == 2 && e.scenes().loadCount() != engagedAt) {  // as the headless runner does
+      engagedAt = e.scenes().loadCount();
+      drivers::Autopilot::engageAll();
+    }
   });
   double t = 0;
   while (!done && t < d.seconds) {
