@@ -53,6 +53,7 @@ int HeadlessRunner::run() {
   if (!loadScriptFile()) return 2;
 
   engine_ = std::make_unique<engine::Engine>();
+  seedRandom(*engine_, options_);
   engine_->setScreenSize(engine::Vec2(float(options_.width), float(options_.height)));
   if (!openPrefs() || !installScenes()) return 2;
   if (setup_) setup_(*engine_);

@@ -11,6 +11,10 @@
 
 namespace app {
 
+// The engine's random source seeded from --seed, else from a seed drawn now; either way the
+// log gets "seed: N".
+void seedRandom(engine::Engine& engine, const Options& options);
+
 std::unique_ptr<engine::PrefsStore> openStore(const Options& options, std::string& error);
 // Installs assets/build.json (scene order and web addresses). Without a build file a --scene
 // given as a file path still loads.

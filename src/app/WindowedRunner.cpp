@@ -38,6 +38,7 @@ int runWindowed(const Options& o) {
     player.emplace(std::move(script), std::cout);
   }
   engine::Engine e;
+  seedRandom(e, o);
   std::string error;
   auto store = openStore(o, error);
   if (!store) {

@@ -1,7 +1,10 @@
 // What a bare start does with a fresh store, on the shipped build.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "app/RunnerHarness.h"
 
@@ -42,6 +45,53 @@ TEST(Startup, GamePlayStartedWithAFreshStorePlaysLevelOne) {
     EXPECT_EQ(lines[0].at("text"), "4 : 58") << "level 1 counts down from 5 minutes";
     EXPECT_EQ(lines[1].at("prefs").at("Level").at("int"), 1);
   }
+}
+
+// The passengers shown (one flag per figure) and the store at the end of a short level start.
+struct SeededRun {
+  std::vector<bool> passengers;
+  nlohmann::json prefs;
+  std::string seedLine;
+};
+
+SeededRun startLevelOne(std::vector<std::string> extra) {
+  std::string script = "[";
+  for (int i = 0; i < 5; ++i) script += std::string(i ? "," : "") + R"({"at": 0.05, "print": "#passenger)" + std::to_string(i) + "\"}";
+  std::vector<std::string> args{"--assets", kAssets, "--scene", "GamePlay", "--seconds", "0.1", "--dump-prefs",
+                                "--script", apptest::writeScript(script + "]")};
+  args.insert(args.end(), extra.begin(), extra.end());
+  const auto r = apptest::runHeadless(args);
+  EXPECT_EQ(r.code, 0) << r.err;
+  SeededRun run;
+  for (const auto& line : r.json()) {
+    if (line.contains("prefs")) run.prefs = line.at("prefs");
+    else run.passengers.push_back(line.at("activeSelf").get<bool>());
+  }
+  for (const auto& l : r.log)
+    if (l.rfind("seed: ", 0) == 0) run.seedLine = l;
+  return run;
+}
+
+TEST(Startup, ASeedRepeatsTheRunAndARunWithoutOneLogsItsOwn) {
+  const SeededRun a = startLevelOne({"--seed", "7"}), b = startLevelOne({"--seed", "7"});
+  ASSERT_EQ(a.passengers.size(), 5u);
+  EXPECT_EQ(std::count(a.passengers.begin(), a.passengers.end(), true), 2) << "two of the five figures show";
+  EXPECT_EQ(a.passengers, b.passengers);
+  EXPECT_EQ(a.prefs, b.prefs);
+  EXPECT_EQ(a.seedLine, "seed: 7");
+
+  // Without a seed each run draws and logs one; that seed given back repeats the run.
+  std::set<std::string> seeds;
+  std::set<std::vector<bool>> choices;
+  for (int i = 0; i < 12; ++i) {
+    const SeededRun free = startLevelOne({});
+    ASSERT_EQ(free.seedLine.rfind("seed: ", 0), 0u) << "no seed line";
+    seeds.insert(free.seedLine);
+    choices.insert(free.passengers);
+    if (i == 0) EXPECT_EQ(startLevelOne({"--seed", free.seedLine.substr(6)}).passengers, free.passengers);
+  }
+  EXPECT_GT(seeds.size(), 1u);
+  EXPECT_GT(choices.size(), 1u) << "12 unseeded starts all chose the same passengers";
 }
 
 }  // namespace

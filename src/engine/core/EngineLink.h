@@ -1,15 +1,17 @@
 #pragma once
 // How core reaches the running Engine's parts without including the runtime that sits above
-// it: declared here, defined in runtime/Engine.cpp. Both answer nullptr when no engine runs
+// it: declared here, defined in runtime/Engine.cpp. All answer nullptr when no engine runs
 // (tools, a test between engines) or while it is torn down.
 namespace engine {
 
 class SceneManager;
 struct TimeState;
+class RandomSource;
 
 namespace link {
 SceneManager* scenes();
 TimeState* time();
+RandomSource* random();
 }  // namespace link
 
 }  // namespace engine

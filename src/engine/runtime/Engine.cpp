@@ -34,6 +34,7 @@ Engine::~Engine() {
 
 SceneManager* link::scenes() { return g_engine ? g_engine->scenesIfAny() : nullptr; }
 TimeState* link::time() { return g_engine ? &g_engine->time() : nullptr; }
+RandomSource* link::random() { return g_engine ? &g_engine->random() : nullptr; }
 
 Engine& Engine::current() {
   assert(g_engine && "no Engine exists");
