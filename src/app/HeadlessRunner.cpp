@@ -58,6 +58,7 @@ int HeadlessRunner::run() {
   if (!openPrefs() || !installScenes()) return 2;
   if (setup_) setup_(*engine_);
   if (!loadStartScene()) return 2;
+  logSeed(*engine_);
 
   loop();
   const int code = report_.exitCode == 2 ? 2 : finish();

@@ -16,10 +16,10 @@
 namespace app {
 
 void seedRandom(engine::Engine& engine, const Options& options) {
-  const std::uint32_t seed = options.seed.value_or(engine::RandomSource::drawSeed());
-  engine.random().reseed(seed);
-  engine::Log::info("seed: " + std::to_string(seed));
+  engine.random().reseed(options.seed.value_or(engine::RandomSource::drawSeed()));
 }
+
+void logSeed(engine::Engine& engine) { engine::Log::info("seed: " + std::to_string(engine.random().seed())); }
 
 std::unique_ptr<engine::PrefsStore> openStore(const Options& options, std::string& error) {
   const std::string path = options.prefsPath.empty() ? engine::PrefsStore::defaultPath() : options.prefsPath;

@@ -11,9 +11,10 @@
 
 namespace app {
 
-// The engine's random source seeded from --seed, else from a seed drawn now; either way the
-// log gets "seed: N".
+// The engine's random source seeded from --seed, else from a seed drawn now. Once the start-up
+// has worked, logSeed() writes "seed: N" (a start that fails keeps its one line).
 void seedRandom(engine::Engine& engine, const Options& options);
+void logSeed(engine::Engine& engine);
 
 std::unique_ptr<engine::PrefsStore> openStore(const Options& options, std::string& error);
 // Installs assets/build.json (scene order and web addresses). Without a build file a --scene

@@ -78,6 +78,7 @@ int runWindowed(const Options& o) {
       if (o.autopilot) flow::Autopilot::engageAllOnce();
     };
   }
+  logSeed(e);
   const int code = engine::runWindowed(e, c);
   if (player && player->pending() > 0)
     engine::Log::info("nextstop: " + std::to_string(player->pending()) + " script action(s) came after the end");
