@@ -185,7 +185,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args, const std::op
   ParseResult r;
   r.error = Parser(args).run(r.options);
   if (r.options.assetsDir.empty()) {
-    r.options.assetsDir = envAssets && !envAssets->empty() ? *envAssets : std::string(NEXTSTOP_SOURCE_DIR) + "/assets";
+    r.options.assetsDir = envAssets && !envAssets->empty() ? *envAssets : std::string(NEXTSTOP_ASSETS_DIR);
   }
   return r;
 }
@@ -217,7 +217,8 @@ Common options
   --log FILE          also write every log line to FILE (appends), with a line for every
                       sound started: sound: "CLIP" started on /OBJECT
   --assets DIR        the assets folder holding build.json and scenes/ (default:
-                      $NEXTSTOP_ASSETS, else the source tree's assets/)
+                      $NEXTSTOP_ASSETS, else the assets/ beside the binary (a build
+                      folder's own), else PREFIX/share/nextstop/assets when installed)
   --no-ads            no adverts in this run (headless runs never show any)
   --seed N            the seed of every random choice of the game (the passengers, the
                       sky), 0..4294967295; without it one is drawn. Either way the log
