@@ -88,7 +88,9 @@ TEST(Startup, ASeedRepeatsTheRunAndARunWithoutOneLogsItsOwn) {
     ASSERT_EQ(free.seedLine.rfind("seed: ", 0), 0u) << "no seed line";
     seeds.insert(free.seedLine);
     choices.insert(free.passengers);
-    if (i == 0) EXPECT_EQ(startLevelOne({"--seed", free.seedLine.substr(6)}).passengers, free.passengers);
+    if (i == 0) {
+      EXPECT_EQ(startLevelOne({"--seed", free.seedLine.substr(6)}).passengers, free.passengers);
+    }
   }
   EXPECT_GT(seeds.size(), 1u);
   EXPECT_GT(choices.size(), 1u) << "12 unseeded starts all chose the same passengers";
