@@ -23,6 +23,10 @@ void logSeed(engine::Engine& engine) { engine::Log::info("seed: " + std::to_stri
 
 std::unique_ptr<engine::PrefsStore> openStore(const Options& options, std::string& error) {
   const std::string path = options.prefsPath.empty() ? engine::PrefsStore::defaultPath() : options.prefsPath;
+  if (path.empty()) {
+    error = "no place for the preferences: set HOME or XDG_DATA_HOME, or give --prefs FILE";
+    return nullptr;
+  }
   std::string why;
   auto store = engine::PrefsStore::open(path, why);
   if (!store) {
@@ -72,8 +76,8 @@ namespace app {
 
 void applyStoredSettings(engine::Engine& engine) {
   (void)engine;  // the store and options of the current engine
-  if (progress::settings::checkStored() > 0 && !engine::Prefs::save())
-    engine::Log::warn("settings: the repaired values could not be saved");
+  const int repaired = progress::checkStored() + progress::settings::checkStored();
+  if (repaired > 0 && !engine::Prefs::save()) engine::Log::warn("settings: the repaired values could not be saved");
   progress::settings::applyToEngine();
 }
 

@@ -26,9 +26,9 @@ TEST(Startup, GamePlayStartedWithAFreshStorePlaysLevelOne) {
   };
   const Case cases[] = {
       {{}, "nextstop: \"Level\" = 0 is no level; GamePlay starts level 1"},
-      {{"--set-int", "Level=-2147483648"}, "nextstop: \"Level\" = -2147483648 is no level; GamePlay starts level 1"},
+      {{"--set-int", "Level=-2147483648"}, "progress: \"Level\" = -2147483648 is outside 0..20; using the default"},
       {{"--set-string", "Level=three"}, "nextstop: \"Level\" = 0 is no level; GamePlay starts level 1"},
-      {{"--set-int", "Level=1", "--set-int", "SelectedCArs=99"}, "\"SelectedCArs\" = 99 names no train"},
+      {{"--set-int", "Level=1", "--set-int", "SelectedCArs=99"}, "progress: \"SelectedCArs\" = 99 is outside 0..11; using the default"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.logged);
