@@ -15,6 +15,22 @@
 
 namespace app {
 
+bool isHttpsUrl(const std::string& url) {
+  const std::string scheme = "https://";
+  if (url.size() <= scheme.size() || url.compare(0, scheme.size(), scheme) != 0) return false;
+  for (const char c : url)
+    if (static_cast<unsigned char>(c) <= ' ' || c == '\x7f' || c == '"' || c == '\\') return false;
+  const char host = url[scheme.size()];
+  return host != '/' && host != '?' && host != '#' && host != '@' && host != ':';
+}
+
+void keepHttpsOnly(const char* setting, std::string& url) {
+  if (url.empty() || isHttpsUrl(url)) return;
+  engine::Log::warn("nextstop: build setting " + std::string(setting) + " \"" + url +
+                    "\" is not an https: address; that page is not offered");
+  url.clear();
+}
+
 void seedRandom(engine::Engine& engine, const Options& options) {
   engine.random().reseed(options.seed.value_or(engine::RandomSource::drawSeed()));
 }
@@ -64,6 +80,8 @@ bool installScenes(engine::SceneManager& scenes, const Options& options, std::st
   }
   engine::BuildSettings settings;
   if (!engine::installSceneFiles(scenes, options.assetsDir, error, &settings)) return false;
+  keepHttpsOnly("privacyPolicyUrl", settings.privacyPolicyUrl);
+  keepHttpsOnly("storeUrl", settings.storeUrl);
   engine::Platform::setWebPages({settings.privacyPolicyUrl, settings.storeUrl});
   installAdverts(options, settings);
   installScreenshotFolder();

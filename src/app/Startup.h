@@ -11,6 +11,12 @@
 
 namespace app {
 
+// The store and privacy pages of the build settings open in the system browser: only an
+// https: address with a host is kept; anything else is logged once and dropped (the page is
+// then never opened).
+bool isHttpsUrl(const std::string& url);
+void keepHttpsOnly(const char* setting, std::string& url);
+
 // The engine's random source seeded from --seed, else from a seed drawn now. Once the start-up
 // has worked, logSeed() writes "seed: N" (a start that fails keeps its one line).
 void seedRandom(engine::Engine& engine, const Options& options);

@@ -14,7 +14,10 @@ namespace {
 // Read again, then one more, or the ceiling when it is already there (no save then).
 void advance(const progress::IntKey& counter) {
   const int now = progress::get(counter);
-  if (now > LevelCompleteScript::kUnlockCeiling - 1) progress::set(counter, LevelCompleteScript::kUnlockCeiling);
+  if (now > LevelCompleteScript::kUnlockCeiling - 1) {
+    // Only a change is written: a counter already at the ceiling leaves the level end nothing to save.
+    if (now != LevelCompleteScript::kUnlockCeiling) progress::set(counter, LevelCompleteScript::kUnlockCeiling);
+  }
   else progress::save(counter, now + 1);
 }
 

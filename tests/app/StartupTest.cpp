@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/RunnerHarness.h"
+#include "app/Startup.h"
+#include "engine/core/Log.h"
 
 namespace {
 
@@ -94,6 +96,35 @@ TEST(Startup, ASeedRepeatsTheRunAndARunWithoutOneLogsItsOwn) {
   }
   EXPECT_GT(seeds.size(), 1u);
   EXPECT_GT(choices.size(), 1u) << "12 unseeded starts all chose the same passengers";
+}
+
+TEST(Startup, OnlyHttpsAddressesOfTheBuildSettingsAreKept) {
+  struct Case {
+    const char* url;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"https://example.org/privacy", true}, {"https://store.example.com/app?id=7", true},
+      {"http://example.org/privacy", false}, {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},        {"HTTPS//example.org", false},
+      {"https://", false},                   {"https:///path", false},
+      {"https://exa mple.org", false},       {"https://example.org/\n", false},
+      {" https://example.org", false},       {"ftp://example.org", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    std::string url = c.url;
+    engine::LogCapture cap;
+    app::keepHttpsOnly("storeUrl", url);
+    EXPECT_EQ(url, c.kept ? c.url : "");
+    EXPECT_EQ(cap.lines().size(), c.kept ? 0u : 1u);
+    if (!c.kept) {
+      EXPECT_NE(cap.lines()[0].find("storeUrl"), std::string::npos) << cap.lines()[0];
+    }
+  }
+  std::string none;
+  app::keepHttpsOnly("privacyPolicyUrl", none);
+  EXPECT_EQ(none, "") << "no page set is no fault";
 }
 
 }  // namespace

@@ -411,7 +411,7 @@ std::map<std::string, PrefsStore::Value> lastGoodRows(const std::string& path) {
 }
 
 std::string refusal(const std::string& given, const std::string& why) {
-  return "refused " + given + ": " + why + "; it is not a preferences store and was left as it is";
+  return "refused " + given + ": " + why + ", not a store; left as it is";
 }
 
 }  // namespace
@@ -719,6 +719,7 @@ void PrefsStore::beginAction() {
 bool PrefsStore::commitAction() {
   if (actionDepth_ == 0) return save();
   if (--actionDepth_ > 0) return true;  // the outermost action commits
+  if (undo_.empty()) return true;       // it wrote nothing: nothing of it to save
   const bool ok = writeAll();
   if (!ok) {
     // Undone in memory: the store reads as the file holds it.

@@ -26,7 +26,8 @@
 // The commit saves every pending change at once; when it fails the action's own writes are
 // undone in memory (the store reads as before the action, and what the screen shows from it
 // is what the file holds) and lastError() says why ("disk full"). A save() inside an action
-// joins its commit. Actions nest; the outermost commits.
+// joins its commit. Actions nest; the outermost commits. An action that wrote nothing saves
+// nothing.
 //
 // After every successful save a last-good copy PATH.last-good is written beside the file (a
 // complete database, written aside and renamed into place).

@@ -1004,7 +1004,10 @@ void GlRenderer::finishFrame() {
   const auto shots = std::move(pendingShots_);
   pendingShots_.clear();
   for (const std::string& f : shots)
-    if (!writePng(f)) Log::warn("screenshot: cannot write " + f);
+    if (!writePng(f)) {
+      Log::warn("screenshot: cannot write " + f);
+      Notice::show("Screenshot not saved: cannot write " + f);
+    }
 }
 
 bool GlRenderer::readPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) const {

@@ -131,7 +131,7 @@ TEST(PrefsStoreRefusedPath, IsLeftAsItWasWithOneMessage) {
     EXPECT_EQ(PrefsStore::open(path, error), nullptr);
     EXPECT_EQ(error.find("refused " + path + ": "), 0u) << error;
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
-    EXPECT_NE(error.find("left as it is"), std::string::npos) << error;
+    EXPECT_NE(error.find(", not a store; left as it is"), std::string::npos) << error;
     EXPECT_TRUE(cap.lines().empty());
     EXPECT_TRUE(snapshot(dir.path()) == before) << "the refused path was changed";
   }
