@@ -37,8 +37,12 @@ void seedRandom(engine::Engine& engine, const Options& options) {
 
 void logSeed(engine::Engine& engine) { engine::Log::info("seed: " + std::to_string(engine.random().seed())); }
 
+std::string storePath(const Options& options) {
+  return options.prefsPath.empty() ? engine::PrefsStore::defaultPath() : options.prefsPath;
+}
+
 std::unique_ptr<engine::PrefsStore> openStore(const Options& options, std::string& error) {
-  const std::string path = options.prefsPath.empty() ? engine::PrefsStore::defaultPath() : options.prefsPath;
+  const std::string path = storePath(options);
   if (path.empty()) {
     error = "no place for the preferences: set HOME or XDG_DATA_HOME, or give --prefs FILE";
     return nullptr;

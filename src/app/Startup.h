@@ -22,6 +22,8 @@ void keepHttpsOnly(const char* setting, std::string& url);
 void seedRandom(engine::Engine& engine, const Options& options);
 void logSeed(engine::Engine& engine);
 
+// --prefs, else the default store (empty when there is no home for it).
+std::string storePath(const Options& options);
 std::unique_ptr<engine::PrefsStore> openStore(const Options& options, std::string& error);
 // Installs assets/build.json (scene order and web addresses). Without a build file a --scene
 // given as a file path still loads.
