@@ -9,6 +9,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/ui/Notice.h"
 #include "progress/GameData.h"
 #include "progress/ProgressKeys.h"
 #include "progress/SettingsKeys.h"
@@ -97,7 +98,9 @@ bool installScenes(engine::SceneManager& scenes, const Options& options, std::st
 namespace app {
 
 void applyStoredSettings(engine::Engine& engine) {
-  (void)engine;  // the store and options of the current engine
+  // The store's own log line said it already; the player reads it on screen.
+  if (engine.prefs().readOnly())
+    engine::Notice::show("Progress will not be kept: the save file cannot be written", 8.0, false);
   const int repaired = progress::checkStored() + progress::settings::checkStored();
   if (repaired > 0 && !engine::Prefs::save()) engine::Log::warn("settings: the repaired values could not be saved");
   progress::settings::applyToEngine();

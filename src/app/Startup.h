@@ -31,7 +31,8 @@ bool installScenes(engine::SceneManager& scenes, const Options& options, std::st
 
 // The player's stored options checked (a damaged value falls back to its default with one log
 // line, and the repaired store is saved) and made current in the engine: the mix, the
-// interface options and the display options (which only a window applies).
+// interface options and the display options (which only a window applies). A read-only store
+// is announced on screen here.
 void applyStoredSettings(engine::Engine& engine);
 
 // The scene a run starts in: --scene, else the build's first (empty when there is none).

@@ -5,6 +5,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Notice.h"
 #include "flow/ScreenSupport.h"
 #include "progress/ProgressKeys.h"
 #include "progress/SettingsKeys.h"
@@ -200,8 +201,8 @@ void Settings::Open() {
 void Settings::Back() {
   click();
   // The page's changes in one save; a failed one puts the options back as stored.
-  progress::SaveAction page;
-  if (!page.commit()) {
+  if (!engine::Prefs::save()) {
+    engine::Notice::show("Could not save: " + engine::Prefs::lastError());
     // Undone: the options read again as the store holds them.
     for (const auto& [key, value] : stored_) {
       if (value) engine::Prefs::store().setValue(key, *value);

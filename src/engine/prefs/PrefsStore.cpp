@@ -387,9 +387,10 @@ bool createStore(const std::string& path, std::string& error) {
   return true;
 }
 
+// By the effective user, as the writes will be made.
 bool writable(const std::string& path, bool exists) {
-  if (exists && ::access(path.c_str(), W_OK) != 0) return false;
-  return ::access(folderOf(path).c_str(), W_OK) == 0;
+  if (exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return false;
+  return ::faccessat(AT_FDCWD, folderOf(path).c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 // The rows of the last-good copy, when it opens and passes its check.

@@ -6,8 +6,8 @@
 
 namespace engine {
 
-void Notice::show(const std::string& text, double seconds) {
-  Log::info("notice: " + text);
+void Notice::show(const std::string& text, double seconds, bool log) {
+  if (log) Log::info("notice: " + text);
   if (!Engine::exists()) return;
   NoticeState& n = Engine::current().notice();
   n.text = text;

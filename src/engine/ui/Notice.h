@@ -16,8 +16,9 @@ class Notice {
  public:
   static constexpr double kSeconds = 4.0;  // on screen, [s] of unscaled time
 
-  // Shows `text` (replacing the one shown) and logs "notice: TEXT". Without an engine: the log only.
-  static void show(const std::string& text, double seconds = kSeconds);
+  // Shows `text` (replacing the one shown) and logs "notice: TEXT" unless the caller logged it
+  // already. Without an engine: the log only.
+  static void show(const std::string& text, double seconds = kSeconds, bool log = true);
   // The line to draw now, or empty.
   static std::string current();
 };

@@ -111,10 +111,12 @@ std::map<std::string, std::string> snapshot(const std::string& dir) {
   for (auto it = fs::recursive_directory_iterator(dir, fs::directory_options::none); it != fs::end(it); ++it) {
     std::error_code ec;
     const std::string name = it->path().string();
-    if (it->is_symlink(ec)) out[name] = "-> " + fs::read_symlink(it->path(), ec).string();
-    else if (it->is_regular_file(ec)) out[name] = readFile(name);
-    else out[name] = "folder";
-    if (it->is_symlink(ec)) it.disable_recursion_pending();
+    if (it->is_symlink(ec)) {
+      out[name] = "-> " + fs::read_symlink(it->path(), ec).string();
+      it.disable_recursion_pending();
+    } else {
+      out[name] = it->is_regular_file(ec) ? readFile(name) : std::string("folder");
+    }
   }
   return out;
 }
@@ -249,6 +251,64 @@ TEST(PrefsStoreDamagedFile, OneDamagedPageCostsOnlyItsRowsAndTheLastGoodCopyFill
       return n.find("-wal") == std::string::npos && n.find("-shm") == std::string::npos;
     });
     EXPECT_EQ(mainFiles, 1) << "the damaged file is kept beside";
+  }
+}
+
+// An ordinary user for the scope when the tests run as root, so that file modes bind.
+class AsOrdinaryUser {
+ public:
+  AsOrdinaryUser() : root_(::geteuid() == 0) {
+    if (root_) {
+      EXPECT_EQ(::seteuid(65534), 0);
+    }
+  }
+  ~AsOrdinaryUser() {
+    if (root_) {
+      EXPECT_EQ(::seteuid(0), 0);
+    }
+  }
+  AsOrdinaryUser(const AsOrdinaryUser&) = delete;
+  AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
+
+ private:
+  bool root_;
+};
+
+TEST(PrefsStoreReadOnly, AStoreThatCannotBeWrittenIsReadAsItIsAndLeftAlone) {
+  for (const bool folderToo : {false, true}) {
+    SCOPED_TRACE(folderToo ? "file and folder read-only" : "file read-only");
+    TempDir dir;
+    const std::string path = dir.file("prefs.db");
+    {
+      auto s = openOk(path);
+      s->setFloat("TotalCoins", 1250.0f);
+      s->setInt("Subway Train2_Item_Cash", 1);
+      ASSERT_TRUE(s->save());
+    }
+    ::chmod(path.c_str(), 0444);
+    ::chmod(dir.path().c_str(), folderToo ? 0555 : 0777);
+    const auto before = snapshot(dir.path());
+    {
+      AsOrdinaryUser user;
+      LogCapture cap;
+      std::string error;
+      auto s = PrefsStore::open(path, error);
+      ASSERT_NE(s, nullptr) << error;
+      EXPECT_TRUE(s->readOnly());
+      EXPECT_EQ(cap.count("cannot be written: progress will not be kept"), 1);
+      EXPECT_FALSE(cap.contains("moved it to"));
+      EXPECT_EQ(s->getFloat("TotalCoins"), 1250.0f) << "the progress reads as stored";
+      EXPECT_EQ(s->getInt("Subway Train2_Item_Cash"), 1);
+      s->setFloat("TotalCoins", 250.0f);
+      EXPECT_TRUE(s->save()) << "the game plays on; the change lives in memory";
+      EXPECT_EQ(s->getFloat("TotalCoins"), 250.0f);
+    }
+    ::chmod(dir.path().c_str(), 0700);
+    if (folderToo) {
+      EXPECT_TRUE(snapshot(dir.path()) == before) << "nothing moved, nothing written";
+    }
+    EXPECT_TRUE(readFile(path) == before.at(path)) << "the store is untouched";
+    EXPECT_TRUE(namesStartingWith(dir.path(), "prefs.db.corrupt-").empty());
   }
 }
 
