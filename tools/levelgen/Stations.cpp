@@ -6,6 +6,7 @@
 #include "ContentFile.h"
 
 #include "Content.h"
+#include "NameCheck.h"
 #include "StationStaging.h"
 #include "TrackPlacement.h"
 
@@ -42,6 +43,7 @@ StopSpec readStop(const JsonIn& j, const std::string& where) {
   s.ahead = kFile.number(j, "ahead", where);
   s.side = j.contains("side") && kFile.number(j, "side", where) < 0 ? -1 : 1;
   if (s.name.empty()) kFile.fail(where + ".name", "is empty");
+  checkName(kFile, where + ".name", s.name);
   return s;
 }
 

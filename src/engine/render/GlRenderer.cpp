@@ -2,8 +2,6 @@
 
 #include "engine/ui/Notice.h"
 
-#include "engine/runtime/Engine.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -23,6 +21,7 @@
 #include "engine/render/ProceduralTexture.h"
 #include "engine/render/SignTexture.h"
 #include "engine/render/TrackMesh.h"
+#include "engine/ui/UiOptions.h"
 
 namespace engine {
 namespace {
@@ -955,7 +954,7 @@ void GlRenderer::render() {
   trianglesUnflushed_ = 0;
   ui_.begin();
   const UiScaling sc = uiScaling(Vec2(float(width_), float(height_)));
-  ui_.setLargeText(Engine::exists() && Engine::current().ui().largeText);
+  ui_.setLargeText(UiOptions::current() && UiOptions::current()->largeText);
   ui_.widgets(layoutInterface(sm, Vec2(float(width_), float(height_))), sc.scale);
   stats_.glyphs = ui_.glyphsDrawn();
   if (const std::string note = Notice::current(); !note.empty()) {
