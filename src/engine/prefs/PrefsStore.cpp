@@ -671,10 +671,10 @@ std::string plainReason(int rc, const std::string& message) {
 
 bool PrefsStore::save() {
   if (actionDepth_ > 0) return true;  // joins the action's commit
-  return writeAll();
+  return writeAll(false);
 }
 
-bool PrefsStore::writeAll() {
+bool PrefsStore::writeAll(bool undoing) {
   if (!hasPendingChanges()) return true;
   if (!db_ || readOnly_) {
     // In memory only: a read-only store was announced once when it opened.
@@ -702,8 +702,8 @@ bool PrefsStore::writeAll() {
     std::string why = db.error();
     lastError_ = plainReason(rc, why);
     db.exec("ROLLBACK");
-    Log::warn("prefs: could not save " + path_ + " (" + why + "); " + std::to_string(dirty_.size()) +
-              " changes stay pending");
+    Log::warn("prefs: could not save " + path_ + " (" + why + "); " +
+              (undoing ? std::string("the action is undone") : std::to_string(dirty_.size()) + " changes stay pending"));
     return false;
   }
   lastError_.clear();
@@ -721,7 +721,7 @@ bool PrefsStore::commitAction() {
   if (actionDepth_ == 0) return save();
   if (--actionDepth_ > 0) return true;  // the outermost action commits
   if (undo_.empty()) return true;       // it wrote nothing: nothing of it to save
-  const bool ok = writeAll();
+  const bool ok = writeAll(true);
   if (!ok) {
     // Undone in memory: the store reads as the file holds it.
     for (auto& [key, before] : undo_) {

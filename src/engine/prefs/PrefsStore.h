@@ -119,7 +119,7 @@ class PrefsStore {
   mutable std::set<std::string> misread_;  // "key\ntype" of reads of the wrong type, logged once
   void set(const std::string& key, Value v);
   void remember(const std::string& key);  // into undo_, the first time an action writes it
-  bool writeAll();                        // the pending changes, one transaction
+  bool writeAll(bool undoing);            // the pending changes, one transaction
   void writeLastGood();
   template <class T>
   T read(const std::string& key, const T& fallback, const char* wanted) const;

@@ -413,6 +413,25 @@ TEST(PrefsStoreLock, ASecondOpenInTheSameProcessIsRefused) {
   EXPECT_EQ(third->getInt("n"), 1);
 }
 
+TEST(PrefsStoreLock, IsKeyedOnTheRealFileHoweverThePathIsSpelt) {
+  TempDir dir;
+  const std::string path = dir.file("prefs.db");
+  auto first = openOk(path);
+  fs::create_directory(dir.file("sub"));
+  fs::create_symlink(path, dir.file("link.db"));
+  for (const std::string& other : {dir.file("link.db"), dir.file("sub/../prefs.db"), dir.file("./prefs.db")}) {
+    SCOPED_TRACE(other);
+    std::string error;
+    EXPECT_EQ(PrefsStore::open(other, error), nullptr);
+    EXPECT_NE(error.find("in use by another running Next Stop"), std::string::npos) << error;
+  }
+  first.reset();
+  auto viaLink = openOk(dir.file("link.db"));
+  ASSERT_NE(viaLink, nullptr);
+  EXPECT_EQ(viaLink->path(), fs::canonical(path).string());
+  EXPECT_TRUE(fs::is_symlink(dir.file("link.db"))) << "the link stays a link";
+}
+
 // The helper program saving in a loop (tools/prefs-crash-child); reads what it reports.
 class SavingChild {
  public:
