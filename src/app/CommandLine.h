@@ -27,6 +27,7 @@ struct Options {
   std::string assetsDir;     // resolved: --assets, else $NEXTSTOP_ASSETS, else the source tree's assets/
   bool noAds = false;        // --no-ads: the advertising SDK never gets ready
   std::optional<std::uint32_t> seed;  // --seed: every random choice; unset: drawn once, logged
+  bool verbose = false;      // --verbose: stderr shows the info and debug lines too
 
   // Both modes.
   std::optional<double> seconds;  // stop after this many unscaled [s]; unset: the mode's default
