@@ -955,7 +955,7 @@ void GlRenderer::render() {
   ui_.begin();
   const UiScaling sc = uiScaling(Vec2(float(width_), float(height_)));
   ui_.setLargeText(UiOptions::current() && UiOptions::current()->largeText);
-  ui_.widgets(layoutInterface(sm, Vec2(float(width_), float(height_))), sc.scale);
+  ui_.widgets(layout_.layout(sm, Vec2(float(width_), float(height_))), sc.scale);
   stats_.glyphs = ui_.glyphsDrawn();
   if (const std::string note = Notice::current(); !note.empty()) {
     // Bottom centre, over everything the scene draws.
