@@ -243,8 +243,8 @@ std::string helpText() {
            [--assets DIR] [--no-ads] [--seed N] [--verbose]
   nextstop --headless [--scene NAME] [--prefs FILE] [--set-* KEY=V]... [--dt S]
            [--seconds S] [--until-scene NAME] [--script FILE] [--dump-prefs]
-           [--autopilot] [--size WxH] [--log FILE] [--assets DIR] [--seed N]
-           [--record-sound FILE] [--verbose]
+           [--autopilot] [--size WxH] [--log FILE] [--assets DIR] [--record-sound FILE]
+           [--seed N] [--verbose]
   nextstop [--headless] --replay FILE [--seconds S] [--size WxH] [--log FILE]
 
 Common options

@@ -69,6 +69,7 @@ int HeadlessRunner::run() {
   }
   if (setup_) setup_(*engine_);
   if (!loadStartScene()) return 2;
+  logSeed(*engine_);
 
   loop();
   if (recorder && !engine::writeWav(options_.recordSoundPath, recorder->recorded()))

@@ -2,6 +2,7 @@
 // --script plays through the same player as headless runs, on the window's clock.
 #include "app/WindowedRunner.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -36,7 +37,21 @@ void shareRunSoFar(const drivers::ReplayRecorder& recorder) {
 
 }  // namespace
 
+namespace {
+
+bool set(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+}  // namespace
+
 int runWindowed(const Options& o) {
+  // Without a display SDL would fall back to drawing nowhere; offscreen only when asked for.
+  if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+    std::cerr << "nextstop: no display: set DISPLAY or WAYLAND_DISPLAY, or run --headless\n";
+    return 2;
+  }
   if (!o.replayPath.empty()) return runWindowedReplay(o);
   if (!o.logPath.empty() && !engine::Log::setFile(o.logPath)) {
     std::cerr << "nextstop: cannot open the log file " << o.logPath << '\n';
@@ -118,6 +133,7 @@ int runWindowed(const Options& o) {
     }
     if (recorder && e.bindings().down(engine::Action::SaveReplay, in)) shareRunSoFar(*recorder);
   };
+  logSeed(e);
   const int code = engine::runWindowed(e, c);
   if (recorder) recorder->finish();
   if (player && player->pending() > 0)

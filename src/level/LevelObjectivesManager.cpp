@@ -6,6 +6,7 @@
 #include "driving/Train.h"
 #include "driving/WayPath.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "level/TrainDoors.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"

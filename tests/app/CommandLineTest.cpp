@@ -47,6 +47,12 @@ const BadArgs kBadArgs[] = {
     {{"--size", "800"}, "--size needs WIDTHxHEIGHT"},
     {{"--size", "0x600"}, "--size needs WIDTHxHEIGHT"},
     {{"--size", "800x-1"}, "--size needs WIDTHxHEIGHT"},
+    {{"--headless", "--seed"}, "--seed needs a value"},
+    {{"--headless", "--seed", "-1"}, "--seed needs a whole number 0..4294967295, not '-1'"},
+    {{"--headless", "--seed", "4294967296"}, "not '4294967296'"},
+    {{"--headless", "--seed", "7x"}, "not '7x'"},
+    {{"--headless", "--seed", ""}, "not ''"},
+    {{"--headless", "--seed", "1", "--seed", "2"}, "--seed is given more than once"},
     {{"--headless=1"}, "--headless takes no value"},
     {{"--headless", "--dump-prefs=yes"}, "--dump-prefs takes no value"},
     {{"--version=2"}, "--version takes no value"},
@@ -54,12 +60,7 @@ const BadArgs kBadArgs[] = {
     {{"--headless", "--dt=fast"}, "not 'fast'"},
     {{"--headless", "--bogus=1"}, "unknown option '--bogus'"},
     {{"--headless", "--scene=A", "--scene", "B"}, "--scene is given more than once"},
-    {{"--headless", "--seed"}, "--seed needs a value"},
-    {{"--headless", "--seed", "-1"}, "--seed needs a whole number 0..4294967295, not '-1'"},
-    {{"--headless", "--seed", "4294967296"}, "not '4294967296'"},
-    {{"--headless", "--seed", "7x"}, "not '7x'"},
-    {{"--headless", "--seed", ""}, "not ''"},
-    {{"--headless", "--seed", "1", "--seed", "2"}, "--seed is given more than once"},
+    {{"--headless", "--seed=x"}, "--seed needs a whole number 0..4294967295, not 'x'"},
 };
 
 TEST(CommandLine, BadArgumentsExitTwoWithOneMessage) {
@@ -186,7 +187,7 @@ TEST(CommandLine, HelpPrintsTheOptionsAndExitsZero) {
   EXPECT_EQ(err.str(), "");
   for (const char* opt : {"--headless", "--scene", "--prefs", "--set-int", "--set-float", "--set-string", "--dt",
                           "--seconds", "--until-scene", "--script", "--dump-prefs", "--log", "--assets",
-                          "--screenshot", "--size", "--version", "--option=VALUE", "--seed", "60 s"})
+                          "--screenshot", "--size", "--seed", "--version", "--option=VALUE", "60 s"})
     EXPECT_NE(out.str().find(opt), std::string::npos) << opt;
 }
 

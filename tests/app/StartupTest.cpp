@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/RunnerHarness.h"
+#include "app/Startup.h"
+#include "engine/core/Log.h"
 
 namespace {
 
@@ -26,9 +28,9 @@ TEST(Startup, GamePlayStartedWithAFreshStorePlaysLevelOne) {
   };
   const Case cases[] = {
       {{}, "nextstop: \"Level\" = 0 is no level; GamePlay starts level 1"},
-      {{"--set-int", "Level=-2147483648"}, "nextstop: \"Level\" = -2147483648 is no level; GamePlay starts level 1"},
+      {{"--set-int", "Level=-2147483648"}, "progress: \"Level\" = -2147483648 is outside 0..20; using the default"},
       {{"--set-string", "Level=three"}, "nextstop: \"Level\" = 0 is no level; GamePlay starts level 1"},
-      {{"--set-int", "Level=1", "--set-int", "SelectedCArs=99"}, "\"SelectedCArs\" = 99 names no train"},
+      {{"--set-int", "Level=1", "--set-int", "SelectedCArs=99"}, "progress: \"SelectedCArs\" = 99 is outside 0..11; using the default"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.logged);
@@ -88,10 +90,41 @@ TEST(Startup, ASeedRepeatsTheRunAndARunWithoutOneLogsItsOwn) {
     ASSERT_EQ(free.seedLine.rfind("seed: ", 0), 0u) << "no seed line";
     seeds.insert(free.seedLine);
     choices.insert(free.passengers);
-    if (i == 0) EXPECT_EQ(startLevelOne({"--seed", free.seedLine.substr(6)}).passengers, free.passengers);
+    if (i == 0) {
+      EXPECT_EQ(startLevelOne({"--seed", free.seedLine.substr(6)}).passengers, free.passengers);
+    }
   }
   EXPECT_GT(seeds.size(), 1u);
   EXPECT_GT(choices.size(), 1u) << "12 unseeded starts all chose the same passengers";
+}
+
+TEST(Startup, OnlyHttpsAddressesOfTheBuildSettingsAreKept) {
+  struct Case {
+    const char* url;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"https://example.org/privacy", true}, {"https://store.example.com/app?id=7", true},
+      {"http://example.org/privacy", false}, {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},        {"HTTPS//example.org", false},
+      {"https://", false},                   {"https:///path", false},
+      {"https://exa mple.org", false},       {"https://example.org/\n", false},
+      {" https://example.org", false},       {"ftp://example.org", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    std::string url = c.url;
+    engine::LogCapture cap;
+    app::keepHttpsOnly("storeUrl", url);
+    EXPECT_EQ(url, c.kept ? c.url : "");
+    EXPECT_EQ(cap.lines().size(), c.kept ? 0u : 1u);
+    if (!c.kept) {
+      EXPECT_NE(cap.lines()[0].find("storeUrl"), std::string::npos) << cap.lines()[0];
+    }
+  }
+  std::string none;
+  app::keepHttpsOnly("privacyPolicyUrl", none);
+  EXPECT_EQ(none, "") << "no page set is no fault";
 }
 
 }  // namespace

@@ -7,11 +7,13 @@ namespace engine {
 class SceneManager;
 struct TimeState;
 class RandomSource;
+struct NoticeState;
 
 namespace link {
 SceneManager* scenes();
 TimeState* time();
 RandomSource* random();
+NoticeState* notice();
 }  // namespace link
 
 }  // namespace engine

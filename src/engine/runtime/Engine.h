@@ -22,6 +22,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Notice.h"
 #include "engine/ui/UiOptions.h"
 
 namespace engine {
@@ -48,6 +49,7 @@ class Engine {
   EventSystem& events() { return events_; }
   TimeState& time() { return time_; }
   RandomSource& random() { return random_; }  // every random choice of the game (core/Random.h)
+  NoticeState& notice() { return notice_; }      // the line over every screen (ui/Notice.h)
   UiOptions& ui() { return ui_; }                 // interface scale, large text, palette
   DisplayOptions& display() { return display_; }  // applied by the window, if any
   SceneManager* scenesIfAny() { return scenes_.get(); }  // nullptr while the engine is torn down
@@ -90,6 +92,7 @@ class Engine {
   TimeState time_;
   RandomSource random_;
   UiOptions ui_;
+  NoticeState notice_;
   DisplayOptions display_;
   Vec2 screenSize_{1280.0f, 720.0f};  // [px]
   std::function<void()> inputSource_;
