@@ -202,9 +202,9 @@ void UiRenderer::rect(const Rect& r, const Color& c, Sprite s, float fill, Vec2 
 Vec2 UiRenderer::measure(const std::string& s, float boxWidth, float sizePx) {
   const float size = std::max(1.0f, std::round(sizePx));
   float w = 0;
-  int n = 0;
-  layout_.measure(s, boxWidth > 0 ? (boxWidth + 0.5f) / size : 0.0f, w, n);
-  return Vec2(w * size, fonts_.lineHeight() * size * float(n));
+  const std::vector<LaidLine>& lines = layout_.cachedLines(s, boxWidth > 0 ? (boxWidth + 0.5f) / size : 0.0f);
+  for (const LaidLine& l : lines) w = std::max(w, l.width);
+  return Vec2(w * size, fonts_.lineHeight() * size * float(lines.size()));
 }
 
 bool UiRenderer::fits(const std::string& s, const Rect& r, float sizePx) {
@@ -218,13 +218,13 @@ void UiRenderer::text(const std::string& s, const Rect& r, float sizePx, int ali
   const float size = std::max(1.0f, std::round(sizePx));
   const int raster = std::min(int(size), GlyphCache::kMaxSizePx);
   const float k = size / float(raster);  // 1 but for the largest text
-  layout_.lines(s, (r.size().x + 0.5f) / size, lines_);
+  const std::vector<LaidLine>& lines = layout_.cachedLines(s, (r.size().x + 0.5f) / size);
   const int row = alignment / 3, col = alignment % 3;
   const float lh = fonts_.lineHeight() * size;
-  const float blockH = lh * float(lines_.size());
+  const float blockH = lh * float(lines.size());
   const float top = row == 0 ? r.max.y : row == 1 ? r.center().y + blockH * 0.5f : r.min.y + blockH;
-  for (std::size_t li = 0; li < lines_.size(); ++li) {
-    const LaidLine& line = lines_[li];
+  for (std::size_t li = 0; li < lines.size(); ++li) {
+    const LaidLine& line = lines[li];
     const float lineW = line.width * size;
     const float x = std::round(col == 0 ? r.min.x : col == 1 ? r.center().x - lineW * 0.5f : r.max.x - lineW);
     const float base = std::round(top - fonts_.ascent() * size - lh * float(li));

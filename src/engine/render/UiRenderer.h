@@ -65,7 +65,6 @@ class UiRenderer {
   FontLibrary fonts_;
   TextLayout layout_{fonts_};
   GlyphCache glyphCache_{fonts_};
-  std::vector<LaidLine> lines_;  // scratch
   std::vector<Vertex> verts_;
   int glyphs_ = 0;
   bool largeText_ = false;
