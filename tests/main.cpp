@@ -2,8 +2,11 @@
 
 #include <SDL2/SDL_hints.h>
 
+#include <iostream>
+
 #include "app/Registry.h"
 #include "engine/core/Log.h"
+#include "progress/GameData.h"
 
 // Under AddressSanitizer: the leak check's walk of dynamic TLS read garbage entries once Mesa's
 // modules were loaded and crashed at exit ("Tracer caught signal 11"); it still scans every
@@ -16,6 +19,11 @@ int main(int argc, char** argv) {
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   ::testing::InitGoogleTest(&argc, argv);
   app::registerAllTypes();
+  // The level table the game installs at startup: this build's (levelgen writes it).
+  progress::data::LevelTable levels;
+  std::string error;
+  if (!progress::data::readLevelsFile(NEXTSTOP_ASSETS_DIR, levels, error)) std::cerr << "tests: " << error << '\n';
+  progress::data::installLevels(std::move(levels));
   engine::Log::setQuiet(true);
   return RUN_ALL_TESTS();
 }

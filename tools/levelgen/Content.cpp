@@ -5,6 +5,8 @@
 #include "Stations.h"
 #include "Trackside.h"
 
+#include <algorithm>
+
 #include "progress/GameData.h"
 
 namespace levelgen {
@@ -48,35 +50,43 @@ TrackSpec readTrack(const std::string& dir) {
   return t;
 }
 
-// The game places the train from its own table (progress/GameData.h); the scene is built
-// from this file. They must agree, or the train starts where no map or station expects it.
-void checkLayoutsAgainstGame(const ContentFile& r, const std::vector<LayoutSpec>& layouts) {
-  namespace data = progress::data;
-  if (layouts.size() != static_cast<std::size_t>(data::kLayouts))
-    r.fail("layouts", "there must be exactly " + std::to_string(data::kLayouts) + " layouts, as in progress/GameData.h");
-  for (std::size_t i = 0; i < layouts.size(); ++i) {
-    const data::Layout& game = data::kLayoutTable[i];
-    const std::string path = "Path" + std::to_string(game.path);
-    if (layouts[i].path != path || layouts[i].startNode != game.startNode)
-      r.fail(at("layouts", i), "is " + layouts[i].path + " node " + std::to_string(layouts[i].startNode) +
-                                   ", the game's table (progress/GameData.h) says " + path + " node " +
-                                   std::to_string(game.startNode));
+constexpr int kMaxLevelsPerMode = 100;  // a level card each on one screen
+constexpr int kMaxMinutes = 60;
+
+}  // namespace
+
+// The level table the game reads (levels.json beside the scenes) is made from this file.
+void readLevelPlan(const std::string& dir, progress::data::LevelTable& table, std::vector<LayoutSpec>& layouts) {
+  const ContentFile r{"layouts.json"};
+  const nlohmann::json j = r.load(dir);
+  r.only(j, "", {"levelsPerMode", "layouts"});
+  const nlohmann::json& perMode = r.list(j, "levelsPerMode", "");
+  if (perMode.size() != 2) r.fail("levelsPerMode", "lists the levels of mode 0 and of mode 1");
+  for (std::size_t m = 0; m < 2; ++m) {
+    if (!perMode[m].is_number_integer() || perMode[m].get<long long>() < 1 ||
+        perMode[m].get<long long>() > kMaxLevelsPerMode)
+      r.fail(at("levelsPerMode", m), "must be a whole number from 1 to " + std::to_string(kMaxLevelsPerMode));
+    table.levelsPerMode[m] = perMode[m].get<int>();
+  }
+  const nlohmann::json& list = r.list(j, "layouts", "");
+  const std::size_t wanted = static_cast<std::size_t>(std::max(table.levelsPerMode[0], table.levelsPerMode[1]));
+  if (list.size() != wanted)
+    r.fail("layouts", "holds " + std::to_string(list.size()) + " layouts; levelsPerMode needs " +
+                          std::to_string(wanted) + ", one per level of the larger mode");
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string where = at("layouts", i);
+    r.only(list[i], where, {"path", "startNode", "minutes"});
+    LayoutSpec l{r.text(list[i], "path", where), r.integer(list[i], "startNode", where),
+                 r.integer(list[i], "minutes", where)};
+    if (l.path != "Path1" && l.path != "Path2") r.fail(where + ".path", "must be \"Path1\" or \"Path2\"");
+    if (l.minutes < 1 || l.minutes > kMaxMinutes)
+      r.fail(where + ".minutes", "must lie between 1 and " + std::to_string(kMaxMinutes));
+    table.layouts.push_back({l.path == "Path1" ? 1 : 2, l.startNode, l.minutes});
+    layouts.push_back(std::move(l));
   }
 }
 
-std::vector<LayoutSpec> readLayouts(const std::string& dir) {
-  const ContentFile r{"layouts.json"};
-  const Json j = r.load(dir);
-  std::vector<LayoutSpec> out;
-  r.only(j, "", {"layouts"});
-  const Json& list = r.list(j, "layouts", "");
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    r.only(list[i], at("layouts", i), {"path", "startNode"});
-    out.push_back({r.text(list[i], "path", at("layouts", i)), r.integer(list[i], "startNode", at("layouts", i))});
-  }
-  checkLayoutsAgainstGame(r, out);
-  return out;
-}
+namespace {
 
 CarSpec readCar(const ContentFile& r, const Json& j, const std::string& where) {
   if (!j.is_string()) r.fail(where, "a car is \"KIND LENGTH\"");
@@ -161,11 +171,11 @@ ScenerySpec readScenery(const std::string& dir) {
 Content loadContent(const std::string& dir) {
   Content c;
   c.track = readTrack(dir);
-  c.layouts = readLayouts(dir);
+  readLevelPlan(dir, c.levels, c.layouts);
   c.trains = readTrains(dir);
   c.scenery = readScenery(dir);
-  c.stations = loadStations(dir);
-  c.trackside = loadTrackside(dir);
+  c.stations = loadStations(dir, c.levels);
+  c.trackside = loadTrackside(dir, c.levels);
   c.passengers = loadPassengers(dir);
   checkContentRanges(c);
   return c;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PassengersSpec.h"
+#include "progress/GameData.h"
 #include "StationsSpec.h"
 #include "TracksideSpec.h"
 
@@ -42,6 +43,7 @@ struct TrackSpec {
 struct LayoutSpec {
   std::string path;
   int startNode = 0;
+  int minutes = 5;  // the countdown's start
 };
 
 struct CarSpec {
@@ -90,6 +92,7 @@ struct ScenerySpec {
 
 struct Content {
   TrackSpec track;
+  progress::data::LevelTable levels;  // from layouts.json, as the game reads it
   std::vector<LayoutSpec> layouts;
   TrainsSpec trains;
   ScenerySpec scenery;
@@ -97,6 +100,9 @@ struct Content {
   TracksideSpec trackside;
   PassengersSpec passengers;
 };
+
+// layouts.json: the game's level table and the layouts the scene places them on.
+void readLevelPlan(const std::string& dir, progress::data::LevelTable& table, std::vector<LayoutSpec>& layouts);
 
 // Reads track.json, layouts.json, trains.json, scenery.json, stations.json, trackside.json
 // and passengers.json from `dir`.

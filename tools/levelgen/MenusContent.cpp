@@ -81,7 +81,9 @@ MenusContent loadMenusContent(const std::string& root) {
   MenusContent c;
   c.shop = readShop(root + "/menus");
   c.screens = readScreens(root + "/menus");
-  c.trains = loadContent(root + "/gameplay").trains;
+  const Content gameplay = loadContent(root + "/gameplay");
+  c.trains = gameplay.trains;
+  c.levels = gameplay.levels;
   return c;
 }
 

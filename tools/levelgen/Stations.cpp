@@ -1,5 +1,6 @@
 #include "Stations.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -12,8 +13,6 @@
 namespace levelgen {
 namespace {
 
-constexpr int kLevels = 20;
-constexpr int kLayouts = 10;
 constexpr double kStartClearance = 30;  // first zone's near end from the lead car's start [units]
 constexpr double kZoneGap = 40;         // between one zone's far end and the next's near end [units]
 constexpr double kZoneLift = 0.13;      // the marker band just above the sleepers [units]
@@ -230,7 +229,7 @@ std::set<std::string> names(const LevelStationsSpec& l) {
 
 }  // namespace
 
-StationsSpec loadStations(const std::string& dir) {
+StationsSpec loadStations(const std::string& dir, const progress::data::LevelTable& table) {
   const JsonIn j = kFile.load(dir);
   StationsSpec s;
   s.zoneLength = kFile.vec<2>(j, "zoneLength", "", 2);
@@ -243,22 +242,27 @@ StationsSpec loadStations(const std::string& dir) {
     const std::string where = at("levels", i);
     LevelStationsSpec l;
     l.level = static_cast<int>(kFile.number(levels[i], "level", where));
-    if (l.level != static_cast<int>(i) + 1) kFile.fail(where + ".level", "levels must run 1 to 20 in order");
+    if (l.level != static_cast<int>(i) + 1) kFile.fail(where + ".level", "levels must run from 1 in order");
     l.accent = kFile.vec<4>(levels[i], "accent", where, 3);
     const JsonIn& stops = kFile.need(levels[i], "stops", where);
     if (!stops.is_array()) kFile.fail(where + ".stops", "not a list");
     for (std::size_t k = 0; k < stops.size(); ++k) l.stops.push_back(readStop(stops[k], at(where + ".stops", k)));
-    checkRoute(l, s.zoneLength[l.level > kLevels / 2 ? 1 : 0], where);
+    checkRoute(l, s.zoneLength[static_cast<std::size_t>(table.modeOfLevel(l.level))], where);
     s.levels.push_back(std::move(l));
   }
-  if (s.levels.size() != kLevels) kFile.fail("levels", "there must be exactly twenty levels");
-  for (int l = 0; l < kLayouts; ++l) {
-    const LevelStationsSpec& easy = s.levels[l];
-    const LevelStationsSpec& hard = s.levels[l + kLayouts];
-    if (names(easy) == names(hard)) kFile.fail(at("levels", l + kLayouts), "has the same stations as level " + std::to_string(l + 1));
+  if (s.levels.size() != static_cast<std::size_t>(table.levelCount()))
+    kFile.fail("levels", "holds " + std::to_string(s.levels.size()) + " levels; layouts.json's levelsPerMode makes " +
+                             std::to_string(table.levelCount()));
+  // Mode 1's level on a layout is the harder one of the two that share it.
+  const int shared = std::min(table.levelsPerMode[0], table.levelsPerMode[1]);
+  for (int l = 0; l < shared; ++l) {
+    const LevelStationsSpec& easy = s.levels[static_cast<std::size_t>(l)];
+    const std::size_t hardIndex = static_cast<std::size_t>(table.firstLevelOfMode(1) - 1 + l);
+    const LevelStationsSpec& hard = s.levels[hardIndex];
+    if (names(easy) == names(hard)) kFile.fail(at("levels", hardIndex), "has the same stations as level " + std::to_string(l + 1));
     if (hard.stops.size() < easy.stops.size() ||
         (hard.stops.size() == easy.stops.size() && hard.stops.back().ahead <= easy.stops.back().ahead * 0.75)) {
-      kFile.fail(at("levels", l + kLayouts), "must be longer or have more stops than level " + std::to_string(l + 1));
+      kFile.fail(at("levels", hardIndex), "must be longer or have more stops than level " + std::to_string(l + 1));
     }
   }
   return s;
@@ -267,14 +271,16 @@ StationsSpec loadStations(const std::string& dir) {
 std::vector<StationPlacement> placeStations(const Content& c, const std::vector<Track>& tracks) {
   std::vector<StationPlacement> out;
   for (const LevelStationsSpec& l : c.stations.levels) {
-    const int mode = l.level > kLevels / 2 ? 1 : 0;
-    const LayoutSpec& layout = c.layouts[static_cast<std::size_t>((l.level - 1) % kLayouts)];
+    const int mode = c.levels.modeOfLevel(l.level);
+    const LayoutSpec& layout = c.layouts[static_cast<std::size_t>(*c.levels.layoutOfLevel(l.level))];
     const Track& t = trackNamed(tracks, layout.path);
     const double start = t.nodeDistance(layout.startNode - 1);
     for (std::size_t i = 0; i < l.stops.size(); ++i) {
       const StopSpec& s = l.stops[i];
       StationPlacement p;
       p.level = l.level;
+      p.mode = mode;
+      p.dropTable = std::max(1, c.levels.levelsInMode(0) - 3);  // an empty table ends nothing
       p.stop = static_cast<int>(i);
       p.last = i + 1 == l.stops.size();
       p.name = s.name;

@@ -8,17 +8,20 @@
 #include <glm/glm.hpp>
 
 #include "Content.h"
+#include "progress/GameData.h"
 #include "SceneJson.h"
 #include "Track.h"
 
 namespace levelgen {
 
 // Reads stations.json from `dir`; throws ContentError naming the entry at fault.
-StationsSpec loadStations(const std::string& dir);
+StationsSpec loadStations(const std::string& dir, const progress::data::LevelTable& levels);
 
 // One stop of one level, as placed along its track.
 struct StationPlacement {
-  int level = 0;              // 1..20
+  int level = 0;              // from 1
+  int mode = 0;               // the level's mode
+  int dropTable = 0;          // DropObjective's nexttarget entries: levels 4 to mode 0's last
   int stop = 0;               // 0-based along the level's route
   bool last = false;          // the level's last stop
   std::string name;           // shown on the name board

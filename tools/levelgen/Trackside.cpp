@@ -15,8 +15,6 @@ namespace levelgen {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kLevels = 20;
-constexpr int kLayouts = 10;
 constexpr int kGroupSignal = 4;         // the signal whose traffic is a group (the game's rule)
 constexpr double kStartClear = 40;      // nothing of ours this close after the lead car's start [units]
 constexpr double kBehindStart = 90;     // nor this far behind it (the train stands there) [units]
@@ -100,6 +98,7 @@ struct Level {
 
 struct TracksidePlan::Impl {
   TracksideSpec rules;
+  progress::data::LevelTable table;
   std::vector<Level> levels;  // index = level - 1
   int signals = 0;            // entries of the signal lists
   int nextSingle = 0;         // the next signal index for a crossing with one vehicle
@@ -387,7 +386,8 @@ Obj markers(const Level& l, const std::string& id, bool active) {
 
 }  // namespace
 
-TracksideSpec loadTrackside(const std::string& dir) {
+TracksideSpec loadTrackside(const std::string& dir, const progress::data::LevelTable& table) {
+  const std::size_t levelCount = static_cast<std::size_t>(table.levelCount());
   const JsonIn j = kFile.load(dir);
   TracksideSpec s;
   s.lineLimit = kFile.number(j, "lineLimit", "", s.lineLimit);
@@ -397,15 +397,15 @@ TracksideSpec loadTrackside(const std::string& dir) {
   s.breakBefore = kFile.number(j, "breakBefore", "", s.breakBefore);
   s.obstaclePast = kFile.number(j, "obstaclePast", "", s.obstaclePast);
   if (s.breakBefore < 8 || s.closeBefore < s.breakBefore + 30) kFile.fail("closeBefore", "needs 30 units more than breakBefore (at least 8)");
-  if (!j.contains("levels") || !j.at("levels").is_array() || j.at("levels").size() != kLevels) {
-    kFile.fail("levels", "needs exactly twenty entries");
+  if (!j.contains("levels") || !j.at("levels").is_array() || j.at("levels").size() != levelCount) {
+    kFile.fail("levels", "needs one entry per level, " + std::to_string(levelCount) + " (layouts.json's levelsPerMode)");
   }
-  for (std::size_t i = 0; i < kLevels; ++i) {
+  for (std::size_t i = 0; i < levelCount; ++i) {
     const JsonIn& lj = j.at("levels")[i];
     const std::string where = at("levels", i);
     LevelTracksideSpec l;
     l.level = static_cast<int>(kFile.number(lj, "level", where, 0));
-    if (l.level != static_cast<int>(i) + 1) kFile.fail(where + ".level", "levels must run 1 to 20 in order");
+    if (l.level != static_cast<int>(i) + 1) kFile.fail(where + ".level", "levels must run from 1 in order");
     l.lineLimit = kFile.number(lj, "lineLimit", where, 0);
     l.obstacle = !lj.contains("obstacle") || kFile.flag(lj, "obstacle", where);
     if (lj.contains("limits")) {
@@ -441,6 +441,7 @@ TracksidePlan planTrackside(const Content& c, const std::vector<Track>& tracks,
                             const std::vector<StationPlacement>& stations) {
   auto impl = std::make_shared<TracksidePlan::Impl>();
   impl->rules = c.trackside;
+  impl->table = c.levels;
   double longest = 0;
   for (const TrainSpec& t : c.trains.trains) {
     double len = 0;
@@ -452,15 +453,14 @@ TracksidePlan planTrackside(const Content& c, const std::vector<Track>& tracks,
       if (t.name() == name) return &t;
     kFile.fail("", "no path named \"" + name + "\"");
   };
-  for (int k = 0; k < kLayouts; ++k) {
-    const LayoutSpec& layout = c.layouts[static_cast<std::size_t>(k)];
+  for (const LayoutSpec& layout : c.layouts) {
     impl->layoutTracks.push_back(trackOf(layout.path));
     impl->layoutStarts.push_back(impl->layoutTracks.back()->nodeDistance(layout.startNode - 1));
   }
-  for (int level = 1; level <= kLevels; ++level) {
+  for (int level = 1; level <= c.levels.levelCount(); ++level) {
     Level l;
     l.level = level;
-    const int k = (level - 1) % kLayouts;
+    const int k = *c.levels.layoutOfLevel(level);
     l.track = impl->layoutTracks[static_cast<std::size_t>(k)];
     l.start = impl->layoutStarts[static_cast<std::size_t>(k)];
     for (const StationPlacement& s : stations)
@@ -512,10 +512,18 @@ Obj routeMaps(const TracksidePlan& plan, std::vector<std::string>& mapIds) {
   canvas["sortingOrder"] = 1;
   Obj root("ts_mapcanvas", "RouteMapCanvas");
   root.add(std::move(canvas));
-  for (int k = 0; k < kLayouts; ++k) {
+  const progress::data::LevelTable& table = impl.table;
+  for (int k = 0; k < static_cast<int>(table.layouts.size()); ++k) {
     const std::string id = "map" + std::to_string(k);
     mapIds.push_back(id);
-    const Level* modes[2] = {&impl.levels[static_cast<std::size_t>(k)], &impl.levels[static_cast<std::size_t>(k + kLayouts)]};
+    // The level of each mode on this layout; a layout only one mode has shows that one's
+    // route in both.
+    const Level* modes[2] = {nullptr, nullptr};
+    for (int m = 0; m < 2; ++m)
+      if (k < table.levelsInMode(m))
+        modes[m] = &impl.levels[static_cast<std::size_t>(table.firstLevelOfMode(m) - 1 + k)];
+    if (!modes[0]) modes[0] = modes[1];
+    if (!modes[1]) modes[1] = modes[0];
     Obj map(id, "Map" + std::to_string(k));
     map.active(false).add(ui::rectTransform({{0, 0.5}, {0, 0.5}, {0, 0.5}, {20, 10}, {74, 230}})).add(ui::image(kPanel, "rounded"));
     // Child 0: the bar; it starts full and runs down as the train goes.

@@ -13,7 +13,7 @@
 
 namespace levelgen {
 
-TracksideSpec loadTrackside(const std::string& dir);
+TracksideSpec loadTrackside(const std::string& dir, const progress::data::LevelTable& levels);
 
 // Every level's markers, crossings and standing train, placed along its route.
 struct TracksidePlan {

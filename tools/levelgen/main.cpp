@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "SettingsScene.h"
 #include "Startup.h"
 #include "Touches.h"
+#include "progress/GameData.h"
 
 namespace {
 
@@ -39,19 +41,25 @@ void checkScene(const std::filesystem::path& out, const std::string& text) {
   throw levelgen::ContentError("the generated scene does not load clean: " + faults.front().line() + more);
 }
 
-void writeScenes(const Scenes& scenes) {
-  std::vector<std::string> texts;
+struct Written {
+  std::filesystem::path path;
+  std::string text;
+};
+
+void writeScenes(const Scenes& scenes, const std::optional<Written>& extra) {
+  std::vector<Written> files;
   for (const auto& [out, scene] : scenes) {
-    texts.push_back(scene.dump(1) + "\n");
-    checkScene(out, texts.back());
+    files.push_back({out, scene.dump(1) + "\n"});
+    checkScene(out, files.back().text);
   }
-  for (std::size_t i = 0; i < scenes.size(); ++i) {
-    const std::filesystem::path& out = scenes[i].first;
+  if (extra) files.push_back(*extra);
+  for (const Written& file : files) {
+    const std::filesystem::path& out = file.path;
     std::filesystem::create_directories(out.parent_path());
     const std::filesystem::path tmp = out.string() + ".tmp" + std::to_string(::getpid());
     {
       std::ofstream f(tmp, std::ios::binary);
-      f << texts[i];
+      f << file.text;
       if (!f) throw levelgen::ContentError(tmp.string() + ": cannot be written");
     }
     std::filesystem::rename(tmp, out);
@@ -69,6 +77,7 @@ int main(int argc, char** argv) {
   app::registerAllTypes();
   try {
     Scenes scenes;
+    std::optional<Written> levels;  // the game's level table, beside build.json
     if (menus) {
       const levelgen::MenusContent menusContent = levelgen::loadMenusContent(argv[2]);
       auto built = levelgen::buildMenuScenes(menusContent);
@@ -96,9 +105,10 @@ int main(int argc, char** argv) {
         levelgen::Json startup = levelgen::buildStartupScene(levelgen::advertManagerTag(build));
         levelgen::addSceneTouches("Startup", startup);
         scenes.emplace_back(dir / "Startup.json", std::move(startup));
+        levels = Written{dir.parent_path() / "levels.json", progress::data::levelsJson(content.levels)};
       }
     }
-    writeScenes(scenes);
+    writeScenes(scenes, levels);
   } catch (const std::exception& e) {
     std::cerr << "levelgen: " << e.what() << '\n';
     return 1;
