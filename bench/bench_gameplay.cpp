@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/Startup.h"
-#include "app/Registry.h"
+#include "app/registry/Registry.h"
 #include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"

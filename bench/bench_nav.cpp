@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/Startup.h"
-#include "app/Registry.h"
+#include "app/registry/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavBuild.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -16,7 +16,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneLoader.h"
-#include "level/SplineWalker.h"
+#include "passengers/SplineWalker.h"
 
 using namespace engine;
 
@@ -103,7 +103,7 @@ void BM_PassengersFrame(benchmark::State& state) {
         s.createObject("W", path)->setLocalPosition({-20.0f + (i % 5) * 10 + 3 * std::cos(ang), 0,
                                                      -20.0f + (i / 5) * 10 + 3 * std::sin(ang)});
       }
-      auto* w = s.createObject("Walker" + std::to_string(i))->addComponent<level::SplineWalker>();
+      auto* w = s.createObject("Walker" + std::to_string(i))->addComponent<passengers::SplineWalker>();
       w->path = path;
       w->loopType = "loop";
       w->onStart = true;

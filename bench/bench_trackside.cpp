@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/Startup.h"
-#include "app/Registry.h"
+#include "app/registry/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Engine.h"

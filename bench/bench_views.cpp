@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "app/Startup.h"
-#include "app/Registry.h"
+#include "app/registry/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
@@ -31,7 +31,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "flow/Autopilot.h"
+#include "drivers/Autopilot.h"
 #include "flow/Terrian.h"
 
 using namespace engine;
@@ -164,7 +164,7 @@ long busiestFrame(int level) {
   if (auto it = found.find(level); it != found.end()) return it->second;
   Game g(level);
   if (!g.error.empty()) return found[level] = -1;
-  flow::Autopilot::engageAll();
+  drivers::Autopilot::engageAll();
   std::vector<std::pair<long, int>> looks;  // frame, meshes drawn
   long frame = 0;
   while (frame < kLongestLevel && g.playing()) {
@@ -195,7 +195,7 @@ void BM_LevelFrame(benchmark::State& state) {
     return;
   }
   if (state.range(1) == 1) {
-    flow::Autopilot::engageAll();
+    drivers::Autopilot::engageAll();
     if (g.drive(at) < at) {
       state.SkipWithError("the level ended before its busiest moment: the run is not repeatable");
       return;

@@ -4,7 +4,7 @@
 
 #include <iostream>
 
-#include "app/Registry.h"
+#include "app/registry/Registry.h"
 #include "engine/core/Log.h"
 #include "progress/GameData.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/HeadlessRunner.h"
-#include "app/Registry.h"
+#include "app/registry/Registry.h"
 #include "app/UserFolders.h"
 
 int main(int argc, char** argv) {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/Registry.h"
+#include "app/registry/Registry.h"
 #include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
