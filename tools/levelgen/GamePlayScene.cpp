@@ -273,7 +273,7 @@ Json buildGamePlayScene(const Content& c) {
   for (Obj& o : stationStagingObjects(staging)) roots.push_back(std::move(o));
   for (Obj& o : tracksideRoots(trackside)) roots.push_back(std::move(o));
   for (Obj& o : buildInterface({"gamecontroller", "levelmanager", "clip_horn"}, ui)) roots.push_back(std::move(o));
-  for (Obj& o : buildScenery(c.scenery, tracks, pathIds)) roots.push_back(std::move(o));
+  for (Obj& o : buildScenery(c.scenery, tracks, pathIds, placedTreeSpots(c, tracks))) roots.push_back(std::move(o));
 
   Json scene;
   scene["name"] = "GamePlay";
