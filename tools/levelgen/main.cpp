@@ -140,6 +140,17 @@ void report(const std::string& what) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::cout << kUsage
+              << "  Builds the gameplay scene (and Startup and the level table beside it) from CONTENT_DIR\n"
+                 "  (content/gameplay), or with --menus the menu scenes from CONTENT_ROOT (content/).\n"
+                 "  See content/README.md.  --help  this text;  --version  the game version it builds for\n";
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    std::cout << "levelgen " << NEXTSTOP_VERSION << '\n';
+    return 0;
+  }
   const bool menus = args.size() == 3 && args[0] == "--menus";
   const bool where = args.size() == 3 && args[0] == "--where";
   if (args.size() != 2 && !menus && !where) {
