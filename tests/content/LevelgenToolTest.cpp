@@ -107,6 +107,11 @@ INSTANTIATE_TEST_SUITE_P(
                       R"(is 74 long; the nearest that fit are ahead 42 and ahead 211 (levelgen --where shows them all))"},
         BrokenContent{"StationsOverlap", "stations.json", R"("ahead": 526)", R"("ahead": 300)",
                       "stations.json:13: level 1, stop 2: is too near the stop before it"},
+        BrokenContent{"ControlCharacterInAStationName", "stations.json", R"("name": "Maple Cross")",
+                      R"("name": "Maple\u0007Cross")",
+                      "stations.json:12: level 1, stop 1, name: holds the control character U+0007"},
+        BrokenContent{"LineBreakInATrainName", "trains.json", R"("name": "Red Commuter")", R"("name": "Red\nCommuter")",
+                      "trains.json:9: trains[0].name: holds the control character U+000A"},
         BrokenContent{"UnknownStopKind", "stations.json", R"("kind": "pickup")", R"("kind": "express")",
                       "stations.json:12: level 1, stop 1, kind: is not pickup, drop or none"},
         // A value of the wrong type is named like any other fault, not thrown out of the parser.
@@ -161,6 +166,31 @@ TEST_F(LevelgenTool, TheLevelFilesAreCountedAgainstTheLevelTable) {
             "levelgen: trackside.json:18: levels: holds 20 levels; layouts.json's levelsPerMode makes 19\n");
 }
 
+// A name the fonts cannot draw is built, with a warning naming the file and the entry; one they
+// can (any script with a font installed) passes without a word.
+TEST_F(LevelgenTool, ANameNoFontCanDrawIsWarnedAbout) {
+  struct Case {
+    const char* name;
+    const char* warning;  // empty: none
+  } cases[] = {
+      {R"(\u0141\u00f3d\u017a)", ""},  // Łódź, as JSON escapes
+      {R"(Maple \udbff\udffd)",
+       "levelgen: warning: stations.json: levels[0].stops[0].name: \"Maple \xF4\x8F\xBF\xBD\" holds U+10FFFD, "
+       "which no installed font can draw\n"},
+  };
+  std::string from = R"("name": "Maple Cross")";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string to = std::string(R"("name": ")") + c.name + "\"";
+    edit("stations.json", from, to);
+    from = to;
+    const testsupport::ProgramRun r = generate(dir_ / "out.json");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, c.warning);
+    EXPECT_TRUE(fs::exists(dir_ / "out.json"));
+  }
+}
+
 TEST_F(LevelgenTool, UnreadableJsonNamesTheFile) {
   edit("layouts.json", R"("layouts")", R"("layouts)");
   const testsupport::ProgramRun r = generate(dir_ / "out.json");
@@ -201,7 +231,7 @@ const Fault kEveryFault[] = {
     {"trains.json", R"("City Metro")", R"("Forest Steam")",
      R"(trains.json:17: trains[4].name: "Forest Steam" names another train too)"},
     {"trains.json", R"("Mountain Goods")", R"("Mountain\u0000Goods")",
-     "trains.json:19: trains[5].name: holds a control character"},
+     "trains.json:19: trains[5].name: holds the control character U+0000"},
     {"scenery.json", R"("trackClearance": 14)", R"("trackClearance": 14, "fog": 1)", "scenery.json:9: fog: unknown field"},
     {"scenery.json", R"("count": 36)", R"("count": "36")", "scenery.json:11: buildings.count: not a whole number"},
     {"scenery.json", R"("count": 220)", R"("count": 100000)", "scenery.json:10: trees.count: 100000 is outside 0 .. 5000"},

@@ -2,6 +2,7 @@
 #include "ContentFaults.h"
 #include "ContentFile.h"
 #include "ContentRanges.h"
+#include "NameCheck.h"
 #include "Passengers.h"
 #include "Stations.h"
 #include "Trackside.h"

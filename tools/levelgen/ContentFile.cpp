@@ -1,4 +1,5 @@
 #include "ContentFile.h"
+#include "NameCheck.h"
 
 #include <climits>
 #include <cstdint>
@@ -84,11 +85,10 @@ std::string ContentFile::text(const Json& j, const std::string& key, const std::
 std::string ContentFile::name(const Json& j, const std::string& key, const std::string& where) const {
   const std::string n = text(j, key, where);
   if (n.empty()) fail(field(where, key), "is empty");
+  checkName(*this, field(where, key), n);  // control characters, and what no font draws
   std::size_t characters = 0;
-  for (unsigned char c : n) {
-    if (c < 0x20 || c == 0x7f) fail(field(where, key), "holds a control character");
+  for (unsigned char c : n)
     if ((c & 0xC0) != 0x80) ++characters;  // UTF-8: count what starts a character
-  }
   if (characters > kMaxName)
     fail(field(where, key), "is " + std::to_string(characters) + " characters long; at most " + std::to_string(kMaxName));
   return n;

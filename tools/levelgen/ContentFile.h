@@ -42,7 +42,7 @@ class ContentFile {
                    const std::string& fallback) const;
   bool flag(const Json& j, const std::string& key, const std::string& where) const;  // false when left out
   // A name a player reads (a train, a station, a figure): not empty, at most kMaxName
-  // characters, no control characters.
+  // characters, no control characters (checkName, which also warns of what no font draws).
   static constexpr std::size_t kMaxName = 40;
   std::string name(const Json& j, const std::string& key, const std::string& where) const;
 

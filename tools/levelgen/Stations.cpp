@@ -8,6 +8,7 @@
 #include "ContentFile.h"
 
 #include "Content.h"
+#include "NameCheck.h"
 #include "StationStaging.h"
 #include "TrackPlacement.h"
 
