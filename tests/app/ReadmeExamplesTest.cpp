@@ -91,11 +91,12 @@ TEST_F(ReadmeExamples, EveryScriptActionFindsItsObject) {
   // The level opens on its objective: OK first, then the README's actions.
   std::ofstream(dir_ / "actions.json") << R"([{"at": 0.5, "click": "#dlg_objective_ok"},)" << actions << "]";
   const auto r = shell(std::string(NEXTSTOP_BINARY) +
-                           " --headless --scene GamePlay --set-int tutorial=1 --seconds 11 --script actions.json\n",
+                           " --headless --scene GamePlay --set-int tutorial=1 --seconds 13 --script actions.json\n",
                        dir_);
   EXPECT_EQ(r.code, 0) << r.err;
   expectNoSkippedAction(r.err);
   EXPECT_FALSE(r.outLines().empty()) << "the print action printed nothing";
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "far.png")) << "the screenshot action wrote nothing";
 }
 
 // content/README: `levelgen --where 3` prints what the document shows, and the menus command
