@@ -151,7 +151,15 @@ TEST_P(ShippedLevels, RunToTheEndCleanlyWithTheBarAndThePassengersRight) {
   if (progress::data::modeOfLevel(level) == 0) EXPECT_GT(d.stops, 0) << "the passengers never showed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevels, ::testing::Range(1, progress::data::kLevels + 1),
+// Counted before main installs the level table: the build's own.
+int shippedLevelCount() {
+  progress::data::LevelTable table;
+  std::string error;
+  progress::data::readLevelsFile(kAssets, table, error);
+  return table.levelCount();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevels, ::testing::Range(1, shippedLevelCount() + 1),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace
