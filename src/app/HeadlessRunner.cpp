@@ -170,9 +170,14 @@ void HeadlessRunner::loop() {
   // Taken after the frame whose start the action came due at, once the frame has run.
   if (player) player->setScreenshotTaker([this](const std::string& file) { shotsDue_.push_back(file); });
   double now = 0.0;  // unscaled [s] at the start of the current frame
+  std::uint64_t engagedAt = 0;  // the scene load the autopilots were last engaged for
   const auto feed = [&] {
     if (player) player->applyDue(now, scenes, engine_->input());
-    if (options_.autopilot) drivers::Autopilot::engageAll();
+    // Once per scene load: a search of the scene every frame cost more than the game.
+    if (options_.autopilot && scenes.loadCount() != engagedAt) {
+      engagedAt = scenes.loadCount();
+      drivers::Autopilot::engageAll();
+    }
   };
   engine_->setInputSource(feed);
   for (long n = 0;; ++n) {
