@@ -16,6 +16,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/registry/Registry.h"
 #include "engine/core/Log.h"
 #include "progress/GameData.h"
 
@@ -38,6 +39,7 @@ std::vector<std::string> levelArgs(int level, const std::string& prefs) {
 
 void BM_LevelUnderAutopilot(benchmark::State& state) {
   engine::Log::setQuiet(true);
+  app::registerAllTypes();
   const int level = static_cast<int>(state.range(0));
   const std::string prefs =
       (std::filesystem::temp_directory_path() / ("bench_levels_" + std::to_string(level) + ".db")).string();

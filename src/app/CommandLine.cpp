@@ -160,6 +160,15 @@ class Parser {
       }
       return {};
     }
+    if (a == "--seed") {
+      if (!once(a, err) || !value(a, v, err)) return err;
+      std::uint32_t n = 0;
+      const char* end = v.data() + v.size();
+      auto [p, ec] = std::from_chars(v.data(), end, n);
+      if (v.empty() || ec != std::errc() || p != end) return "--seed needs a whole number 0..4294967295, not '" + v + "'";
+      o.seed = n;
+      return {};
+    }
     if (a == "--size") {
       if (!once(a, err) || !value(a, v, err)) return err;
       const auto x = v.find('x');
@@ -219,11 +228,11 @@ std::string helpText() {
 
   nextstop [--scene NAME] [--prefs FILE] [--set-* KEY=V]... [--seconds S]
            [--script FILE] [--screenshot FILE] [--autopilot] [--size WxH] [--log FILE]
-           [--assets DIR] [--no-ads] [--verbose]
+           [--assets DIR] [--no-ads] [--seed N] [--verbose]
   nextstop --headless [--scene NAME] [--prefs FILE] [--set-* KEY=V]... [--dt S]
            [--seconds S] [--until-scene NAME] [--script FILE] [--screenshot FILE] [--dump-prefs]
            [--autopilot] [--size WxH] [--log FILE] [--assets DIR] [--record-sound FILE]
-           [--verbose]
+           [--seed N] [--verbose]
 
 Common options
   --scene NAME        start in this scene: a scene of the build by name, or the path of a
@@ -246,6 +255,9 @@ Common options
                       $NEXTSTOP_ASSETS, else the assets/ beside the binary (a build
                       folder's own), else PREFIX/share/nextstop/assets when installed)
   --no-ads            no adverts in this run (headless runs never show any)
+  --seed N            the seed of every random choice of the game (the passengers, the
+                      sky), 0..4294967295; without it one is drawn. Either way the log
+                      says "seed: N", so a run can be repeated with the same seed
   --autopilot         the autopilot drives every gameplay scene through the throttle and
                       the buttons; in the window it takes each new scene once and the P key
                       switches it off and on

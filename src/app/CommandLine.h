@@ -1,6 +1,7 @@
 #pragma once
 // The nextstop command line: parsing only (no files opened, nothing run), so that every form
 // can be tested. helpText() is the reference for the options; keep the two in step.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ struct Options {
   std::string logPath;       // empty: stderr only
   std::string assetsDir;     // resolved: --assets, else $NEXTSTOP_ASSETS, else the source tree's assets/
   bool noAds = false;        // --no-ads: the advertising SDK never gets ready
+  std::optional<std::uint32_t> seed;  // --seed: every random choice; unset: drawn once, logged
   bool verbose = false;      // --verbose: stderr shows the info and debug lines too
 
   // Both modes.

@@ -56,6 +56,7 @@ int HeadlessRunner::run() {
   if (!loadScriptFile()) return 2;
 
   engine_ = std::make_unique<engine::Engine>();
+  seedRandom(*engine_, options_);
   engine_->setScreenSize(engine::Vec2(float(options_.width), float(options_.height)));
   if (!openPrefs() || !installScenes()) return 2;
   loadSoundTable(*engine_, options_);
@@ -68,6 +69,7 @@ int HeadlessRunner::run() {
   }
   if (setup_) setup_(*engine_);
   if (!loadStartScene()) return 2;
+  logSeed(*engine_);
 
   loop();
   if (recorder && !engine::writeWav(options_.recordSoundPath, recorder->recorded()))

@@ -2,6 +2,7 @@
 // --script plays through the same player as headless runs, on the window's clock.
 #include "app/WindowedRunner.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -20,7 +21,21 @@
 
 namespace app {
 
+namespace {
+
+bool set(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+}  // namespace
+
 int runWindowed(const Options& o) {
+  // Without a display SDL would fall back to drawing nowhere; offscreen only when asked for.
+  if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+    std::cerr << "nextstop: no display: set DISPLAY or WAYLAND_DISPLAY, or run --headless\n";
+    return 2;
+  }
   if (!o.logPath.empty() && !engine::Log::setFile(o.logPath)) {
     std::cerr << "nextstop: cannot open the log file " << o.logPath << '\n';
     return 2;
@@ -51,6 +66,7 @@ int runWindowed(const Options& o) {
     return 0;
   }
   engine::Engine e;
+  seedRandom(e, o);
   std::string error;
   auto store = openStore(o, error);
   if (!store) {
@@ -99,6 +115,7 @@ int runWindowed(const Options& o) {
       }
     };
   }
+  logSeed(e);
   const int code = engine::runWindowed(e, c);
   if (player && player->pending() > 0)
     engine::Log::warn("nextstop: " + std::to_string(player->pending()) + " script action(s) came after the end");

@@ -6,6 +6,7 @@
 #include "driving/Train.h"
 #include "driving/WayPath.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "level/TrainDoors.h"
 #include "engine/core/SceneManager.h"
 #include "progress/GameData.h"
@@ -143,8 +144,8 @@ void LevelObjectivesManager::Character_Change() {
     reportSceneFault(*this, "Characters",
                      group->path() + " has " + std::to_string(group->childCount()) + " passengers, 5 expected");
   }
-  firstIndex = std::uniform_int_distribution<int>(0, 2)(rng_);
-  secondIndex = std::uniform_int_distribution<int>(3, 4)(rng_);
+  firstIndex = engine::Random::range(0, 2);
+  secondIndex = engine::Random::range(3, 4);
   if (Characters[firstIndex]) Characters[firstIndex]->setActive(true);
   if (Characters[secondIndex]) Characters[secondIndex]->setActive(true);
 }

@@ -5,7 +5,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Notice.h"
 #include "flow/ScreenSupport.h"
+#include "progress/ProgressKeys.h"
 #include "progress/SettingsKeys.h"
 
 namespace menus {
@@ -25,6 +27,7 @@ void setText(engine::Text* t, const std::string& s) {
 }  // namespace
 
 void Settings::start() {
+  remember();
   refresh();
   ShowTab(tab_);
 }
@@ -196,8 +199,14 @@ void Settings::ResetToDefaults() {
   engine::Prefs::save();
 }
 
+void Settings::remember() {
+  stored_.clear();
+  for (const opt::Option* o : opt::all()) stored_[o->name] = engine::Prefs::store().get(o->name);
+}
+
 void Settings::Open() {
   click();
+  remember();
   if (returnTo) returnTo->setActive(false);
   if (overlay) overlay->setActive(true);
   else faults_.report(*this, "overlay", "is missing: there is no panel to open");
@@ -207,7 +216,17 @@ void Settings::Open() {
 
 void Settings::Back() {
   click();
-  engine::Prefs::save();
+  // The page's changes in one save; a failed one puts the options back as stored.
+  if (!engine::Prefs::save()) {
+    engine::Notice::show("Could not save: " + engine::Prefs::lastError());
+    // Undone: the options read again as the store holds them.
+    for (const auto& [key, value] : stored_) {
+      if (value) engine::Prefs::store().setValue(key, *value);
+      else engine::Prefs::deleteKey(key);
+    }
+    applyAll();
+  }
+  remember();
   if (overlay) {
     overlay->setActive(false);
     if (returnTo) returnTo->setActive(true);

@@ -9,6 +9,8 @@
 //
 // The volume sliders are heard while they move: master and effects play the click, music a
 // short phrase of the music, at most every `previewInterval` seconds of unscaled time.
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneFault.h"
+#include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -144,6 +147,9 @@ class Settings : public engine::Component {
   double lastPreview_ = -1e9;   // unscaled time of the last preview, [s]
   engine::FaultOnce faults_;
 
+  // The options as the store held them when the panel opened or last saved.
+  std::map<std::string, std::optional<engine::PrefsStore::Value>> stored_;
+  void remember();
   void refresh();  // every widget from the stored options
   void applyAll();
   void previewSound(engine::AudioClip* clip);

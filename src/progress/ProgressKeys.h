@@ -67,6 +67,32 @@ int getItem(const std::string& recordName, const char* suffix);
 void setItem(const std::string& recordName, const char* suffix, int v);   // pending
 void saveItem(const std::string& recordName, const char* suffix, int v);  // written and saved
 
+// One player action (a purchase, a level end, a settings page, a rebinding swap): every store
+// write made while it is open, the saves of the keys above included, is saved in one
+// transaction by commit(), so a kill or a failed write leaves the store as before the action
+// or after it. When the save fails, the action's writes are undone in memory, the player
+// reads "Could not save: disk full" (or the reason) on screen, and commit() returns false
+// for the caller to put its screen back as the store holds it.
+class SaveAction {
+ public:
+  SaveAction();
+  ~SaveAction();  // commits, when commit() was not called
+  SaveAction(const SaveAction&) = delete;
+  SaveAction& operator=(const SaveAction&) = delete;
+  bool commit();
+
+ private:
+  bool open_ = true;
+};
+
+// Every progress key as stored, checked once at start like the settings are: a float that is
+// NaN, infinite or beyond a billion, a counter or flag outside its range, a "mode" that is no
+// mode, a key of the wrong type. Each is logged in one line naming the key and the value and
+// then falls back to its default: removed, so it reads as its missing value, except the coin
+// balance, which takes the last-good copy's balance when that one is sound. Returns the number
+// repaired (the caller saves).
+int checkStored();
+
 // Typed access.
 int get(const IntKey& k);
 float get(const FloatKey& k);

@@ -114,6 +114,47 @@ TEST(NextstopBinary, FailuresExitTwoWithOneMessage) {
   }
 }
 
+// What the start-up refuses before touching anything: no display for the window, no home for
+// the store, a --prefs path that is no store (left exactly as it was).
+TEST(NextstopBinary, StartsThatCannotWorkExitTwoWithOneLine) {
+  const std::string folder = apptest::tempPath("folder");
+  std::filesystem::create_directories(folder + "/inside");
+  const std::string text = apptest::tempPath("notes.txt");
+  { std::ofstream(text) << "not a store\n"; }
+  struct Case {
+    std::vector<std::string> env;  // variables unset
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, {"--prefs", apptest::tempPath("p.db")},
+       "nextstop: no display: set DISPLAY or WAYLAND_DISPLAY, or run --headless\n"},
+      {{"HOME", "XDG_DATA_HOME"}, {"--headless"},
+       "nextstop: no place for the preferences: set HOME or XDG_DATA_HOME, or give --prefs FILE\n"},
+      {{}, {"--headless", "--prefs", folder}, "refused " + folder + ": it is a folder, not a store; left as it is\n"},
+      {{}, {"--headless", "--prefs", text}, "it is not an SQLite database, not a store; left as it is"},
+      {{}, {"--headless", "--prefs", "/dev/null"}, "it is a device, not a store; left as it is"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> argv{"env"};
+    for (const std::string& v : c.env) argv.insert(argv.end(), {"-u", v});
+    argv.push_back(NEXTSTOP_BINARY);
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    argv.insert(argv.end(), {"--assets", apptest::fixtureAssets(), "--seconds", "0.1"});
+    const testsupport::ProgramRun p = testsupport::runProgram(argv);
+    EXPECT_EQ(p.code, 2);
+    EXPECT_NE(p.err.find(c.message), std::string::npos) << p.err;
+    EXPECT_EQ(testsupport::splitLines(p.err).size(), 1u) << p.err;
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(folder + "/inside"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "nothing added to the folder";
+  std::ifstream in(text);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "not a store");
+  EXPECT_FALSE(std::filesystem::exists(text + ".lock"));
+}
+
 // The build folder's binary plays the scenes levelgen wrote beside it, wherever it is started
 // from, with no --assets or NEXTSTOP_ASSETS to point there.
 TEST(NextstopBinary, FindsTheAssetsBesideItsBinary) {

@@ -170,11 +170,11 @@ TEST(Terrian, PicksEachOfItsSkiesAndLeavesTheSceneAloneWithNone) {
   std::set<std::string> seen;
   for (std::uint32_t start = 0; start < 40; ++start) {
     Engine e;
+    e.random().reseed(start);
     e.scenes().registerScene("T", [&](Scene& s) {
       s.skybox = "night";
       auto* t = s.createObject("Sky")->addComponent<flow::Terrian>();
       t->skybox = skies;
-      t->setRngStart(start);
     });
     std::string err;
     ASSERT_TRUE(e.scenes().loadSceneNow("T", err)) << err;

@@ -1,6 +1,10 @@
 // The train screen and its shop on the shipped "TrainSelection", and the shop records' rules
 // on small scenes of their own.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
 
 #include "menus/Auto_Unlock.h"
 #include "menus/CarSelectionScript.h"
@@ -8,6 +12,8 @@
 #include "menus/Items_.h"
 #include "menus/MenuFixture.h"
 #include "menus/SmoothFollow.h"
+#include "engine/ui/Notice.h"
+#include "support/FullDisk.h"
 
 using engine::Prefs;
 
@@ -397,3 +403,94 @@ TEST(TrainWithoutView, LeavesTheCameraOnThePreviousViewPoint) {
 }
 
 }  // namespace
+
+// The shop on a file store whose disk fills up just before the purchase is saved.
+class FullDiskShop : public TrainScreen {
+ protected:
+  testsupport::FullDisk disk;
+  std::string folder = testing::TempDir() + "/nextstop-fulldisk-" + std::to_string(::getpid());
+  std::string path = folder + "/prefs.db";
+  void SetUp() override {
+    TrainScreen::SetUp();
+    std::filesystem::remove_all(folder);
+    std::string err;
+    auto store = engine::PrefsStore::open(path, err);
+    ASSERT_NE(store, nullptr) << err;
+    e->setPrefs(std::move(store));
+  }
+  void TearDown() override {
+    e.reset();
+    std::filesystem::remove_all(folder);
+  }
+  // What the file holds, read by a second opening after this one closed.
+  std::map<std::string, engine::PrefsStore::Value> onDisk() {
+    e.reset();
+    std::string err;
+    auto again = engine::PrefsStore::open(path, err);
+    EXPECT_NE(again, nullptr) << err;
+    return again ? again->entries() : std::map<std::string, engine::PrefsStore::Value>{};
+  }
+};
+
+TEST_F(FullDiskShop, AFailedPurchaseSaysSoAndTheScreenTheMemoryAndTheFileAllKeepTheCoins) {
+  openIn(0, 2500.0f);
+  ASSERT_TRUE(Prefs::save());
+  browseTo(2);
+  ASSERT_TRUE(click("playtrain"));
+  disk.fill();
+  ASSERT_TRUE(click("offer_buy"));
+  EXPECT_GT(disk.failedWrites(), 0);
+  EXPECT_TRUE(log.contains("notice: Could not save: disk full"));
+  EXPECT_EQ(engine::Notice::current(), "Could not save: disk full");
+  EXPECT_FALSE(shown("page_success"));
+  EXPECT_TRUE(shown("page_offer")) << "the offer stays, to try again";
+  EXPECT_TRUE(shown("panel2_lock"));
+  EXPECT_EQ(text("store_cash"), "2500");
+  EXPECT_FLOAT_EQ(Prefs::getFloat("TotalCoins"), 2500.0f);
+  EXPECT_FALSE(Prefs::hasKey("Subway Train2_Item_Cash"));
+  EXPECT_FALSE(Prefs::hasKey("Subway Train2_Item_Status"));
+
+  // With room again the same button buys it, in one save.
+  disk.free();
+  ASSERT_TRUE(click("offer_buy"));
+  EXPECT_TRUE(shown("page_success"));
+  EXPECT_EQ(text("store_cash"), "500");
+  const auto file = onDisk();
+  EXPECT_EQ(std::get<float>(file.at("TotalCoins")), 500.0f);
+  EXPECT_EQ(std::get<int>(file.at("Subway Train2_Item_Cash")), 1);
+  EXPECT_EQ(std::get<int>(file.at("Subway Train2_Item_Status")), 1);
+}
+
+TEST_F(FullDiskShop, AFailedPurchaseLeavesTheFileAsBefore) {
+  openIn(0, 2500.0f);
+  ASSERT_TRUE(Prefs::save());
+  browseTo(2);
+  ASSERT_TRUE(click("playtrain"));
+  disk.fill();
+  ASSERT_TRUE(click("offer_buy"));
+  disk.free();
+  const auto file = onDisk();
+  EXPECT_EQ(std::get<float>(file.at("TotalCoins")), 2500.0f);
+  EXPECT_EQ(file.count("Subway Train2_Item_Cash"), 0u);
+}
+
+TEST_F(FullDiskShop, AFailedAutomaticPurchaseLeavesTheTrainLockedAndTheCoinsKept) {
+  Prefs::setInt("mode", 0);
+  Prefs::setInt("First__Time_Cash", 1);
+  Prefs::setFloat("TotalCoins", 1600.0f);
+  ASSERT_TRUE(Prefs::save());
+  std::string err;
+  ASSERT_TRUE(e->scenes().loadSceneNow("TrainSelection", err)) << err;
+  disk.fill();
+  obj("autounlock")->setActive(true);
+  seconds(0.3);
+  EXPECT_TRUE(log.contains("notice: Could not save: disk full"));
+  EXPECT_FALSE(shown("autounlock_dialog"));
+  EXPECT_TRUE(shown("showroom"));
+  EXPECT_FLOAT_EQ(Prefs::getFloat("TotalCoins"), 1600.0f);
+  EXPECT_FALSE(Prefs::hasKey("Subway Train1_Item_Cash"));
+  disk.free();
+  const auto file = onDisk();
+  EXPECT_EQ(std::get<float>(file.at("TotalCoins")), 1600.0f);
+  EXPECT_EQ(file.count("Subway Train1_Item_Cash"), 0u);
+}

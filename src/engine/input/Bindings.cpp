@@ -413,6 +413,27 @@ void ActionMap::load(const PrefsStore& st) {
     if (key.rfind(kKeyPrefix, 0) == 0 && key != kDeadZoneKey && !actionFromName(key.substr(std::string_view(kKeyPrefix).size()), a))
       Log::warn("bindings: " + key + " names no action; ignored");
   }
+  dropDoubleBindings();
+}
+
+// A press bound to two actions of one group would do both: the later action in the list
+// falls back to its default, less whatever of that an earlier action already holds.
+void ActionMap::dropDoubleBindings() {
+  for (std::size_t i = 0; i < kActionCount; ++i) {
+    const auto a = static_cast<Action>(i);
+    const auto takenEarlier = [&](const InputBinding& b) {
+      const Action other = conflict(a, b);
+      return other != Action::Count && idx(other) < i;
+    };
+    const auto clash = std::find_if(list_[i].begin(), list_[i].end(), takenEarlier);
+    if (clash == list_[i].end()) continue;
+    const std::string stored = formatBindings(list_[i]);
+    const Action other = conflict(a, *clash);
+    list_[i] = defaults(a);
+    std::erase_if(list_[i], takenEarlier);
+    Log::warn("bindings: " + storeKey(a) + " = \"" + stored + "\": " + formatBindings({*clash}) + " is bound to " +
+              actionName(other) + " too; using the default " + formatBindings(list_[i]));
+  }
 }
 
 void ActionMap::beginCapture(Action a) {

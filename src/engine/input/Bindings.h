@@ -116,6 +116,7 @@ class ActionMap {
   static std::size_t idx(Action a) { return static_cast<std::size_t>(a); }
   void store(Action a, PrefsStore* store) const;
   bool captureAxis(const Input& in);
+  void dropDoubleBindings();
 };
 
 }  // namespace engine
