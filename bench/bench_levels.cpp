@@ -66,7 +66,15 @@ void BM_LevelUnderAutopilot(benchmark::State& state) {
   state.counters["simulated_s"] = simulated / double(state.iterations());
   state.counters["speedup"] = cpu > 0 ? simulated / cpu : 0.0;
 }
-BENCHMARK(BM_LevelUnderAutopilot)->DenseRange(1, progress::data::kLevels)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The build's levels, counted before the runs (each run installs the table itself).
+int levelCount() {
+  progress::data::LevelTable table;
+  std::string error;
+  progress::data::readLevelsFile(NEXTSTOP_ASSETS_DIR, table, error);
+  return table.levelCount();
+}
+
+BENCHMARK(BM_LevelUnderAutopilot)->DenseRange(1, levelCount())->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Startup.h"
 #include "app/registry/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -98,7 +99,7 @@ struct Game {
     Prefs::setInt("SelectedCArs", 0);
     Prefs::setInt("mode", level > 10 ? 1 : 0);
     Prefs::setInt("tutorial", 1);
-    if (!installSceneFiles(engine->scenes(), kAssets, error) || !engine->scenes().loadSceneNow("GamePlay", error)) return;
+    if (!(installSceneFiles(engine->scenes(), kAssets, error) && ::app::installLevelTable(kAssets, error)) || !engine->scenes().loadSceneNow("GamePlay", error)) return;
     // The same sky every run (a level picks one at random), so pictures compare.
     engine->random().reseed(std::uint32_t(level));
     app->frame(1.0 / 60);

@@ -82,7 +82,6 @@ class Parser {
   const std::vector<std::string>& words() const { return args_.words; }
   std::set<std::string> seen_;
   std::set<std::string> headlessOnly_;
-  std::set<std::string> windowOnly_;
 
   // The value after option `a`, or an error.
   bool value(const std::string& a, std::string& out, std::string& err) {
@@ -138,7 +137,6 @@ class Parser {
       if (!once(a, err) || !value(a, v, err)) return err;
       if (v.empty()) return a + " needs a non-empty value";
       if (a == "--until-scene" || a == "--record-sound") headlessOnly_.insert(a);
-      if (a == "--screenshot") windowOnly_.insert(a);
       if (a == "--scene") o.scene = v;
       else if (a == "--prefs") o.prefsPath = v;
       else if (a == "--log") o.logPath = v;
@@ -208,7 +206,6 @@ class Parser {
 
   std::string checkModes(const Options& o) const {
     if (o.help || o.version) return {};
-    if (o.headless && !windowOnly_.empty()) return *windowOnly_.begin() + " needs the window (leave out --headless)";
     if (!o.headless && !headlessOnly_.empty()) return *headlessOnly_.begin() + " is only for --headless runs";
     if (!o.replayPath.empty()) {
       // A replay brings its own store, seed, scene and input.
@@ -242,7 +239,7 @@ std::string helpText() {
            [--script FILE] [--screenshot FILE] [--autopilot] [--size WxH] [--log FILE]
            [--assets DIR] [--no-ads] [--seed N] [--verbose]
   nextstop --headless [--scene NAME] [--prefs FILE] [--set-* KEY=V]... [--dt S]
-           [--seconds S] [--until-scene NAME] [--script FILE] [--dump-prefs]
+           [--seconds S] [--until-scene NAME] [--script FILE] [--screenshot FILE] [--dump-prefs]
            [--autopilot] [--size WxH] [--log FILE] [--assets DIR] [--record-sound FILE]
            [--seed N] [--verbose]
   nextstop [--headless] --replay FILE [--seconds S] [--size WxH] [--log FILE]
@@ -281,7 +278,9 @@ Common options
   Every option that takes a value also takes it as --option=VALUE.
 
 Window only
-  --screenshot FILE   save a screenshot of the last frame to FILE (PNG)
+  --screenshot FILE   save a screenshot of the last frame to FILE (PNG); headless runs
+                      draw it offscreen (no display needed), as the script's
+                      {"at": T, "screenshot": FILE} does at any moment
 
 Headless only
   --headless          run the game loop without a window or sound device
@@ -328,6 +327,8 @@ Script actions
                                             call a registered method; "arg" is optional and
                                             is a number, true/false, a string or
                                             {"path": PATH} for an object
+    {"at": T, "screenshot": FILE}           a PNG of the frame that starts at T (headless:
+                                            drawn offscreen once that frame has run)
     {"at": T, "print": PATH}                print one JSON line to stdout:
                                             {"at", "path", "scene", "activeSelf",
                                              "activeInHierarchy", "position" [x,y,z] (world),

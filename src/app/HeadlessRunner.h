@@ -11,6 +11,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "drivers/Script.h"
@@ -62,6 +63,8 @@ class HeadlessRunner {
   bool stopBefore(double start);  // true (and the reason noted) when the run ends here
   int finish();
   void dumpPrefs();
+  void takeScreenshots();               // those due, then none
+  std::vector<std::string> shotsDue_;  // PNG files to write after this frame
 };
 
 // main(): parses `args` (without the program name), prints help or the error, then runs

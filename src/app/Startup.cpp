@@ -67,6 +67,17 @@ std::unique_ptr<engine::PrefsStore> openStore(const Options& options, std::strin
   return store;
 }
 
+bool installLevelTable(const std::string& assetsDir, std::string& error) {
+  // A build's scenes and level table are written together; assets without the table (a
+  // hand-made folder of test scenes) keep the one installed.
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::path(assetsDir) / "levels.json", ec)) return true;
+  progress::data::LevelTable table;
+  if (!progress::data::readLevelsFile(assetsDir, table, error)) return false;
+  progress::data::installLevels(std::move(table));
+  return true;
+}
+
 bool installScenes(engine::SceneManager& scenes, const Options& options, std::string& error) {
   // A scene file named by its path loads even where no build is installed.
   scenes.setFileLoader([](const engine::BuildScene& which, std::string& err) -> std::unique_ptr<engine::Scene> {
@@ -86,6 +97,7 @@ bool installScenes(engine::SceneManager& scenes, const Options& options, std::st
   }
   engine::BuildSettings settings;
   if (!engine::installSceneFiles(scenes, options.assetsDir, error, &settings)) return false;
+  if (!installLevelTable(options.assetsDir, error)) return false;
   keepHttpsOnly("privacyPolicyUrl", settings.privacyPolicyUrl);
   keepHttpsOnly("storeUrl", settings.storeUrl);
   engine::Platform::setWebPages({settings.privacyPolicyUrl, settings.storeUrl});

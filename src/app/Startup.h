@@ -25,9 +25,14 @@ void logSeed(engine::Engine& engine);
 // --prefs, else the default store (empty when there is no home for it).
 std::string storePath(const Options& options);
 std::unique_ptr<engine::PrefsStore> openStore(const Options& options, std::string& error);
-// Installs assets/build.json (scene order and web addresses). Without a build file a --scene
-// given as a file path still loads.
+// Installs assets/build.json (scene order and web addresses) and the level table levelgen
+// wrote beside it (assets/levels.json). Without a build file a --scene given as a file path
+// still loads.
 bool installScenes(engine::SceneManager& scenes, const Options& options, std::string& error);
+
+// ASSETS/levels.json as the game's level table; a folder without one keeps the table there
+// is. False for a damaged file.
+bool installLevelTable(const std::string& assetsDir, std::string& error);
 
 // The player's stored options checked (a damaged value falls back to its default with one log
 // line, and the repaired store is saved) and made current in the engine: the mix, the

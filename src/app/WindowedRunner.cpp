@@ -13,6 +13,7 @@
 #include "app/UserFolders.h"
 #include "engine/audio/OpenALOutput.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/runtime/Engine.h"
 #include "engine/platform/SingleInstance.h"
 #include "engine/runtime/WindowApp.h"
@@ -70,6 +71,11 @@ int runWindowed(const Options& o) {
       return 2;
     }
     player.emplace(std::move(script), std::cout);
+    // The window draws it after the frame; a relative name is the working directory's, as headless.
+    player->setScreenshotTaker([](const std::string& file) {
+      std::error_code ec;
+      engine::Platform::captureScreenshot(std::filesystem::absolute(file, ec).string());
+    });
   }
   // A second start on the same store brings the running game forward instead.
   engine::SingleInstance instance(storePath(o));

@@ -11,12 +11,14 @@ namespace flow {
 
 namespace {
 
-// Read again, then one more, or the ceiling when it is already there (no save then).
-void advance(const progress::IntKey& counter) {
+// Read again, then one more, or the ceiling (all the mode's levels open) when it is already
+// there (no save then).
+void advance(const progress::IntKey& counter, int mode) {
+  const int ceiling = progress::data::levelsInMode(mode);
   const int now = progress::get(counter);
-  if (now > LevelCompleteScript::kUnlockCeiling - 1) {
+  if (now > ceiling - 1) {
     // Only a change is written: a counter already at the ceiling leaves the level end nothing to save.
-    if (now != LevelCompleteScript::kUnlockCeiling) progress::set(counter, LevelCompleteScript::kUnlockCeiling);
+    if (now != ceiling) progress::set(counter, ceiling);
   }
   else progress::save(counter, now + 1);
 }
@@ -84,11 +86,11 @@ void LevelCompleteScript::showStars(int count) {
 void LevelCompleteScript::unlockNextLevel() {
   const int mode = progress::get(progress::mode);
   const int level = progress::get(progress::Level);
-  if (mode == 0 && progress::get(progress::unlocking_p_pref) == level) advance(progress::unlocking_p_pref);
+  if (mode == 0 && progress::get(progress::unlocking_p_pref) == level) advance(progress::unlocking_p_pref, 0);
   // Wide: a stored "Level" of INT_MIN must not overflow the subtraction.
   else if (mode == 1 && progress::get(progress::unlocking_c_pref) ==
-                            static_cast<long long>(level) - progress::data::kLevelsPerMode)
-    advance(progress::unlocking_c_pref);
+                            static_cast<long long>(level) - progress::data::firstLevelOfMode(1) + 1)
+    advance(progress::unlocking_c_pref, 1);
 }
 
 void LevelCompleteScript::Update_Coin_Donor(float val) { startRoutine(payment(val)); }

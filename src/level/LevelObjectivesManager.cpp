@@ -73,13 +73,15 @@ void LevelObjectivesManager::ChangePossition_New() {
     return;
   }
   // Short lists and empty entries are reported by the field rules; that step is skipped.
+  // The lists follow the build's level table (levels.json); a short one skips that step.
+  if (!inRange(CarPositions, k)) reportSceneFault(*this, "CarPositions", "has no entry for layout " + std::to_string(k));
   if (inRange(CarPositions, k) && CarPositions[k]) {
     ActiveBusss->setPosition(CarPositions[k]->position());
     ActiveBusss->setEulerAngles(CarPositions[k]->eulerAngles());
   }
   if (inRange(Maps, k) && Maps[k]) Maps[k]->setActive(true);
 
-  const progress::data::Layout layout = progress::data::kLayoutTable[static_cast<std::size_t>(k)];
+  const progress::data::Layout layout = *progress::data::layoutFor(L);
   if (layout.path == 1) placeCars(Path1, "Path1", layout.startNode);
   else placeCars(Path2, "Path2", layout.startNode);
 }

@@ -103,9 +103,9 @@ class LevelObjectivesManager : public engine::Component, public driving::Station
 
   static void reflect(engine::TypeBuilder<LevelObjectivesManager>& t) {
     using M = LevelObjectivesManager;
-    t.field("Level_Objectives", &M::Level_Objectives, {.required = true, .minCount = progress::data::kLevels})
-        .field("CarPositions", &M::CarPositions, {.required = true, .minCount = progress::data::kLayouts})
-        .field("Maps", &M::Maps, {.required = true, .minCount = progress::data::kLayouts})
+    t.field("Level_Objectives", &M::Level_Objectives, {.required = true, .minCount = 1})
+        .field("CarPositions", &M::CarPositions, {.required = true, .minCount = 1})
+        .field("Maps", &M::Maps, {.required = true, .minCount = 1})
         .field("Characters", &M::Characters, {.required = false, .minCount = 5, .min = {}, .max = {}})
         .field("firstIndex", &M::firstIndex, {.min = 0, .max = 2})
         .field("secondIndex", &M::secondIndex, {.min = 3, .max = 4})

@@ -32,7 +32,7 @@ void saveItem(const std::string& recordName, const char* suffix, int v) {
 
 namespace {
 constexpr int kMaxStars = 3;
-bool isLevel(int level) { return level >= 1 && level <= data::kLevelsPerMode * data::kModes; }
+bool isLevel(int level) { return level >= 1 && level <= data::levelCount(); }
 std::string starsKey(int level) { return kBestStars + std::to_string(level); }
 }  // namespace
 

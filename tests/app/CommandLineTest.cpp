@@ -43,7 +43,7 @@ const BadArgs kBadArgs[] = {
     {{"--dump-prefs"}, "--dump-prefs is only for --headless runs"},
     {{"--dt", "0.1"}, "--dt is only for --headless runs"},
     {{"--until-scene", "Home"}, "--until-scene is only for --headless runs"},
-    {{"--headless", "--screenshot", "a.png"}, "--screenshot needs the window"},
+    {{"--headless", "--screenshot="}, "--screenshot needs a non-empty value"},
     {{"--size", "800"}, "--size needs WIDTHxHEIGHT"},
     {{"--size", "0x600"}, "--size needs WIDTHxHEIGHT"},
     {{"--size", "800x-1"}, "--size needs WIDTHxHEIGHT"},

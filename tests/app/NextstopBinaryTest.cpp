@@ -169,6 +169,33 @@ TEST(NextstopBinary, FindsTheAssetsBesideItsBinary) {
                                                "scenes" / "GamePlay.json"));
 }
 
+// A headless run draws its screenshots offscreen: at any moment of a script and at the end,
+// each a PNG of the --size asked for, with no display.
+TEST(NextstopBinary, HeadlessScreenshotsNeedNoDisplay) {
+  const std::string early = apptest::tempPath("early.png"), late = apptest::tempPath("late.png");
+  const std::string script = apptest::writeScript(R"([{"at": 0.5, "screenshot": ")" + early + R"("},
+      {"at": 0.6, "slider": "/Ui_canvas/ThrottleSlider", "value": 1}])");
+  const testsupport::ProgramRun r = testsupport::runProgram(
+      {"env", "-u", "DISPLAY", "-u", "SDL_VIDEODRIVER", NEXTSTOP_BINARY, "--headless", "--scene", "GamePlay",
+       "--set-int", "Level=3", "--set-int", "tutorial=1", "--prefs", apptest::tempPath("shots.db"), "--size", "640x360",
+       "--seconds", "8", "--script", script, "--screenshot", late});
+  ASSERT_EQ(r.code, 0) << r.err;
+  for (const std::string& file : {early, late}) {
+    SCOPED_TRACE(file);
+    const std::string png = testsupport::readWholeFile(file);
+    ASSERT_GT(png.size(), 24u) << r.err;
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    auto be32 = [&](std::size_t at) {
+      return (std::uint32_t(std::uint8_t(png[at])) << 24) | (std::uint32_t(std::uint8_t(png[at + 1])) << 16) |
+             (std::uint32_t(std::uint8_t(png[at + 2])) << 8) | std::uint32_t(std::uint8_t(png[at + 3]));
+    };
+    EXPECT_EQ(be32(16), 640u);  // IHDR width, height
+    EXPECT_EQ(be32(20), 360u);
+    EXPECT_GT(png.size(), 20000u) << "a picture of the level is no plain fill";
+  }
+  EXPECT_NE(testsupport::readWholeFile(early), testsupport::readWholeFile(late)) << "the train moved in between";
+}
+
 TEST(NextstopBinary, HelpExitsZero) {
   const auto p = runBinary({"--help"});
   EXPECT_EQ(p.code, 0);

@@ -126,10 +126,14 @@ TEST_P(AutopilotLevels, FinishesWithThreeStarsAndAQuarterOfTheCountdownLeft) {
 }
 
 std::vector<LevelRun> allRuns() {
+  // Before main installs the table: read the build's own.
+  progress::data::LevelTable table;
+  std::string error;
+  progress::data::readLevelsFile(kAssets, table, error);
   std::vector<LevelRun> out;
-  for (int level = 1; level <= progress::data::kLevels; ++level) out.push_back({level, -1});
+  for (int level = 1; level <= table.levelCount(); ++level) out.push_back({level, -1});
   for (int level : {1, 11}) {
-    const auto slice = progress::data::trainsOfMode(progress::data::modeOfLevel(level));
+    const auto slice = progress::data::trainsOfMode(table.modeOfLevel(level));
     for (int t = slice->first; t < slice->first + slice->count; ++t) out.push_back({level, t});
   }
   return out;

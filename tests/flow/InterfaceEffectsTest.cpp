@@ -198,7 +198,7 @@ TEST(Terrian, PicksEachOfItsSkiesAndLeavesTheSceneAloneWithNone) {
   EXPECT_EQ(log.count("Terrian.skybox: holds no sky"), 1);
 }
 
-TEST(enableComponent, ShowsItsPropOnlyInLevelsThreeFiveEightAndTen) {
+TEST(enableComponent, ShowsItsPropOnlyInItsLevels) {
   for (int level = 0; level <= 21; ++level) {
     SCOPED_TRACE(level);
     Engine e;
@@ -211,7 +211,7 @@ TEST(enableComponent, ShowsItsPropOnlyInLevelsThreeFiveEightAndTen) {
       sibling = s.createObject("Always", group);
       prop = s.createObject("Prop", group);
       prop->setActive(level % 2 == 0);  // level 4 has it active in the scene
-      holder->addComponent<flow::enableComponent>();
+      holder->addComponent<flow::enableComponent>()->levels = {3, 5, 8, 10};
     });
     std::string err;
     ASSERT_TRUE(e.scenes().loadSceneNow("P", err)) << err;

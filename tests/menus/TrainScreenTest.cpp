@@ -329,6 +329,50 @@ TEST_F(ShopRecord, TheAutomaticPurchaseTrustsTheStoreOverAnUnreadRecord) {
   EXPECT_TRUE(e.scenes().findByPath("/All")->activeSelf());
 }
 
+// The automatic purchase buys as soon as the balance covers the price: an exact balance is
+// enough, one coin short is not. A second visit (the train now bought) does nothing.
+TEST(AutomaticPurchase, BuysOnceTheBalanceCoversThePrice) {
+  struct Case {
+    const char* what;
+    float balance;
+    bool bought;
+    float after;
+  };
+  const Case cases[] = {
+      {"one coin short", 1499.0f, false, 1499.0f},
+      {"the exact price", 1500.0f, true, 0.0f},
+      {"more than the price", 2000.0f, true, 500.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Engine e;
+    Prefs::setFloat("TotalCoins", c.balance);
+    menus::Items_* item = nullptr;
+    engine::GameObject* dialog = nullptr;
+    e.scenes().registerScene("Auto", [&](engine::Scene& s) {
+      item = s.createObject("Subway Train5")->addComponent<menus::Items_>();
+      item->Items_Value = menus::Items_::coins;
+      item->cost_ = 1500.0f;
+      auto* au = s.createObject("Auto")->addComponent<menus::Auto_Unlock>();
+      au->item_ = item;
+      au->AllItems = s.createObject("All");
+      dialog = s.createObject("Bought");
+      dialog->setActive(false);
+      au->Auto_Unlock_dialogue = dialog;
+    });
+    for (int visit = 0; visit < 2; ++visit) {
+      SCOPED_TRACE(visit == 0 ? "first visit" : "second visit");
+      std::string err;
+      ASSERT_TRUE(e.scenes().loadSceneNow("Auto", err)) << err;
+      for (int i = 0; i < 30; ++i) e.frame(1.0 / 60);  // past the 0.2 s wait
+      EXPECT_FLOAT_EQ(Prefs::getFloat("TotalCoins"), c.after);
+      EXPECT_EQ(Prefs::getInt("Subway Train5_Item_Cash", 0), c.bought ? 1 : 0);
+      EXPECT_EQ(item->Item_Status, c.bought);
+      EXPECT_EQ(dialog->activeSelf(), c.bought && visit == 0) << "the bought dialog shows on the buying visit only";
+    }
+  }
+}
+
 TEST(TrainWithoutView, LeavesTheCameraOnThePreviousViewPoint) {
   engine::Engine e;
   menus::CarSelectionScript* cs = nullptr;

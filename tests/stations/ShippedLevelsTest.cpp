@@ -156,7 +156,15 @@ TEST_P(ShippedLevels, RunToTheEndCleanlyWithTheBarAndThePassengersRight) {
             << " walkers on the nav mesh\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevels, ::testing::Range(1, progress::data::kLevels + 1),
+// Counted before main installs the level table: the build's own.
+int shippedLevelCount() {
+  progress::data::LevelTable table;
+  std::string error;
+  progress::data::readLevelsFile(kAssets, table, error);
+  return table.levelCount();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevels, ::testing::Range(1, shippedLevelCount() + 1),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "Showroom.h"
 
+#include <algorithm>
+
 namespace levelgen {
 namespace menu {
 
@@ -207,14 +209,14 @@ Json home(const MenusContent& c) {
   return scene("Home", std::move(roots), std::move(trains));
 }
 
-Obj modeCard(int m, const ModeText& t, double x) {
+Obj modeCard(int m, const ModeText& t, double x, int levels) {
   const std::string id = "mode" + std::to_string(m);
   Obj card = button(id, "Mode" + std::to_string(m) + "Button", centred({x, -20}, {470, 320}), "",
                     {call("modeselection", "ModeSelection", "selectMode", m)}, m == 0 ? kAccent : Rgba{0.55, 0.25, 0.75, 1});
   card.child(label(id + "_name", "Name", corner({0.5, 1}, {0, -30}, {430, 60}), t.name, 40));
   card.child(label(id + "_about", "About", centred({0, 10}, {420, 100}), t.about, 24));
   card.child(label(id + "_trains", "Trains", corner({0.5, 0}, {0, 70}, {420, 36}), t.trains, 24, 4, kGold));
-  card.child(label(id + "_levels", "Levels", corner({0.5, 0}, {0, 28}, {420, 36}), "10 LEVELS", 22, 4, kDim));
+  card.child(label(id + "_levels", "Levels", corner({0.5, 0}, {0, 28}, {420, 36}), std::to_string(levels) + (levels == 1 ? " LEVEL" : " LEVELS"), 22, 4, kDim));
   return card;
 }
 
@@ -228,8 +230,8 @@ Json modeSelection(const MenusContent& c) {
   roots.push_back(clips());
   Obj ui = canvas("canvas", "ModeCanvas", 0);
   ui.child(title("title", "CHOOSE A MODE", -40, 56));
-  ui.child(modeCard(0, c.screens.modes[0], -260));
-  ui.child(modeCard(1, c.screens.modes[1], 260));
+  ui.child(modeCard(0, c.screens.modes[0], -260, c.levels.levelsInMode(0)));
+  ui.child(modeCard(1, c.screens.modes[1], 260, c.levels.levelsInMode(1)));
   ui.child(backButton({call("modeselection", "ModeSelection", "Back")}));
   ui.child(loadingOverlay("loading"));
   roots.push_back(std::move(ui));
@@ -257,11 +259,26 @@ Obj starRow(const std::string& id) {
 }
 
 // Child 0 of each level button is its lock overlay.
-Obj levelCard(int n) {
+// Cards in rows of five (two rows for ten), more to a row as a mode has more levels; the
+// screen hides the cards beyond the chosen mode's levels.
+struct CardGrid {
+  int columns = 5;
+  double stepX = 200, stepY = 190;  // [reference px]
+  explicit CardGrid(int cards) {
+    columns = std::max(5, (cards + 1) / 2);
+    const int rows = (cards + columns - 1) / columns;
+    stepX = std::min(200.0, 1040.0 / columns);
+    if (rows > 2) stepY = 380.0 / rows;
+  }
+};
+
+Obj levelCard(int n, const CardGrid& g) {
   const std::string id = "level" + std::to_string(n);
-  const int col = (n - 1) % 5, row = (n - 1) / 5;
+  const int col = (n - 1) % g.columns, row = (n - 1) / g.columns;
   Obj card = button(id, "Level" + std::to_string(n) + "Button",
-                    centred({-400 + col * 200.0, 70 - row * 190.0}, {172, 164}), "",
+                    centred({(col - (g.columns - 1) / 2.0) * g.stepX, 70 - row * g.stepY},
+                            {g.stepX - 28, g.stepY - 26}),
+                    "",
                     {call("levelselection", "MissionSelection", "myBtnUpFunctions", n)});
   Obj lock = panel(id + "_lock", "Lock", stretch(), kShade);
   lock.child(padlock(id + "_padlock", corner({0.5, 0}, {0, 10}, {56, 56})));
@@ -280,8 +297,10 @@ Json levelSelection(const MenusContent& c) {
   ui.child(title("title", "CHOOSE A LEVEL", -40, 56));
   std::vector<std::string> buttons, starRows;
   Obj grid = widget("grid", "Levels", centred({0, -30}, {1040, 400}));
-  for (int n = 1; n <= 10; ++n) {
-    grid.child(levelCard(n));
+  const int cards = std::max(c.levels.levelsInMode(0), c.levels.levelsInMode(1));
+  const CardGrid layout(cards);
+  for (int n = 1; n <= cards; ++n) {
+    grid.child(levelCard(n, layout));
     buttons.push_back("level" + std::to_string(n));
     starRows.push_back("level" + std::to_string(n) + "_stars");
   }

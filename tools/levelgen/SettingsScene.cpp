@@ -97,6 +97,7 @@ SettingsContent loadSettingsContent(const std::string& menusDir) {
   if (!file) return c;  // every key has a default, so the file may be left out
   const J& j = *file;
   if (!j.is_object()) kFile.fail("", "needs an object");
+  kFile.only(j, "", {"title", "tabs", "previewInterval", "backdrop"});
   if (j.contains("title")) {
     if (!j["title"].is_string()) kFile.fail("title", "not a string");
     c.title = j["title"].get<std::string>();
@@ -118,6 +119,8 @@ SettingsContent loadSettingsContent(const std::string& menusDir) {
     const J& b = j["backdrop"];
     if (!b.is_object() || !b.contains("train") || !b["train"].is_number_integer())
       kFile.fail("backdrop", "needs \"train\", \"camera\" and \"look\"");
+    kFile.only(b, "backdrop", {"train", "camera", "look"});
+    if (b["train"].get<long long>() < 0 || b["train"].get<long long>() > 11) kFile.fail("backdrop.train", "is not a train index 0 to 11");
     c.backdrop.train = b["train"].get<int>();
     if (!b.contains("camera") || !b.contains("look")) kFile.fail("backdrop", "needs \"camera\" and \"look\"");
     c.backdrop.camera = kFile.values<3>(b["camera"], "backdrop.camera");

@@ -11,8 +11,6 @@ constexpr double kCarWidth = 2.8;   // as the trains are built [units]
 constexpr double kCarFloor = 1.0;   // [units]
 constexpr double kDoorOpenTime = 1.0;   // [s]
 constexpr double kWalkOffTime = 5.0;    // [s]
-constexpr int kLevelsPerMode = 10;
-constexpr int kDropTableSize = 7;   // nexttarget entries for levels 4 to 10
 
 const Rgba kSkin[] = {{0.96, 0.80, 0.66, 1}, {0.80, 0.60, 0.45, 1}, {0.55, 0.38, 0.26, 1}, {0.90, 0.72, 0.58, 1}};
 const Rgba kClothes[] = {{0.85, 0.30, 0.20, 1}, {0.20, 0.45, 0.80, 1}, {0.95, 0.70, 0.20, 1}, {0.35, 0.65, 0.35, 1},
@@ -215,7 +213,7 @@ void followCurrentStation(Obj& passengerRoot, const std::string& groupId, const 
 
 StopExtras stopExtras(const StationPlacement& p, const std::string& nextStopGroup, const StagingIds& ids) {
   StopExtras e;
-  const bool modeOne = p.level > kLevelsPerMode;
+  const bool modeOne = p.mode == 1;
   const std::string base = p.stationId;
   if (modeOne && p.kind == "pickup") {
     Obj group(base + "_waiting", "Passengers");
@@ -244,7 +242,7 @@ StopExtras stopExtras(const StationPlacement& p, const std::string& nextStopGrou
     dropComp["MainCanvas"] = ref(ids.mainCanvas);
   } else {
     dropComp = component("DropObjective");
-    std::vector<std::string> table(kDropTableSize, nextStopGroup.empty() ? p.stopGroupId : nextStopGroup);
+    std::vector<std::string> table(static_cast<std::size_t>(p.dropTable), nextStopGroup.empty() ? p.stopGroupId : nextStopGroup);
     dropComp["nexttarget"] = refs(table);
     dropComp["MainCanvas"] = ref(ids.mainCanvas);
   }

@@ -34,7 +34,10 @@ const ActionInfo& info(Action a) { return kActions[static_cast<std::size_t>(a)];
 
 // Keys the window keeps for itself (full screen, the development view) and the one that
 // cancels a rebinding.
-bool reservedKey(Key k) { return k == Key::Unknown || k == Key::F11 || k == Key::F3 || k == Key::Escape; }
+// The window's own keys (fullscreen, development view, fast-forward) and the way back.
+bool reservedKey(Key k) {
+  return k == Key::Unknown || k == Key::F11 || k == Key::F3 || k == Key::F5 || k == Key::Escape;
+}
 
 // Short, so that an action's bindings fit one cell of the Controls section.
 const char* padLabel(PadButton b) {

@@ -106,6 +106,7 @@ void WindowApp::pollInput() {
   if (engine_.display().revision != displayRevision_) applyDisplay(true);
   if (in.keyDown(Key::F3)) renderer_->setDevView(!renderer_->devView());
   if (inputHook_) inputHook_(in);
+  fastForward_ = in.key(kFastForwardKey);  // from the next frame on
   if (showRequested_ && showRequested_()) window_->raise();
   fitTarget();
   // The engine's event system lays the interface out for the drawable size, right after this.
@@ -116,7 +117,7 @@ void WindowApp::frame(double dt) {
   if (dt > 0) fps_ = fps_ <= 0 ? float(1.0 / dt) : fps_ * 0.9f + float(1.0 / dt) * 0.1f;
   renderer_->setFrameRate(fps_);
   const auto t0 = std::chrono::steady_clock::now();
-  engine_.frame(dt);
+  engine_.frame(fastForward_ ? dt * kFastForward : dt);
   window_->swap();
   const auto t1 = std::chrono::steady_clock::now();
   if (!firstFrameLogged_) {

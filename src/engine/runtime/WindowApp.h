@@ -3,12 +3,15 @@
 // Engine (input source for frame step 1, which also sets the screen size the engine's event
 // system lays the interface out for; renderer for step 7)
 // and into Platform (rumble, capture, browser). F11 toggles fullscreen, F3 the development
-// view (DebugDraw lines, frame rate). Closing the window or Platform::quit() ends run().
+// view (DebugDraw lines, frame rate); while F5 is held the game runs four times as fast (each
+// frame steps the engine by four frames' time), for a quick look at a far station. Closing the
+// window or Platform::quit() ends run().
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Window.h"
@@ -45,6 +48,9 @@ struct WindowPlayback {
 
 class WindowApp {
  public:
+  static constexpr Key kFastForwardKey = Key::F5;
+  static constexpr double kFastForward = 4.0;  // game time per real time while it is held
+
   // nullptr with `error` set when no window or GL context can be made.
   static std::unique_ptr<WindowApp> open(Engine& engine, const WindowConfig& config, std::string& error);
   ~WindowApp();  // unplugs itself from the engine and from Platform
@@ -85,6 +91,7 @@ class WindowApp {
   std::function<void(Input&)> inputHook_;
   std::function<bool()> showRequested_;
   float fps_ = 0;
+  bool fastForward_ = false;  // the fast-forward key was held at the last poll
   bool calibrating_ = false;
   std::vector<double> drawnMs_;  // frame times with a freshly drawn 3D image, [ms]
   bool firstFrameLogged_ = false;
