@@ -56,9 +56,12 @@ void main() {
   // The cofactor matrix: the inverse transpose up to a scale, without the inverse.
   vec3 c0 = aM0.xyz, c1 = aM1.xyz, c2 = aM2.xyz;
   vec3 n = normalize(cross(c1, c2) * aNormal.x + cross(c2, c0) * aNormal.y + cross(c0, c1) * aNormal.z);
+  // The normal's length is the occlusion baked into the mesh: it dims the sky's light fully
+  // and the sun's a little.
+  float ao = min(length(aNormal), 1.0);
   float diffuse = max(dot(n, -uLightDir), 0.0);
   vec3 ambient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
-  vec3 lit = aColor.rgb * (ambient + uLightColor * diffuse);
+  vec3 lit = aColor.rgb * (ambient * ao + uLightColor * diffuse * (0.4 + 0.6 * ao));
   vec3 d = world.xyz - uEye;
   float f = exp(-uFogDensity * sqrt(dot(d, d)));
 #ifdef TEXTURED
@@ -304,10 +307,13 @@ GlRenderer::GpuMesh GlRenderer::upload(const MeshData& d) {
   glGenBuffers(1, &m.ibo);
   std::vector<gl::PackedVertex> packed;
   packed.reserve(d.vertices.size());
-  for (const MeshVertex& v : d.vertices)
+  // The baked occlusion rides in the normal's length; the shader normalises it again.
+  for (const MeshVertex& v : d.vertices) {
+    const float ao = std::clamp(v.ao, 0.05f, 1.0f);
     packed.push_back({{v.position.x, v.position.y, v.position.z},
-                      gl::packNormal(v.normal.x, v.normal.y, v.normal.z),
+                      gl::packNormal(v.normal.x * ao, v.normal.y * ao, v.normal.z * ao),
                       {v.uv.x, v.uv.y}});
+  }
   glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(packed.size() * sizeof(gl::PackedVertex)), packed.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
