@@ -392,21 +392,25 @@ std::vector<std::string> addViews(Obj& lead, const std::string& prefix, double l
     const char* name;
     const char* tag;
     glm::dvec3 at, euler;
+    double lensShift;
   };
   const View views[] = {
       // Above the back of the lead car, high enough that the car behind stays out of the
       // picture and the lead car sits low in it with the track running on ahead.
-      {"ChaseView", "view", {0, 9, -(leadLength / 2 + 5)}, {14, 0, 0}},
+      // Level, with a shift lens in place of a 14 degree tilt: the buildings stand upright.
+      {"ChaseView", "view", {0, 9, -(leadLength / 2 + 5)}, {0, 0, 0}, 0.43},
       // Just ahead of the windscreen: the glass and the body stay out of the driver's eye.
-      {"CabView", "int", {0, 3.0, leadLength / 2 + 0.2}, {5, 0, 0}},
+      {"CabView", "int", {0, 3.0, leadLength / 2 + 0.2}, {0, 0, 0}, 0.15},
       // From beside the lead car, turned towards the front: the train's side and the way ahead.
-      {"SideView", "view", {12, 4, -leadLength * 0.8}, {6, -55, 0}},
-      {"TopView", "view", {0, 55, -trainLen / 2}, {75, 0, 0}},
+      {"SideView", "view", {12, 4, -leadLength * 0.8}, {0, -55, 0}, 0.18},
+      {"TopView", "view", {0, 55, -trainLen / 2}, {75, 0, 0}, 0.0},
   };
   std::vector<std::string> ids;
   for (std::size_t i = 0; i < std::size(views); ++i) {
     Obj v(prefix + "_view" + std::to_string(i), views[i].name);
-    v.tag(views[i].tag).active(i == 0).pos(views[i].at).rot(views[i].euler).add(viewCamera());
+    Json cam = viewCamera();
+    if (views[i].lensShift != 0.0) cam["lensShift"] = views[i].lensShift;
+    v.tag(views[i].tag).active(i == 0).pos(views[i].at).rot(views[i].euler).add(std::move(cam));
     ids.push_back(v.id());
     lead.child(std::move(v));
   }

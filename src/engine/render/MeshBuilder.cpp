@@ -283,7 +283,7 @@ void sectionCap(MeshData& m, const Station& s, float facing, float ao) {
 // The roof's grey over the upper curve of the body, a hair outside it.
 void carRoof(MeshData& m) {
   const std::vector<Station> ends = {{-0.5f, 1.0f, 1.0f}, {0.5f, 1.0f, 1.0f}};
-  sweep(m, ends, [](std::size_t, const SectionPoint& p, const SectionPoint& q) { return std::min(p.y, q.y) >= 0.33f; },
+  sweep(m, ends, [](std::size_t, const SectionPoint& p, const SectionPoint& q) { return std::min(p.y, q.y) >= 0.4f; },
         0.008f);
 }
 
@@ -331,6 +331,17 @@ void noseGlass(MeshData& m, const NoseStyle& st) {
     facingTri(m, inside, c[0], c[1], c[2], 1, 1, 1);
     facingTri(m, inside, c[0], c[2], c[3], 1, 1, 1);
   }
+}
+
+// A hipped roof 1 x 1 x 1: eaves all round at y = -0.5, a ridge along Z at y = 0.5 half as
+// long as the roof.
+void hipRoof(MeshData& m) {
+  const Vec3 a(-0.5f, -0.5f, -0.5f), b(0.5f, -0.5f, -0.5f), c(0.5f, -0.5f, 0.5f), d(-0.5f, -0.5f, 0.5f);
+  const Vec3 r0(0, 0.5f, -0.25f), r1(0, 0.5f, 0.25f);
+  flatTri(m, a, d, r1), flatTri(m, a, r1, r0);  // the long sides
+  flatTri(m, c, b, r0), flatTri(m, c, r0, r1);
+  flatTri(m, b, a, r0), flatTri(m, d, c, r1);   // the hipped ends
+  flatTri(m, a, b, c), flatTri(m, a, c, d);
 }
 
 }  // namespace
@@ -443,6 +454,11 @@ bool buildNamedMesh(const std::string& name, MeshData& out) {
   } else if (name == "roof") {
     roof(out);
     footAo(out, 0.7f);
+  } else if (name == "hip") {
+    hipRoof(out);
+    footAo(out, 0.7f);
+  } else if (name == "slab") {
+    appendBox(out, Vec3(0), Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1), Vec3(0.5f));
   } else if (name == "plane") {
     // Six cells to each of the renderer's ground pieces. Finer cells only made smaller patches,
     // and thousands of sliver triangles towards the horizon cost software GL a third of a frame.

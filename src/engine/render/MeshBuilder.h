@@ -12,6 +12,8 @@
 //              that fog needs no corners inside it
 //   "hill"     a faceted mound of radius 0.5 on XZ, base at y = 0, top at y = 1
 //   "roof"     a gabled roof 1 x 1 x 1, ridge along Z at the top, eaves along the X sides
+//   "hip"      a hipped roof 1 x 1 x 1, eaves all round, a ridge along Z half its length
+//   "slab"     the box without baked occlusion: boards and faces that must read evenly
 //   "blob"     a soft round shadow of radius 0.5 on XZ; drawn blended, after the opaque pass
 //   "carbody"  a rail car's cross-section swept along Z, 1 x 1 x 1: rounded roof, sides that
 //              tuck in below the windows, a skirt; "carroof" the upper curve of its roof, just
