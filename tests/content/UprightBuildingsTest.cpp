@@ -18,7 +18,7 @@ using namespace engine;
 
 namespace {
 
-const std::string kAssets = std::string(NEXTSTOP_SOURCE_DIR) + "/assets";
+const std::string kAssets = std::string(NEXTSTOP_ASSETS_DIR);
 constexpr float kUpright = 0.99996f;  // cos of 0.5 degrees
 constexpr float kOnGround = 0.02f;    // [units]
 
