@@ -118,7 +118,9 @@ TEST_F(UprightBuildings, EveryLevelsStationsStandPlumbOnTheirDecks) {
     ASSERT_FALSE(levels[level]->children().empty());
     for (const GameObject* station : levels[level]->children()) {
       SCOPED_TRACE(station->path());
-      EXPECT_EQ(leaning(*station), "");
+      EXPECT_GT(station->up().y, kUpright);
+      for (const GameObject* c : station->children())
+        if (c->name().rfind("Waiting", 0) != 0) EXPECT_EQ(leaning(*c), "") << "people may lean; buildings not";
       const GameObject* deck = nullptr;
       for (const GameObject* c : station->children())
         if (c->name() == "Deck") deck = c;

@@ -45,6 +45,7 @@ uniform vec3 uAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
+uniform float uFogStart;
 uniform vec3 uEye;
 out vec4 vColor;
 #ifdef TEXTURED
@@ -63,7 +64,7 @@ void main() {
   vec3 ambient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
   vec3 lit = aColor.rgb * (ambient * ao + uLightColor * diffuse * (0.4 + 0.6 * ao));
   vec3 d = world.xyz - uEye;
-  float f = exp(-uFogDensity * sqrt(dot(d, d)));
+  float f = exp(-uFogDensity * max(sqrt(dot(d, d)) - uFogStart, 0.0));
 #ifdef TEXTURED
   vColor = vec4(lit, aColor.a);
   vUv = aUv;
@@ -800,6 +801,11 @@ void GlRenderer::drawCamera(const Camera& cam, const SkyMaterial* sky, int tw, i
     fogColor = sky->horizon;
     fogDensity = sky->fogDensity;
   }
+  // Clear air up to the fog's start, so the far world keeps its shapes: nearly a third of the
+  // way to where the fog would hide everything, and further still from high above (the top
+  // view sees the ground from hundreds of units).
+  const Vec3 eye = cam.gameObject().position();
+  const float fogStart = std::max(fogDensity > 0.0f ? 0.8f / fogDensity : 0.0f, 2.5f * std::max(eye.y, 0.0f));
   const SceneLight light = sceneLight(found_.light);
   const Mat4 viewProj = proj * view;
   const float pxPerUnit = float(h) / (2.0f * std::tan(glm::radians(std::clamp(cam.fieldOfView, 1.0f, 179.0f)) * 0.5f));
@@ -811,7 +817,6 @@ void GlRenderer::drawCamera(const Camera& cam, const SkyMaterial* sky, int tw, i
   glCullFace(GL_BACK);
   glFrontFace(GL_CCW);
   glDisable(GL_BLEND);
-  const Vec3 eye = cam.gameObject().position();
   for (GLuint prog : {meshProg_, plainProg_}) {
     glUseProgram(prog);
     glUniformMatrix4fv(glGetUniformLocation(prog, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -821,6 +826,7 @@ void GlRenderer::drawCamera(const Camera& cam, const SkyMaterial* sky, int tw, i
     glUniform3fv(glGetUniformLocation(prog, "uGroundAmbient"), 1, glm::value_ptr(light.ground));
     glUniform3fv(glGetUniformLocation(prog, "uFogColor"), 1, glm::value_ptr(fogColor));
     glUniform1f(glGetUniformLocation(prog, "uFogDensity"), fogDensity);
+    glUniform1f(glGetUniformLocation(prog, "uFogStart"), fogStart);
     glUniform3fv(glGetUniformLocation(prog, "uEye"), 1, glm::value_ptr(eye));
     glUniform1i(glGetUniformLocation(prog, "uTex"), 0);
   }
