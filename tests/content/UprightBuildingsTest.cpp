@@ -120,7 +120,9 @@ TEST_F(UprightBuildings, EveryLevelsStationsStandPlumbOnTheirDecks) {
       SCOPED_TRACE(station->path());
       EXPECT_GT(station->up().y, kUpright);
       for (const GameObject* c : station->children())
-        if (c->name().rfind("Waiting", 0) != 0) EXPECT_EQ(leaning(*c), "") << "people may lean; buildings not";
+        if (c->name().rfind("Waiting", 0) != 0) {
+          EXPECT_EQ(leaning(*c), "") << "people may lean; buildings not";
+        }
       const GameObject* deck = nullptr;
       for (const GameObject* c : station->children())
         if (c->name() == "Deck") deck = c;

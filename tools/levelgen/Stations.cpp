@@ -193,7 +193,7 @@ void addWaitingPeople(Obj& s, const std::string& id, const StationPlacement& p) 
       look.hair_style = kHair[(seed / 2) % 4];
       look.coat = seed % 5 == 0;
       look.height = 0.9 + 0.05 * (seed % 4);
-      const std::string pid = id + "_waiting" + std::to_string(n);
+      const std::string pid = id + "_crowd" + std::to_string(n);
       BuiltFigure f = buildFigure(pid, "Waiting" + std::to_string(n), look);
       // Turned to the track (at -x), a little each their own way.
       f.root.pos({-0.4 + 0.45 * (k % 2), kDeckHeight, z + 0.8 * k}).rot({0, -90.0 + 25.0 * ((seed % 3) - 1), 0});
