@@ -345,6 +345,47 @@ const std::map<std::string, Shape>& shapes() {
   return s;
 }
 
+// Steam or exhaust from the lead's chimney or stacks, and sparks at its front wheels.
+void addBreath(Obj& car, const std::string& prefix, const CarSpec& cs, const TrainStyle& st) {
+  struct Breath {
+    glm::dvec3 at;
+    int puffs;
+    double size;
+    Rgba color;
+    double seconds;
+  };
+  const double front = cs.length / 2;
+  Breath b{{0, 0, 0}, 0, 0.0, {0.9, 0.9, 0.9, 0.75}, 1.6};
+  if (cs.kind == "steam") {
+    b = {{0, st.form == 1 ? 4.5 : 4.8, front - 1.0}, 6, 0.9, {0.93, 0.93, 0.93, 0.8}, 1.8};
+  } else if (cs.kind == "diesel") {
+    b = {{0, kFloor + (st.form == 2 ? 3.4 : 2.6), -front + 2.2}, 4, 0.5, {0.30, 0.30, 0.32, 0.55}, 1.2};
+  } else if (cs.kind == "railcar" && st.form == 0) {
+    b = {{0, kFloor + 3.1 + 0.8, -1.0}, 3, 0.4, {0.35, 0.35, 0.37, 0.5}, 1.0};
+  }
+  Json breath = component("EngineBreath");
+  breath["puffSeconds"] = b.seconds;
+  breath["rise"] = b.puffs > 0 && cs.kind == "steam" ? 3.5 : 2.0;
+  breath["puffColor"] = rgba(b.color);
+  car.add(std::move(breath));
+  for (int i = 0; i < b.puffs; ++i) {
+    Json mr = component("MeshRenderer");
+    mr["mesh"] = "crown";
+    mr["color"] = rgba(b.color);
+    car.child(Obj(prefix + "_puff" + std::to_string(i), "Puff").pos(b.at).scale({b.size, b.size, b.size}).add(std::move(mr)));
+  }
+  const double axle = cs.kind == "steam" ? std::min(0.5, front - 3.5) : front - 1.8;
+  int n = 0;
+  for (double z : {axle, axle - 1.6})
+    for (double x : {-0.72, 0.72}) {
+      Json mr = component("MeshRenderer");
+      mr["mesh"] = "box";
+      mr["color"] = rgba(1.0, 0.78, 0.30);
+      car.child(Obj(prefix + "_spark" + std::to_string(n++), "Spark").pos({x, 0.08, z - 0.4}).scale({0.07, 0.07, 0.07})
+                    .add(std::move(mr)));
+    }
+}
+
 double carHeight(const std::string& kind) {
   if (kind == "double") return 4.6;
   if (kind == "tender" || kind == "hopper" || kind == "tank") return 3.0;
@@ -436,6 +477,7 @@ Obj buildCar(const TrainSpec& t, std::size_t index, std::size_t k, const std::st
     oneShots["playOnAwake"] = false;
     car.add(std::move(oneShots));
     addRunningSound(car, prefix, links.engineClipId, 0.6);
+    addBreath(car, prefix, cs, styleOf(index));
   }
   CarParts parts{prefix, &car};
   const CarLook look{t, cs.length, desc.carGap, styleOf(index), k > 0, k + 1 < t.cars.size()};
