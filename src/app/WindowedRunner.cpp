@@ -14,7 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/platform/SingleInstance.h"
-#include "engine/render/WindowApp.h"
+#include "engine/runtime/WindowApp.h"
 #include "drivers/Autopilot.h"
 
 namespace app {
