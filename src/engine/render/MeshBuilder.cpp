@@ -184,7 +184,7 @@ void footAo(MeshData& m, float foot, float bottom = -0.5f, float top = 0.5f) {
   for (MeshVertex& v : m.vertices) {
     const float up = std::clamp((v.position.y - bottom) / (top - bottom), 0.0f, 1.0f);
     v.ao = foot + (1.0f - foot) * std::sqrt(up);
-    if (v.normal.y < -0.5f) v.ao *= 0.8f;
+    if (v.normal.y < -0.5f) v.ao *= 0.9f;
   }
 }
 
@@ -411,7 +411,7 @@ bool buildNamedMesh(const std::string& name, MeshData& out) {
   out = MeshData{};
   if (name == "box" || name == "cube") {
     appendBox(out, Vec3(0), Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1), Vec3(0.5f));
-    footAo(out, 0.62f);
+    footAo(out, 0.7f);
   } else if (name == "carbody") {
     carBody(out);
   } else if (name == "carroof") {
