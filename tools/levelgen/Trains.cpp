@@ -476,7 +476,7 @@ Obj buildCar(const TrainSpec& t, std::size_t index, std::size_t k, const std::st
     oneShots["volume"] = 0.6;
     oneShots["playOnAwake"] = false;
     car.add(std::move(oneShots));
-    addRunningSound(car, prefix, links.engineClipId, 0.6);
+    addTrainSound(car, prefix, cs.kind, t.topSpeed / 15.0);
     addBreath(car, prefix, cs, styleOf(index));
   }
   CarParts parts{prefix, &car};

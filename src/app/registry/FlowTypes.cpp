@@ -6,6 +6,7 @@
 #include "flow/GameController.h"
 #include "flow/LevelCompleteScript.h"
 #include "flow/PopIn.h"
+#include "flow/SoundOnShow.h"
 #include "flow/TakeScreenshot.h"
 #include "flow/Terrian.h"
 #include "flow/Timer.h"
@@ -19,6 +20,7 @@ void registerFlowTypes(engine::Registry& r) {
   r.add<flow::GameController>("GameController");
   r.add<flow::BroadCasted_Messages>("BroadCasted_Messages");
   r.add<flow::PopIn>("PopIn");
+  r.add<flow::SoundOnShow>("SoundOnShow");
   r.add<flow::LevelCompleteScript>("LevelCompleteScript");
   r.add<flow::UiAnimation>("UiAnimation");
   r.add<flow::Terrian>("Terrian");
