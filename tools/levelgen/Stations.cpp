@@ -112,10 +112,12 @@ void addCanopy(Obj& s, const std::string& id, double length, const Rgba& accent)
 
 // Big enough to read from the cab at the zone's start, some 30 units off: a face 1.6 high
 // gives letters about 14 px tall at 1280 x 720 there. It stands under the canopy's back edge.
-void addNameBoard(Obj& s, const std::string& id, const std::string& name, double z) {
+// `towards`: the side of the station's z the train comes from (-1 or 1); the face turns 35
+// degrees to it, so the cab sees the letters rather than the board's edge.
+void addNameBoard(Obj& s, const std::string& id, const std::string& name, double z, double towards) {
   constexpr double kFaceHeight = 1.6, kFaceLength = kFaceHeight * 16.0 / 3.0;  // the sign texture's shape
   Obj board(id + "_board", "NameBoard");
-  board.pos({1.5, kDeckHeight, z});
+  board.pos({1.5, kDeckHeight, z}).rot({0, 35.0 * towards, 0});
   for (int k = -1; k <= 1; k += 2) {
     board.child(part(id + "_boardpost" + std::to_string(k + 1), "Post", {0, 1.55, k * (kFaceLength / 2 - 0.6)},
                      {0.12, 3.1, 0.12}, mesh("cylinder", kPostGrey)));
@@ -211,12 +213,12 @@ Obj stationBuilding(const StationPlacement& p, std::vector<Obj> extras) {
   addPlatform(s, id, p.platformLength);
   if (p.kind == "none") {
     addShelter(s, id + "_shelter", 0, p.accent);
-    addNameBoard(s, id, p.name, 7.0);
+    addNameBoard(s, id, p.name, 7.0, p.side < 0 ? 1.0 : -1.0);
     addLamps(s, id, p.platformLength);
     addBench(s, id + "_bench0", -p.platformLength * 0.2);
   } else {
     addCanopy(s, id, p.platformLength, p.accent);
-    addNameBoard(s, id, p.name, 0.0);
+    addNameBoard(s, id, p.name, 0.0, p.side < 0 ? 1.0 : -1.0);
     addLamps(s, id, p.platformLength);
     addBench(s, id + "_bench0", -p.platformLength * 0.12);
     addBench(s, id + "_bench1", p.platformLength * 0.12);
