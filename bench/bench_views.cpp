@@ -7,12 +7,14 @@
 // drives the same number of frames (the game is deterministic at a fixed step) and measures there.
 // Run with SDL_VIDEODRIVER=offscreen; for two cores add LP_NUM_THREADS=2 and taskset -c 0,1.
 // NEXTSTOP_RENDER_SCALE (0.25..1) draws the 3D at that fraction of the window;
+// NEXTSTOP_BENCH_SIZE=WxH opens the window at that size instead (1920x1080 for the 4-core figures);
 // NEXTSTOP_BENCH_SHOT=DIR writes a picture of each measured view into DIR.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <map>
@@ -82,6 +84,10 @@ struct Game {
     WindowConfig wc;
     wc.width = 1280;
     wc.height = 720;
+    if (const char* s = std::getenv("NEXTSTOP_BENCH_SIZE")) {
+      int w = 0, h = 0;
+      if (std::sscanf(s, "%dx%d", &w, &h) == 2 && w >= 320 && h >= 240) wc.width = w, wc.height = h;
+    }
     wc.hidden = true;
     app = WindowApp::open(*engine, wc, error);
     if (!app) {
@@ -240,6 +246,39 @@ void BM_PausedDialogFrame(benchmark::State& state) {
   g.measure(state, "paused");
 }
 BENCHMARK(BM_PausedDialogFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// A whole level in the window under the autopilot, every frame drawn and timed: the uneven
+// frames a median hides. After the first second (loading, first uploads): the median, the
+// 99th percentile, the worst frame and how many took longer than 33 ms. Arg: the level.
+void BM_WholeLevelFrames(benchmark::State& state) {
+  Game g(int(state.range(0)));
+  if (!g.error.empty()) {
+    state.SkipWithError(g.error.c_str());
+    return;
+  }
+  drivers::Autopilot::engageAll();
+  unsigned char px[4];
+  std::vector<double> frames;  // [ms]
+  for (auto _ : state) {
+    for (long n = 0; n < kLongestLevel && g.playing(); ++n) {
+      const auto t0 = std::chrono::steady_clock::now();
+      g.app->frame(1.0 / 60);
+      glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+      benchmark::DoNotOptimize(px[0]);
+      if (n >= 60) frames.push_back(sinceMs(t0));
+    }
+  }
+  if (frames.empty()) return;
+  std::vector<double> sorted = frames;
+  std::sort(sorted.begin(), sorted.end());
+  state.counters["frames"] = double(sorted.size());
+  state.counters["median_ms"] = sorted[sorted.size() / 2];
+  state.counters["p99_ms"] = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+  state.counters["worst_ms"] = sorted.back();
+  state.counters["over33"] = double(std::count_if(sorted.begin(), sorted.end(), [](double f) { return f > 33.0; }));
+  state.counters["over16_7"] = double(std::count_if(sorted.begin(), sorted.end(), [](double f) { return f > 16.7; }));
+}
+BENCHMARK(BM_WholeLevelFrames)->Arg(5)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

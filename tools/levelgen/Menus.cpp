@@ -91,6 +91,19 @@ std::vector<Obj> backdrop(const MenusContent& c, const std::string& sceneName, s
   std::vector<Obj> out = stationBackdrop("bd_", 2, 12.0);
   out.push_back(mainCamera(b.camera, lookAt(b.camera, b.look)));
   trains.push_back(trainModel(c.trains, b.train, "bd_", {0, 0, 0}, true));
+  if (sceneName == "Home") {
+    // On Home a second train runs through on the far track every 25 s.
+    const int other = (b.train + 5) % static_cast<int>(c.trains.trains.size());
+    Json passing = trainModel(c.trains, other, "bd_pass_", {12.0, 0, 0}, true);
+    Json motion = component("PassingTrain");
+    motion["from"] = -260.0;
+    motion["to"] = 260.0;
+    motion["passSeconds"] = 15.0;
+    motion["everySeconds"] = 25.0;
+    motion["firstAfter"] = 1.5;
+    passing["components"].push_back(std::move(motion));
+    trains.push_back(std::move(passing));
+  }
   return out;
 }
 

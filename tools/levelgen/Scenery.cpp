@@ -132,35 +132,51 @@ Obj shadow(const std::string& id, double w, double d) {
   return Obj(id, "Shadow").pos({0, 0.06, 0}).scale({w, 1, d}).add(mesh("blob", kShadow));
 }
 
+// A band of windows round all four walls at `y`, with a sill under it.
+void windowRow(Obj& b, const std::string& id, double y, double w, double d) {
+  const Rgba glass{0.16, 0.20, 0.26, 1}, sill{0.80, 0.78, 0.74, 1};
+  b.child(Obj(id + "_x", "Windows").pos({0, y, 0}).scale({w + 0.08, 1.1, d * 0.8}).add(mesh("box", glass)));
+  b.child(Obj(id + "_z", "Windows").pos({0, y, 0}).scale({w * 0.8, 1.1, d + 0.08}).add(mesh("box", glass)));
+  b.child(Obj(id + "_sill", "Sill").pos({0, y - 0.62, 0}).scale({w + 0.22, 0.14, d + 0.22}).add(mesh("box", sill)));
+}
+
+// Houses and blocks standing plumb on the flat ground (never on a hill): a plinth, walls,
+// window rows with sills, a door on the street side (+Z) and a gabled, hipped or flat roof.
 Obj buildings(Rng& rng, const ScenerySpec& s, const std::vector<Track>& tracks, std::vector<Spot>& taken) {
-  const Rgba walls[] = {{0.78, 0.72, 0.62, 1}, {0.62, 0.35, 0.28, 1}, {0.85, 0.85, 0.82, 1}, {0.45, 0.50, 0.58, 1}};
+  const Rgba walls[] = {{0.78, 0.72, 0.62, 1}, {0.62, 0.35, 0.28, 1}, {0.85, 0.85, 0.82, 1}, {0.45, 0.50, 0.58, 1},
+                        {0.70, 0.62, 0.45, 1}, {0.56, 0.60, 0.52, 1}};
   const Rgba roofs[] = {{0.55, 0.22, 0.16, 1}, {0.30, 0.28, 0.27, 1}, {0.35, 0.38, 0.45, 1}};
+  const double groundY = s.ground.center[1];
   Obj group("buildings", "Buildings");
   for (int i = 0; i < s.buildingCount; ++i) {
     const double w = rng.uniform(8, 18), d = rng.uniform(8, 18), h = rng.uniform(6, 30);
     Spot spot{};
     if (!pickSpot(rng, s, tracks, taken, std::hypot(w, d) / 2 + s.buildingClearance / 2, spot)) continue;
     taken.push_back(spot);
-    const Rgba& wall = walls[static_cast<int>(rng.uniform(0, 4)) % 4];
+    const Rgba& wall = walls[static_cast<int>(rng.uniform(0, 6)) % 6];
     const std::string id = "building" + std::to_string(i);
     Obj b(id, "Building" + std::to_string(i));
-    b.pos({spot.x, 0, spot.z}).rot({0, rng.uniform(0, 90), 0});
+    b.pos({spot.x, groundY, spot.z}).rot({0, rng.uniform(0, 90), 0});
+    b.child(Obj(id + "_plinth", "Plinth").pos({0, 0.4, 0}).scale({w + 0.3, 0.8, d + 0.3})
+                .add(mesh("box", {wall[0] * 0.6, wall[1] * 0.6, wall[2] * 0.6, 1})));
     b.child(Obj(id + "_walls", "Walls").pos({0, h / 2, 0}).scale({w, h, d}).add(mesh("box", wall)));
+    b.child(Obj(id + "_door", "Door").pos({0, 1.25, d / 2 + 0.04}).scale({1.6, 2.5, 0.12})
+                .add(mesh("box", {0.30, 0.22, 0.16, 1})));
+    b.child(Obj(id + "_porch", "Porch").pos({0, 2.75, d / 2 + 0.5}).scale({2.4, 0.15, 1.0}).add(mesh("box", roofs[i % 3])));
     if (h < 14) {
-      // Houses: a pitched roof with eaves.
+      // Houses: a gabled or hipped roof with eaves.
       const Rgba& roof = roofs[i % 3];
-      b.child(Obj(id + "_roof", "Roof").pos({0, h + w * 0.2, 0}).scale({w + 1.0, w * 0.4, d + 1.0}).add(mesh("roof", roof)));
+      b.child(Obj(id + "_roof", "Roof").pos({0, h + w * 0.2, 0}).scale({w + 1.0, w * 0.4, d + 1.0})
+                  .add(mesh(i % 2 == 0 ? "roof" : "hip", roof)));
     } else {
-      // Blocks: a flat roof with a parapet and a plant room.
-      b.child(Obj(id + "_roof", "Roof").pos({0, h + 0.3, 0}).scale({w + 0.6, 0.6, d + 0.6}).add(mesh("box", {0.3, 0.28, 0.27, 1})));
+      // Blocks: a flat roof behind a parapet, and a plant room.
+      b.child(Obj(id + "_roof", "Roof").pos({0, h + 0.83, 0}).scale({w - 0.5, 0.06, d - 0.5}).add(mesh("box", {0.3, 0.28, 0.27, 1})));
+      b.child(Obj(id + "_parapet", "Parapet").pos({0, h + 0.4, 0}).scale({w + 0.3, 0.8, d + 0.3})
+                  .add(mesh("box", {wall[0] * 0.85, wall[1] * 0.85, wall[2] * 0.85, 1})));
       b.child(Obj(id + "_plant", "PlantRoom").pos({w * 0.15, h + 1.4, -d * 0.1}).scale({w * 0.3, 2.0, d * 0.3})
                   .add(mesh("box", {0.55, 0.55, 0.55, 1})));
     }
-    // Window bands: one dark strip per floor on the two long sides.
-    for (double y = 2.2; y < h - 1.0; y += 3.2) {
-      b.child(Obj(id + "_win" + std::to_string(static_cast<int>(y)), "Windows").pos({0, y, 0}).scale({w + 0.08, 1.1, d * 0.8})
-                  .add(mesh("box", {0.16, 0.20, 0.26, 1})));
-    }
+    for (double y = 4.2; y < h - 1.0; y += 3.2) windowRow(b, id + "_win" + std::to_string(static_cast<int>(y)), y, w, d);
     b.child(shadow(id + "_shadow", (w + d) * 0.8, (w + d) * 0.8));
     group.child(std::move(b));
   }
@@ -216,7 +232,8 @@ Obj hills(const ScenerySpec& s, const std::vector<Track>& tracks, std::vector<Sp
     const double radius = rng.uniform(35, 90), height = rng.uniform(5, 16);
     Spot spot{};
     if (!pickSpot(rng, s, tracks, taken, radius + 10, spot)) continue;
-    taken.push_back({spot.x, spot.z, radius * 0.8});
+    // All of it: a building on a hill's foot would float on one side and sink on the other.
+    taken.push_back({spot.x, spot.z, radius});
     const double g = rng.uniform(0.0, 1.0);
     const Rgba grass{0.36 + 0.09 * g, 0.55 + 0.07 * g, 0.25 + 0.05 * g, 1};
     group.child(Obj("hill" + std::to_string(i), "Hill" + std::to_string(i))

@@ -76,7 +76,8 @@ Json stripped(const Json& o) {
         bool camera = false;
         for (const Json& comp : k.value("components", Json::array())) camera = camera || comp.value("type", "") == "Camera";
         const std::string name = k.value("name", "");
-        if (camera || name == "Positioner" || name == "Destination") continue;
+        // Puffs and sparks move only on the real train; frozen on a copy they would hang in the air.
+        if (camera || name == "Positioner" || name == "Destination" || name == "Puff" || name == "Spark") continue;
         kids.push_back(stripped(k));
       }
       c["children"] = std::move(kids);

@@ -1,6 +1,7 @@
 #include "Stations.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 
@@ -8,6 +9,7 @@
 #include "ContentFile.h"
 
 #include "Content.h"
+#include "Figures.h"
 #include "NameCheck.h"
 #include "StationStaging.h"
 #include "TrackPlacement.h"
@@ -110,14 +112,20 @@ void addCanopy(Obj& s, const std::string& id, double length, const Rgba& accent)
   s.child(part(id + "_fascia", "Fascia", {-1.45, kDeckHeight + 3.15, 0}, {0.1, 0.36, roofLength}, mesh("box", accent)));
 }
 
-void addNameBoard(Obj& s, const std::string& id, const std::string& name, double z) {
+// Big enough to read from the cab at the zone's start, some 30 units off: a face 1.6 high
+// gives letters about 14 px tall at 1280 x 720 there. It stands under the canopy's back edge.
+// `towards`: the side of the station's z the train comes from (-1 or 1); the face turns 35
+// degrees to it, so the cab sees the letters rather than the board's edge.
+void addNameBoard(Obj& s, const std::string& id, const std::string& name, double z, double towards) {
+  constexpr double kFaceHeight = 1.6, kFaceLength = kFaceHeight * 16.0 / 3.0;  // the sign texture's shape
   Obj board(id + "_board", "NameBoard");
-  board.pos({1.5, kDeckHeight, z});
+  board.pos({1.5, kDeckHeight, z}).rot({0, 35.0 * towards, 0});
   for (int k = -1; k <= 1; k += 2) {
-    board.child(part(id + "_boardpost" + std::to_string(k + 1), "Post", {0, 1.4, k * 2.1}, {0.12, 2.8, 0.12},
-                     mesh("cylinder", kPostGrey)));
+    board.child(part(id + "_boardpost" + std::to_string(k + 1), "Post", {0, 1.55, k * (kFaceLength / 2 - 0.6)},
+                     {0.12, 3.1, 0.12}, mesh("cylinder", kPostGrey)));
   }
-  board.child(part(id + "_boardface", name, {0, 2.5, 0}, {0.12, 0.9, 4.8}, mesh("box", kSignWhite, "sign:" + name)));
+  board.child(part(id + "_boardface", name, {0, 2.3, 0}, {0.12, kFaceHeight, kFaceLength},
+                   mesh("slab", kSignWhite, "sign:" + name)));
   s.child(std::move(board));
 }
 
@@ -165,6 +173,41 @@ void addShelter(Obj& s, const std::string& id, double z, const Rgba& accent) {
   s.child(std::move(sh));
 }
 
+// People waiting on the platform before the train comes: small groups in front of the benches,
+// clear of the middle where the boarding passengers gather, facing the track.
+void addWaitingPeople(Obj& s, const std::string& id, const StationPlacement& p) {
+  static const std::array<double, 4> kSkins[] = {{0.96, 0.80, 0.66, 1}, {0.80, 0.60, 0.45, 1}, {0.55, 0.38, 0.26, 1},
+                                                  {0.36, 0.25, 0.18, 1}};
+  static const std::array<double, 4> kTops[] = {{0.85, 0.30, 0.20, 1}, {0.95, 0.65, 0.20, 1}, {0.30, 0.45, 0.70, 1},
+                                                 {0.55, 0.25, 0.45, 1}, {0.25, 0.55, 0.40, 1}, {0.90, 0.85, 0.75, 1}};
+  static const std::array<double, 4> kLegs[] = {{0.20, 0.22, 0.30, 1}, {0.35, 0.30, 0.25, 1}, {0.15, 0.15, 0.17, 1}};
+  static const char* kHair[] = {"short", "long", "bun", "cap"};
+  const double half = p.platformLength / 2;
+  const std::vector<std::pair<double, int>> groups =
+      p.kind == "none" ? std::vector<std::pair<double, int>>{{-half * 0.45, 2}, {half * 0.7, 2}}
+                       : std::vector<std::pair<double, int>>{{-half * 0.55, 2}, {half * 0.45, 3}};
+  int n = 0;
+  for (const auto& [z, count] : groups) {
+    for (int k = 0; k < count; ++k, ++n) {
+      const int seed = p.level * 7 + p.stop * 5 + n;
+      FigureLook look;
+      look.skin = kSkins[seed % 4];
+      look.top = kTops[(seed * 3) % 6];
+      look.legs = kLegs[seed % 3];
+      look.hair = {0.15 + 0.1 * (seed % 3), 0.10 + 0.05 * (seed % 2), 0.08, 1};
+      look.shoes = {0.12, 0.10, 0.09, 1};
+      look.hair_style = kHair[(seed / 2) % 4];
+      look.coat = seed % 5 == 0;
+      look.height = 0.9 + 0.05 * (seed % 4);
+      const std::string pid = id + "_crowd" + std::to_string(n);
+      BuiltFigure f = buildFigure(pid, "Waiting" + std::to_string(n), look);
+      // Turned to the track (at -x), a little each their own way.
+      f.root.pos({-0.4 + 0.45 * (k % 2), kDeckHeight, z + 0.8 * k}).rot({0, -90.0 + 25.0 * ((seed % 3) - 1), 0});
+      s.child(std::move(f.root));
+    }
+  }
+}
+
 Obj stationBuilding(const StationPlacement& p, std::vector<Obj> extras) {
   const std::string id = p.stationId;
   Obj s(id, p.name + " Station");
@@ -172,12 +215,12 @@ Obj stationBuilding(const StationPlacement& p, std::vector<Obj> extras) {
   addPlatform(s, id, p.platformLength);
   if (p.kind == "none") {
     addShelter(s, id + "_shelter", 0, p.accent);
-    addNameBoard(s, id, p.name, p.platformLength * 0.25);
+    addNameBoard(s, id, p.name, 7.0, p.side < 0 ? 1.0 : -1.0);
     addLamps(s, id, p.platformLength);
     addBench(s, id + "_bench0", -p.platformLength * 0.2);
   } else {
     addCanopy(s, id, p.platformLength, p.accent);
-    addNameBoard(s, id, p.name, p.platformLength * 0.33);
+    addNameBoard(s, id, p.name, 0.0, p.side < 0 ? 1.0 : -1.0);
     addLamps(s, id, p.platformLength);
     addBench(s, id + "_bench0", -p.platformLength * 0.12);
     addBench(s, id + "_bench1", p.platformLength * 0.12);
@@ -190,6 +233,7 @@ Obj stationBuilding(const StationPlacement& p, std::vector<Obj> extras) {
     hubbub["playOnAwake"] = true;
     s.child(Obj(id + "_hubbub", "Hubbub").pos({1.5, 1.6, 0}).add(std::move(hubbub)));
   }
+  addWaitingPeople(s, id, p);
   for (Obj& o : extras) s.child(std::move(o));
   return s;
 }

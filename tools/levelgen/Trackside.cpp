@@ -776,8 +776,9 @@ Obj floatingText(const std::string& id, const std::string& name, Json rect, int 
 Obj explosionTemplate() {
   Json e = component("Explosion");
   e["radius"] = 4.5;
-  e["flash"] = 0.6;
-  e["burn"] = 7.0;
+  e["flash"] = 0.25;
+  e["burn"] = 1.1;
+  e["groundBelow"] = 1.5;  // the contact is about that high over the rails
   Obj o("ts_explosion", "Explosion");
   o.active(false).add(std::move(e));
   o.child(Obj("ts_explosion_core", "Core").scale({4, 4, 4}).add(mesh("sphere", {1, 0.9, 0.6, 1})));
@@ -787,6 +788,13 @@ Obj explosionTemplate() {
     const double size = 1.6 + 0.25 * static_cast<double>(i % 4);
     o.child(Obj("ts_explosion_f" + std::to_string(i), "Flame").pos(glm::normalize(dirs[i])).scale({size, size, size})
                 .add(mesh("sphere", {1, 0.6, 0.1, 1})));
+  }
+  // A few boxes of wreckage thrown clear.
+  const glm::dvec3 thrown[] = {{1, 0, 0.3}, {-0.8, 0, 0.6}, {0.3, 0, -1}, {-0.4, 0, -0.9}, {0.7, 0, 0.8}};
+  for (std::size_t i = 0; i < std::size(thrown); ++i) {
+    const double size = 0.35 + 0.15 * static_cast<double>(i % 3);
+    o.child(Obj("ts_explosion_d" + std::to_string(i), "Debris").pos(glm::normalize(thrown[i])).scale({size, size, size})
+                .add(mesh("box", {0.20, 0.19, 0.18, 1})));
   }
   return o;
 }

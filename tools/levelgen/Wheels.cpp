@@ -1,5 +1,7 @@
 #include "Wheels.h"
 
+#include <algorithm>
+
 namespace levelgen {
 namespace {
 
@@ -64,6 +66,20 @@ WheelSet railWheels(double length) {
   WheelSet w;
   const double axle = length / 2 - 1.8;
   w.axles = {axle, axle - 1.6, -axle + 1.6, -axle};
+  // A wheel on each rail, inside the bogie frames and the body.
+  w.width = 0.14;
+  w.sides = {-0.72, 0.72};
+  return w;
+}
+
+WheelSet steamWheels(double length) {
+  WheelSet w;
+  w.diameter = 1.5;
+  w.height = 0.75;
+  w.width = 0.14;
+  w.sides = {-0.72, 0.72};
+  const double lead = std::min(0.5, length / 2 - 3.5);
+  w.axles = {lead, lead - 1.3, lead - 2.6};
   return w;
 }
 

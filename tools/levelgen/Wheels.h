@@ -22,8 +22,10 @@ struct WheelSet {
 // with `prefix`.
 void addWheels(Obj& vehicle, const std::string& prefix, const WheelSet& wheels);
 
-// The four axles of a rail car of `length`.
+// The four axles of a rail car of `length`, a wheel on each rail.
 WheelSet railWheels(double length);
+// The three coupled drivers of a steam engine of `length`.
+WheelSet steamWheels(double length);
 
 // The running sound of a vehicle whose object carries a WayPath: VehicleSound on it and the
 // looping `clipId` on a child of its own, so stopping it never cuts a one-shot on the vehicle.

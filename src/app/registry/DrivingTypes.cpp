@@ -13,6 +13,7 @@
 #include "driving/WayPath.h"
 #include "driving/WayPointSetter.h"
 #include "driving/WayPoints.h"
+#include "driving/EngineBreath.h"
 #include "driving/WheelSpin.h"
 
 namespace app {
@@ -29,6 +30,7 @@ void registerDrivingTypes(engine::Registry& r) {
   r.add<driving::RotationForWheel>("RotationForWheel");
   r.add<driving::VehicleSound>("VehicleSound");
   r.add<driving::WheelSpin>("WheelSpin");
+  r.add<driving::EngineBreath>("EngineBreath");
   r.add<driving::Speedometer>("Speedometer");
 }
 

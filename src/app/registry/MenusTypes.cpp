@@ -14,6 +14,7 @@
 #include "menus/ModeSelection.h"
 #include "menus/PanelSwitch.h"
 #include "menus/Settings.h"
+#include "menus/PassingTrain.h"
 #include "menus/SmoothFollow.h"
 
 namespace app {
@@ -25,6 +26,7 @@ void registerMenusTypes(engine::Registry& r) {
   r.add<menus::ModeSelection>("ModeSelection");
   r.add<menus::MissionSelection>("MissionSelection");
   r.add<menus::SmoothFollow>("SmoothFollow");
+  r.add<menus::PassingTrain>("PassingTrain");
   r.add<menus::Items_>("Items_");
   r.add<menus::CurrentCash>("CurrentCash");
   r.add<menus::Auto_Unlock>("Auto_Unlock");

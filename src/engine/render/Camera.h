@@ -15,6 +15,9 @@ class Camera : public Component {
   Vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};
   Color clearColor{0.5f, 0.7f, 0.9f, 1.0f};
   bool clearDepthOnly = false;  // draw over what earlier cameras drew (map corner)
+  // A shift lens: the picture shows what lies this share of its half-height below the view's
+  // axis at its centre. A level camera with a shift looks down without walls leaning in.
+  float lensShift = 0.0f;
 
   Mat4 viewMatrix() const;
   Mat4 projectionMatrix(float aspect) const;
@@ -26,7 +29,8 @@ class Camera : public Component {
         .field("farClip", &Camera::farClip)
         .field("viewport", &Camera::viewport)
         .field("clearColor", &Camera::clearColor)
-        .field("clearDepthOnly", &Camera::clearDepthOnly);
+        .field("clearDepthOnly", &Camera::clearDepthOnly)
+        .field("lensShift", &Camera::lensShift);
   }
 };
 

@@ -46,6 +46,7 @@ uniform vec3 uAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
+uniform float uFogStart;
 uniform vec3 uEye;
 out vec4 vColor;
 #ifdef TEXTURED
@@ -57,11 +58,14 @@ void main() {
   // The cofactor matrix: the inverse transpose up to a scale, without the inverse.
   vec3 c0 = aM0.xyz, c1 = aM1.xyz, c2 = aM2.xyz;
   vec3 n = normalize(cross(c1, c2) * aNormal.x + cross(c2, c0) * aNormal.y + cross(c0, c1) * aNormal.z);
+  // The normal's length is the occlusion baked into the mesh: it dims the sky's light fully
+  // and the sun's a little.
+  float ao = min(length(aNormal), 1.0);
   float diffuse = max(dot(n, -uLightDir), 0.0);
   vec3 ambient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
-  vec3 lit = aColor.rgb * (ambient + uLightColor * diffuse);
+  vec3 lit = aColor.rgb * (ambient * ao + uLightColor * diffuse * (0.4 + 0.6 * ao));
   vec3 d = world.xyz - uEye;
-  float f = exp(-uFogDensity * sqrt(dot(d, d)));
+  float f = exp(-uFogDensity * max(sqrt(dot(d, d)) - uFogStart, 0.0));
 #ifdef TEXTURED
   vColor = vec4(lit, aColor.a);
   vUv = aUv;
@@ -305,10 +309,13 @@ GlRenderer::GpuMesh GlRenderer::upload(const MeshData& d) {
   glGenBuffers(1, &m.ibo);
   std::vector<gl::PackedVertex> packed;
   packed.reserve(d.vertices.size());
-  for (const MeshVertex& v : d.vertices)
+  // The baked occlusion rides in the normal's length; the shader normalises it again.
+  for (const MeshVertex& v : d.vertices) {
+    const float ao = std::clamp(v.ao, 0.05f, 1.0f);
     packed.push_back({{v.position.x, v.position.y, v.position.z},
-                      gl::packNormal(v.normal.x, v.normal.y, v.normal.z),
+                      gl::packNormal(v.normal.x * ao, v.normal.y * ao, v.normal.z * ao),
                       {v.uv.x, v.uv.y}});
+  }
   glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(packed.size() * sizeof(gl::PackedVertex)), packed.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
@@ -795,6 +802,11 @@ void GlRenderer::drawCamera(const Camera& cam, const SkyMaterial* sky, int tw, i
     fogColor = sky->horizon;
     fogDensity = sky->fogDensity;
   }
+  // Clear air up to the fog's start, so the far world keeps its shapes: nearly a third of the
+  // way to where the fog would hide everything, and further still from high above (the top
+  // view sees the ground from hundreds of units).
+  const Vec3 eye = cam.gameObject().position();
+  const float fogStart = std::max(fogDensity > 0.0f ? 0.8f / fogDensity : 0.0f, 2.5f * std::max(eye.y, 0.0f));
   const SceneLight light = sceneLight(found_.light);
   const Mat4 viewProj = proj * view;
   const float pxPerUnit = float(h) / (2.0f * std::tan(glm::radians(std::clamp(cam.fieldOfView, 1.0f, 179.0f)) * 0.5f));
@@ -806,7 +818,6 @@ void GlRenderer::drawCamera(const Camera& cam, const SkyMaterial* sky, int tw, i
   glCullFace(GL_BACK);
   glFrontFace(GL_CCW);
   glDisable(GL_BLEND);
-  const Vec3 eye = cam.gameObject().position();
   for (GLuint prog : {meshProg_, plainProg_}) {
     glUseProgram(prog);
     glUniformMatrix4fv(glGetUniformLocation(prog, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -816,6 +827,7 @@ void GlRenderer::drawCamera(const Camera& cam, const SkyMaterial* sky, int tw, i
     glUniform3fv(glGetUniformLocation(prog, "uGroundAmbient"), 1, glm::value_ptr(light.ground));
     glUniform3fv(glGetUniformLocation(prog, "uFogColor"), 1, glm::value_ptr(fogColor));
     glUniform1f(glGetUniformLocation(prog, "uFogDensity"), fogDensity);
+    glUniform1f(glGetUniformLocation(prog, "uFogStart"), fogStart);
     glUniform3fv(glGetUniformLocation(prog, "uEye"), 1, glm::value_ptr(eye));
     glUniform1i(glGetUniformLocation(prog, "uTex"), 0);
   }

@@ -5,8 +5,8 @@
 //     active object, lowest depth first, into its viewport rectangle, except those a later
 //     full-viewport camera covers completely. Per camera: every MeshRenderer and TrackMesh in
 //     its view (far small things in less detail or not at all), lit by the first active Light
-//     (a default sun without one) with a hemisphere ambient and exponential fog in the sky's
-//     horizon colour; then the sky of Scene::skybox behind them (or the camera's clearColor
+//     (a default sun without one) with a hemisphere ambient and exponential fog (past a clear
+//     stretch) in the sky's horizon colour; then the sky of Scene::skybox behind them (or the camera's clearColor
 //     when the scene names none; clearDepthOnly cameras keep what is under them); then the
 //     blended meshes (blob shadows, colours with alpha < 1); DebugDraw's lines in the
 //     development view. When nothing in it changed since the last frame (a paused game, a

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -175,7 +178,179 @@ void roof(MeshData& m) {
   flatTri(m, l0, r0, r1), flatTri(m, l0, r1, l1);
 }
 
+// Baked occlusion by height: a shape's foot (y = -0.5) keeps `foot` of the sky, its top all of
+// it, and faces turned to the ground a little less again.
+void footAo(MeshData& m, float foot, float bottom = -0.5f, float top = 0.5f) {
+  for (MeshVertex& v : m.vertices) {
+    const float up = std::clamp((v.position.y - bottom) / (top - bottom), 0.0f, 1.0f);
+    v.ao = foot + (1.0f - foot) * std::sqrt(up);
+    if (v.normal.y < -0.5f) v.ao *= 0.9f;
+  }
+}
+
+// The right half of a car's section, from the middle of the floor round to the middle of the
+// roof, in a 1 x 1 square; `ao` is the occlusion of the corner (the skirt's foot and the floor
+// see little sky).
+struct SectionPoint {
+  float x, y, ao;
+};
+constexpr SectionPoint kSection[] = {{0.0f, -0.5f, 0.35f},  {0.47f, -0.5f, 0.45f}, {0.5f, -0.36f, 0.74f},
+                                     {0.5f, -0.05f, 0.92f}, {0.5f, 0.24f, 1.0f},   {0.485f, 0.33f, 1.0f},
+                                     {0.45f, 0.405f, 1.0f}, {0.38f, 0.46f, 1.0f},  {0.26f, 0.492f, 1.0f},
+                                     {0.0f, 0.5f, 1.0f}};
+constexpr int kHalf = int(std::size(kSection));
+
+// The whole section as a closed ring: the right half up, the left half back down.
+std::vector<SectionPoint> sectionRing() {
+  std::vector<SectionPoint> ring(std::begin(kSection), std::end(kSection));
+  for (int i = kHalf - 2; i >= 1; --i) ring.push_back({-kSection[i].x, kSection[i].y, kSection[i].ao});
+  return ring;
+}
+
+// How a cab end narrows and drops towards its tip: the section's width and its height over the
+// floor at t (0 where it meets the body, 1 at the tip), and where its glass is.
+struct NoseStyle {
+  float widthLoss, widthPower;    // width at t: 1 - widthLoss * t^widthPower
+  float heightLoss, heightPower;  // height at t: 1 - heightLoss * t^heightPower
+  float glassFrom, glassTo;       // the windows' stretch of t
+  float glassLow, glassHigh;      // and of the section's y
+  bool frontGlass;                // a windscreen on the tip's face as well
+};
+const NoseStyle* noseStyle(const std::string& name) {
+  static const NoseStyle blunt{0.05f, 1.0f, 0.12f, 1.0f, 0.3f, 0.95f, -0.05f, 0.24f, true};
+  static const NoseStyle sloped{0.12f, 2.0f, 0.42f, 1.5f, 0.25f, 0.8f, -0.05f, 0.5f, false};
+  static const NoseStyle pointed{0.5f, 2.0f, 0.68f, 1.3f, 0.2f, 0.6f, 0.24f, 0.5f, false};
+  if (name == "nose1") return &blunt;
+  if (name == "nose2") return &sloped;
+  if (name == "nose3") return &pointed;
+  return nullptr;
+}
+
+struct Station {
+  float z, width, height;  // the section's place along Z and its scale
+};
+
+Vec3 onSection(const SectionPoint& p, const Station& s) {
+  return Vec3(p.x * s.width, -0.5f + (p.y + 0.5f) * s.height, s.z);
+}
+
+// A flat triangle facing away from `inside`, with the occlusion of its corners.
+void facingTri(MeshData& m, const Vec3& inside, Vec3 a, Vec3 b, Vec3 c, float aa, float ab, float ac, float lift = 0.0f) {
+  Vec3 n = glm::cross(b - a, c - a);
+  if (glm::length(n) < 1e-9f) return;
+  n = glm::normalize(n);
+  if (glm::dot(n, (a + b + c) / 3.0f - inside) < 0) {
+    std::swap(b, c);
+    std::swap(ab, ac);
+    n = -n;
+  }
+  a += n * lift, b += n * lift, c += n * lift;
+  const auto base = static_cast<std::uint32_t>(m.vertices.size());
+  m.vertices.push_back({a, n, Vec2(a.z + 0.5f, a.y + 0.5f), aa});
+  m.vertices.push_back({b, n, Vec2(b.z + 0.5f, b.y + 0.5f), ab});
+  m.vertices.push_back({c, n, Vec2(c.z + 0.5f, c.y + 0.5f), ac});
+  m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
+}
+
+// The section swept through `stations`; `keep` picks the pieces (by station pair and section
+// segment) and `lift` moves them out along their normal.
+template <class Keep>
+void sweep(MeshData& m, const std::vector<Station>& stations, Keep keep, float lift = 0.0f) {
+  const std::vector<SectionPoint> ring = sectionRing();
+  const std::size_t n = ring.size();
+  for (std::size_t k = 0; k + 1 < stations.size(); ++k) {
+    const Station &s0 = stations[k], &s1 = stations[k + 1];
+    const Vec3 inside(0, -0.5f + 0.25f * (s0.height + s1.height), 0.5f * (s0.z + s1.z));
+    for (std::size_t j = 0; j < n; ++j) {
+      const SectionPoint &p = ring[j], &q = ring[(j + 1) % n];
+      if (!keep(k, p, q)) continue;
+      const Vec3 a = onSection(p, s0), b = onSection(q, s0), c = onSection(q, s1), d = onSection(p, s1);
+      facingTri(m, inside, a, b, c, p.ao, q.ao, q.ao, lift);
+      facingTri(m, inside, a, c, d, p.ao, q.ao, p.ao, lift);
+    }
+  }
+}
+
+// The section's face at a station, as a fan round its middle.
+void sectionCap(MeshData& m, const Station& s, float facing, float ao) {
+  const std::vector<SectionPoint> ring = sectionRing();
+  const Vec3 mid(0, -0.5f + 0.5f * s.height, s.z);
+  const Vec3 inside = mid - Vec3(0, 0, facing);
+  for (std::size_t j = 0; j < ring.size(); ++j)
+    facingTri(m, inside, mid, onSection(ring[j], s), onSection(ring[(j + 1) % ring.size()], s), ao, ao, ao);
+}
+
+// The roof's grey over the upper curve of the body, a hair outside it.
+void carRoof(MeshData& m) {
+  const std::vector<Station> ends = {{-0.5f, 1.0f, 1.0f}, {0.5f, 1.0f, 1.0f}};
+  sweep(m, ends, [](std::size_t, const SectionPoint& p, const SectionPoint& q) { return std::min(p.y, q.y) >= 0.4f; },
+        0.008f);
+}
+
+void carBody(MeshData& m) {
+  const std::vector<Station> ends = {{-0.5f, 1.0f, 1.0f}, {0.5f, 1.0f, 1.0f}};
+  sweep(m, ends, [](std::size_t, const SectionPoint&, const SectionPoint&) { return true; });
+  // The ends face the next car across the gangway: in its shade.
+  sectionCap(m, ends[0], -1.0f, 0.8f);
+  sectionCap(m, ends[1], 1.0f, 0.8f);
+}
+
+std::vector<Station> noseStations(const NoseStyle& st) {
+  std::vector<Station> out;
+  const int steps = 6;
+  for (int k = 0; k <= steps; ++k) {
+    const float t = float(k) / steps;
+    out.push_back({-0.5f + t, 1.0f - st.widthLoss * std::pow(t, st.widthPower),
+                   1.0f - st.heightLoss * std::pow(t, st.heightPower)});
+  }
+  return out;
+}
+
+void nose(MeshData& m, const NoseStyle& st) {
+  const std::vector<Station> s = noseStations(st);
+  sweep(m, s, [](std::size_t, const SectionPoint&, const SectionPoint&) { return true; });
+  sectionCap(m, s.back(), 1.0f, 1.0f);
+}
+
+// The windows of a cab end, a hair outside its surface so that they never fight it for depth.
+void noseGlass(MeshData& m, const NoseStyle& st) {
+  constexpr float kLift = 0.012f;
+  const std::vector<Station> s = noseStations(st);
+  const float steps = float(s.size() - 1);
+  sweep(m, s, [&](std::size_t k, const SectionPoint& p, const SectionPoint& q) {
+    const float t = (float(k) + 0.5f) / steps;
+    return t >= st.glassFrom && t <= st.glassTo && std::min(p.y, q.y) >= st.glassLow &&
+           std::max(p.y, q.y) <= st.glassHigh + 1e-4f;
+  }, kLift);
+  if (st.frontGlass) {
+    const Station& tip = s.back();
+    const SectionPoint corners[4] = {{-0.4f, 0.02f, 1}, {0.4f, 0.02f, 1}, {0.4f, 0.36f, 1}, {-0.4f, 0.36f, 1}};
+    Vec3 c[4];
+    for (int i = 0; i < 4; ++i) c[i] = onSection(corners[i], tip) + Vec3(0, 0, kLift);
+    const Vec3 inside = Vec3(0, 0, tip.z - 1.0f);
+    facingTri(m, inside, c[0], c[1], c[2], 1, 1, 1);
+    facingTri(m, inside, c[0], c[2], c[3], 1, 1, 1);
+  }
+}
+
+// A hipped roof 1 x 1 x 1: eaves all round at y = -0.5, a ridge along Z at y = 0.5 half as
+// long as the roof.
+void hipRoof(MeshData& m) {
+  const Vec3 a(-0.5f, -0.5f, -0.5f), b(0.5f, -0.5f, -0.5f), c(0.5f, -0.5f, 0.5f), d(-0.5f, -0.5f, 0.5f);
+  const Vec3 r0(0, 0.5f, -0.25f), r1(0, 0.5f, 0.25f);
+  flatTri(m, a, d, r1), flatTri(m, a, r1, r0);  // the long sides
+  flatTri(m, c, b, r0), flatTri(m, c, r0, r1);
+  flatTri(m, b, a, r0), flatTri(m, d, c, r1);   // the hipped ends
+  flatTri(m, a, b, c), flatTri(m, a, c, d);
+}
+
 }  // namespace
+
+NoseTip noseTip(const std::string& name) {
+  const NoseStyle* st = noseStyle(name);
+  if (!st) return {};
+  return {1.0f - st->widthLoss, 1.0f - st->heightLoss};
+}
 
 std::string lowDetailMesh(const std::string& name) {
   if (name == "sphere") return "sphere~lo";
@@ -236,6 +411,15 @@ bool buildNamedMesh(const std::string& name, MeshData& out) {
   out = MeshData{};
   if (name == "box" || name == "cube") {
     appendBox(out, Vec3(0), Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1), Vec3(0.5f));
+    footAo(out, 0.7f);
+  } else if (name == "carbody") {
+    carBody(out);
+  } else if (name == "carroof") {
+    carRoof(out);
+  } else if (const NoseStyle* st = noseStyle(name)) {
+    nose(out, *st);
+  } else if (name.size() > 6 && name.compare(name.size() - 6, 6, "~glass") == 0 && noseStyle(name.substr(0, name.size() - 6))) {
+    noseGlass(out, *noseStyle(name.substr(0, name.size() - 6)));
   } else if (name == "cylinder") {
     cylinder(out, 24);
   } else if (name == "cylinder~lo") {
@@ -246,12 +430,15 @@ bool buildNamedMesh(const std::string& name, MeshData& out) {
     sphere(out, 5, 8);
   } else if (name == "crown") {
     crown(out, 1.0f);
+    footAo(out, 0.55f);
   } else if (name == "crown~lo") {
     const Vec3 p[6] = {{0.5f, 0, 0}, {-0.5f, 0, 0}, {0, 0.5f, 0}, {0, -0.5f, 0}, {0, 0, 0.5f}, {0, 0, -0.5f}};
     const int f[8][3] = {{0, 2, 4}, {4, 2, 1}, {1, 2, 5}, {5, 2, 0}, {0, 4, 3}, {4, 1, 3}, {1, 5, 3}, {5, 0, 3}};
     for (const auto& t : f) flatTri(out, p[t[0]], p[t[1]], p[t[2]]);
+    footAo(out, 0.55f);
   } else if (name == "cone") {
     cone(out, 8);
+    footAo(out, 0.6f);
   } else if (name == "disc") {
     disc(out, 24, 4);
   } else if (name == "patch") {
@@ -266,6 +453,12 @@ bool buildNamedMesh(const std::string& name, MeshData& out) {
     hill(out, 2, 6);
   } else if (name == "roof") {
     roof(out);
+    footAo(out, 0.7f);
+  } else if (name == "hip") {
+    hipRoof(out);
+    footAo(out, 0.7f);
+  } else if (name == "slab") {
+    appendBox(out, Vec3(0), Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1), Vec3(0.5f));
   } else if (name == "plane") {
     // Six cells to each of the renderer's ground pieces. Finer cells only made smaller patches,
     // and thousands of sliver triangles towards the horizon cost software GL a third of a frame.

@@ -12,7 +12,17 @@
 //              that fog needs no corners inside it
 //   "hill"     a faceted mound of radius 0.5 on XZ, base at y = 0, top at y = 1
 //   "roof"     a gabled roof 1 x 1 x 1, ridge along Z at the top, eaves along the X sides
+//   "hip"      a hipped roof 1 x 1 x 1, eaves all round, a ridge along Z half its length
+//   "slab"     the box without baked occlusion: boards and faces that must read evenly
 //   "blob"     a soft round shadow of radius 0.5 on XZ; drawn blended, after the opaque pass
+//   "carbody"  a rail car's cross-section swept along Z, 1 x 1 x 1: rounded roof, sides that
+//              tuck in below the windows, a skirt; "carroof" the upper curve of its roof, just
+//              outside it (for the roof's own colour)
+//   "nose1" "nose2" "nose3"  the same section lofted into a cab end over z = -0.5..0.5 (blunt,
+//              sloped, long and pointed), the full section at -0.5; "noseN~glass" the
+//              windscreen and cab windows of it, just proud of its surface
+// Boxes, car bodies, noses, roofs, cones and crowns carry baked ambient occlusion: darker
+// towards their foot and underneath, where they meet what they stand on.
 // and the track meshes TrackMesh asks for (rails and sleepers along a node list, in world space).
 #include <cstdint>
 #include <string>
@@ -26,6 +36,7 @@ struct MeshVertex {
   Vec3 position;
   Vec3 normal;
   Vec2 uv;
+  float ao = 1.0f;  // how much of the sky reaches the corner, 0..1 (baked ambient occlusion)
 };
 
 struct MeshData {
@@ -35,6 +46,13 @@ struct MeshData {
 
 // False for a name that is not one of the generated meshes above.
 bool buildNamedMesh(const std::string& name, MeshData& out);
+
+// What a nose mesh ("nose1".."nose3") keeps of the full section at its tip (z = 0.5): the
+// width and the height over the bottom, as fractions; zeros for another name.
+struct NoseTip {
+  float width = 0.0f, height = 0.0f;
+};
+NoseTip noseTip(const std::string& name);
 
 // The cheaper stand-in for `name` the renderer draws far away ("sphere" -> "sphere~lo",
 // "disc" -> "disc~lo");
