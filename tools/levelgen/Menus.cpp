@@ -102,8 +102,8 @@ Json home(const MenusContent& c) {
   ui.child(title("title", c.screens.title, -36, 88));
   ui.child(label("tagline", "Tagline", corner({0.5, 1}, {0, -176}, {1000, 40}), c.screens.tagline, 24));
   ui.child(coinBadge("coins", "home_cash", corner({1, 1}, {-24, -24}, {240, 64})));
-  ui.child(button("play", "PlayButton", corner({0.5, 0}, {0, 140}, {380, 100}), "PLAY",
-                  {call(mm, "MainMenu", "PlayButton_OnClickListener")}, kGo, 44));
+  ui.child(focusedFirst(button("play", "PlayButton", corner({0.5, 0}, {0, 140}, {380, 100}), "PLAY",
+                               {call(mm, "MainMenu", "PlayButton_OnClickListener")}, kGo, 44)));
 
   Obj sound = button("sound", "SoundButton", corner({0, 0}, {24, 24}, {210, 72}), "",
                      {call(mm, "MainMenu", "volumeOnOff"), click()});
@@ -128,10 +128,10 @@ Json home(const MenusContent& c) {
   Obj exitBox = dialogBox("exitdialog_box", centred({0, -900}, {560, 300}), "LEAVE THE GAME?", "Your progress is saved.");
   exitBox.child(button("exit_yes", "YesButton", corner({0.5, 0}, {-130, 30}, {220, 72}), "YES",
                        {call(mm, "MainMenu", "Exit_YesButton_OnClickListener")}, kDanger));
-  exitBox.child(button("exit_no", "NoButton", corner({0.5, 0}, {130, 30}, {220, 72}), "NO",
-                       {call(mm, "MainMenu", "Exit_NoButton_OnClickListener"),
-                        call(mm, "MainMenu", "Reset_rect", ref("exitdialog_box")),
-                        call(mm, "PanelSwitch", "Hide", ref("exitdialog"))}));
+  exitBox.child(focusedFirst(button("exit_no", "NoButton", corner({0.5, 0}, {130, 30}, {220, 72}), "NO",
+                                    {call(mm, "MainMenu", "Exit_NoButton_OnClickListener"),
+                                     call(mm, "MainMenu", "Reset_rect", ref("exitdialog_box")),
+                                     call(mm, "PanelSwitch", "Hide", ref("exitdialog"))})));
   exitShade.child(std::move(exitBox));
   exitDialog.child(std::move(exitShade));
 
@@ -143,8 +143,8 @@ Json home(const MenusContent& c) {
                         {click(), call(mm, "MainMenu", "deletpref"), call(mm, "MainMenu", "updateCash"),
                          call(mm, "PanelSwitch", "Hide", ref("resetdialog"))},
                         kDanger));
-  resetBox.child(button("reset_no", "KeepButton", corner({0.5, 0}, {140, 30}, {240, 72}), "KEEP",
-                        {click(), call(mm, "PanelSwitch", "Hide", ref("resetdialog"))}));
+  resetBox.child(focusedFirst(button("reset_no", "KeepButton", corner({0.5, 0}, {140, 30}, {240, 72}), "KEEP",
+                                     {click(), call(mm, "PanelSwitch", "Hide", ref("resetdialog"))})));
   resetShade.child(std::move(resetBox));
   resetDialog.child(std::move(resetShade));
 
@@ -164,8 +164,8 @@ Json home(const MenusContent& c) {
                            caption, {click(), grant}));
     ++row;
   }
-  extrasBox.child(button("extras_close", "CloseButton", corner({0.5, 0}, {0, 24}, {220, 64}), "CLOSE",
-                         {click(), call(mm, "PanelSwitch", "Hide", ref("extras"))}));
+  extrasBox.child(focusedFirst(button("extras_close", "CloseButton", corner({0.5, 0}, {0, 24}, {220, 64}), "CLOSE",
+                                      {click(), call(mm, "PanelSwitch", "Hide", ref("extras"))})));
   extrasShade.child(std::move(extrasBox));
   extras.child(std::move(extrasShade));
   ui.child(loadingOverlay("loading"));
@@ -207,7 +207,7 @@ Json modeSelection(const MenusContent& c) {
   roots.push_back(clips());
   Obj ui = canvas("canvas", "ModeCanvas", 0);
   ui.child(title("title", "CHOOSE A MODE", -40, 56));
-  ui.child(modeCard(0, c.screens.modes[0], -260));
+  ui.child(focusedFirst(modeCard(0, c.screens.modes[0], -260)));
   ui.child(modeCard(1, c.screens.modes[1], 260));
   ui.child(backButton({call("modeselection", "ModeSelection", "Back")}));
   ui.child(loadingOverlay("loading"));
@@ -260,7 +260,7 @@ Json levelSelection(const MenusContent& c) {
   std::vector<std::string> buttons, starRows;
   Obj grid = widget("grid", "Levels", centred({0, -30}, {1040, 400}));
   for (int n = 1; n <= 10; ++n) {
-    grid.child(levelCard(n));
+    grid.child(n == 1 ? focusedFirst(levelCard(n)) : levelCard(n));
     buttons.push_back("level" + std::to_string(n));
     starRows.push_back("level" + std::to_string(n) + "_stars");
   }

@@ -58,10 +58,11 @@ Json buildLevelEnd(const MenusContent& c) {
   for (int i = 0; i < 3; ++i) starSlot(dialogue, i, stars);
   dialogue.child(button("home", "HomeButton", corner({0.5, 0}, {-220, 36}, {190, 80}), "HOME",
                         {call(kScript, "LevelCompleteScript", "homeButton_OnClickListener")}));
-  dialogue.child(button("retry", "RefreshButton", corner({0.5, 0}, {0, 36}, {190, 80}), "RETRY",
-                        {call(kScript, "LevelCompleteScript", "RefreshButton_OnClickListener")}));
-  dialogue.child(button("next", "NextButton", corner({0.5, 0}, {220, 36}, {190, 80}), "NEXT",
-                        {call(kScript, "LevelCompleteScript", "NextButton_OnClickListener")}, kGo));
+  // NEXT after a success, RETRY after a failure (NEXT is hidden then).
+  dialogue.child(focusedFirst(button("retry", "RefreshButton", corner({0.5, 0}, {0, 36}, {190, 80}), "RETRY",
+                                     {call(kScript, "LevelCompleteScript", "RefreshButton_OnClickListener")})));
+  dialogue.child(focusedFirst(button("next", "NextButton", corner({0.5, 0}, {220, 36}, {190, 80}), "NEXT",
+                                     {call(kScript, "LevelCompleteScript", "NextButton_OnClickListener")}, kGo)));
   dialogue.child(button("moregames", "MoreGamesButton", corner({0.5, 0}, {0, -70}, {260, 56}), "MORE GAMES",
                         {click(), call(kScript, "LevelCompleteScript", "PopUpButton")}, {0.30, 0.34, 0.42, 1}, 22));
   ui.child(std::move(dialogue));
@@ -72,9 +73,11 @@ Json buildLevelEnd(const MenusContent& c) {
   rateBox.child(label("rate_body", "Body", centred({0, 20}, {560, 80}), "Would you rate the game?", 26));
   rateBox.child(button("rate_yes", "YesButton", corner({0.5, 0}, {-140, 30}, {240, 72}), "YES",
                        {call(kScript, "LevelCompleteScript", "RateDialogYesButton_YesButton_OnClickListener")}, kGo));
-  rateBox.child(button("rate_no", "NoButton", corner({0.5, 0}, {140, 30}, {240, 72}), "NOT NOW",
-                       {call(kScript, "LevelCompleteScript", "RateDialogNoButton_NoButton_OnClickListener")}));
+  rateBox.child(focusedFirst(button("rate_no", "NoButton", corner({0.5, 0}, {140, 30}, {240, 72}), "NOT NOW",
+                                    {call(kScript, "LevelCompleteScript", "RateDialogNoButton_NoButton_OnClickListener")})));
   rate.child(std::move(rateBox));
+  // The prompt holds the keys while it covers the panel: its buttons alone take the focus.
+  modal(rate, {"rate_no"});
   ui.child(std::move(rate));
   ui.child(loadingOverlay("loading"));
   roots.push_back(std::move(ui));

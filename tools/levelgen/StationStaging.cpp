@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "Interface.h"
 #include "Widgets.h"
 
 namespace levelgen {
@@ -192,6 +193,7 @@ std::vector<Obj> stationStagingObjects(const StagingIds& ids) {
 
   Json pilot = component("Autopilot");
   pilot["engaged"] = false;
+  pilot["badge"] = ref(kAutopilotBadge);
   out.push_back(Obj("autopilot", "Autopilot").add(std::move(pilot)));
   return out;
 }
