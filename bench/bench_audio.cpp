@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/Registry.h"
+#include "app/registry/Registry.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipSynth.h"

@@ -2,7 +2,7 @@
 // waiting in routines, on objects in a shallow hierarchy.
 #include <benchmark/benchmark.h>
 
-#include "app/Registry.h"
+#include "app/registry/Registry.h"
 #include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 

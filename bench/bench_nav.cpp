@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Registry.h"
+#include "app/registry/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavBuild.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -15,13 +15,13 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneLoader.h"
-#include "level/SplineWalker.h"
+#include "passengers/SplineWalker.h"
 
 using namespace engine;
 
 namespace {
 
-const std::string kAssets = std::string(NEXTSTOP_SOURCE_DIR) + "/assets";
+const std::string kAssets = std::string(NEXTSTOP_ASSETS_DIR);
 
 // GamePlay on level 1, live, after its first frame. With `everyLevel` every level's stations
 // are switched on, so the sources see the whole scene's platforms.
@@ -102,7 +102,7 @@ void BM_PassengersFrame(benchmark::State& state) {
         s.createObject("W", path)->setLocalPosition({-20.0f + (i % 5) * 10 + 3 * std::cos(ang), 0,
                                                      -20.0f + (i / 5) * 10 + 3 * std::sin(ang)});
       }
-      auto* w = s.createObject("Walker" + std::to_string(i))->addComponent<level::SplineWalker>();
+      auto* w = s.createObject("Walker" + std::to_string(i))->addComponent<passengers::SplineWalker>();
       w->path = path;
       w->loopType = "loop";
       w->onStart = true;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Registry.h"
+#include "app/registry/Registry.h"
 #include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/Registry.h"
+#include "app/registry/Registry.h"
 #include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Registry.h"
+#include "app/registry/Registry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
 #include "engine/scene/SceneLoader.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/Registry.h"
+#include "app/registry/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Engine.h"
@@ -20,7 +20,7 @@ using namespace engine;
 
 namespace {
 
-const std::string kAssets = std::string(NEXTSTOP_SOURCE_DIR) + "/assets";
+const std::string kAssets = std::string(NEXTSTOP_ASSETS_DIR);
 
 // Level 6 under way, with the traffic of both of its crossings moving.
 bool busiestLevel(Engine& e, std::string& err) {

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Registry.h"
+#include "app/registry/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
@@ -30,7 +30,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "flow/Autopilot.h"
+#include "drivers/Autopilot.h"
 #include "flow/Terrian.h"
 
 using namespace engine;
@@ -43,7 +43,7 @@ double processCpuMs() {
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
-const std::string kAssets = std::string(NEXTSTOP_SOURCE_DIR) + "/assets";
+const std::string kAssets = std::string(NEXTSTOP_ASSETS_DIR);
 
 double sinceMs(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -163,7 +163,7 @@ long busiestFrame(int level) {
   if (auto it = found.find(level); it != found.end()) return it->second;
   Game g(level);
   if (!g.error.empty()) return found[level] = -1;
-  flow::Autopilot::engageAll();
+  drivers::Autopilot::engageAll();
   std::vector<std::pair<long, int>> looks;  // frame, meshes drawn
   long frame = 0;
   while (frame < kLongestLevel && g.playing()) {
@@ -194,7 +194,7 @@ void BM_LevelFrame(benchmark::State& state) {
     return;
   }
   if (state.range(1) == 1) {
-    flow::Autopilot::engageAll();
+    drivers::Autopilot::engageAll();
     if (g.drive(at) < at) {
       state.SkipWithError("the level ended before its busiest moment: the run is not repeatable");
       return;

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/Registry.h"
-#include "app/Script.h"
+#include "app/registry/Registry.h"
+#include "drivers/Script.h"
 #include "engine/core/Registry.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -16,9 +16,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  app::Script script;
+  drivers::Script script;
   std::string error;
-  const bool ok = app::parseScript(text, "fuzz.json", engine::Registry::global(), script, error);
+  const bool ok = drivers::parseScript(text, "fuzz.json", engine::Registry::global(), script, error);
   if (!ok && error.empty()) __builtin_trap();  // a refusal always says why
   return 0;
 }

@@ -2,7 +2,7 @@
 
 #include <SDL2/SDL_hints.h>
 
-#include "app/Registry.h"
+#include "app/registry/Registry.h"
 #include "engine/core/Log.h"
 
 // Under AddressSanitizer: the leak check's walk of dynamic TLS read garbage entries once Mesa's

@@ -176,7 +176,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args, const std::op
   ParseResult r;
   r.error = Parser(args).run(r.options);
   if (r.options.assetsDir.empty()) {
-    r.options.assetsDir = envAssets && !envAssets->empty() ? *envAssets : std::string(NEXTSTOP_SOURCE_DIR) + "/assets";
+    r.options.assetsDir = envAssets && !envAssets->empty() ? *envAssets : std::string(NEXTSTOP_ASSETS_DIR);
   }
   return r;
 }
@@ -208,7 +208,8 @@ Common options
   --log FILE          also write every log line to FILE (appends), with a line for every
                       sound started: sound: "CLIP" started on /OBJECT
   --assets DIR        the assets folder holding build.json and scenes/ (default:
-                      $NEXTSTOP_ASSETS, else the source tree's assets/)
+                      $NEXTSTOP_ASSETS, else the assets/ beside the binary (a build
+                      folder's own), else PREFIX/share/nextstop/assets when installed)
   --no-ads            no adverts in this run (headless runs never show any)
   --autopilot         the autopilot drives every gameplay scene through the throttle and
                       the buttons; in the window it takes each new scene once and the P key

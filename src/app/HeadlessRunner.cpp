@@ -6,12 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/ScriptPlayer.h"
+#include "drivers/ScriptPlayer.h"
 #include "app/WindowedRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/scene/SceneLoader.h"
-#include "flow/Autopilot.h"
+#include "drivers/Autopilot.h"
 
 namespace app {
 namespace {
@@ -25,7 +25,7 @@ std::string activeName(const engine::SceneManager& scenes) {
 nlohmann::json typedValue(const engine::PrefsStore::Value& v) {
   if (auto* i = std::get_if<int>(&v)) return {{"int", *i}};
   // nlohmann writes a whole double as 500.0, so the float type survives the round trip.
-  if (auto* f = std::get_if<float>(&v)) return {{"float", tidyFloat(*f)}};
+  if (auto* f = std::get_if<float>(&v)) return {{"float", drivers::tidyFloat(*f)}};
   return {{"string", std::get<std::string>(v)}};
 }
 
@@ -66,9 +66,9 @@ int HeadlessRunner::run() {
 
 bool HeadlessRunner::loadScriptFile() {
   if (options_.scriptPath.empty()) return true;
-  Script s;
+  drivers::Script s;
   std::string error;
-  if (!loadScript(options_.scriptPath, engine::Registry::global(), s, error)) {
+  if (!drivers::loadScript(options_.scriptPath, engine::Registry::global(), s, error)) {
     fail("bad script: " + error);
     return false;
   }
@@ -128,12 +128,12 @@ bool HeadlessRunner::stopBefore(double start) {
 
 void HeadlessRunner::loop() {
   auto& scenes = engine_->scenes();
-  std::optional<ScriptPlayer> player;
+  std::optional<drivers::ScriptPlayer> player;
   if (script_) player.emplace(std::move(*script_), out_);
   double now = 0.0;  // unscaled [s] at the start of the current frame
   engine_->setInputSource([&] {
     if (player) player->applyDue(now, scenes, engine_->input());
-    if (options_.autopilot) flow::Autopilot::engageAll();
+    if (options_.autopilot) drivers::Autopilot::engageAll();
   });
   for (long n = 0;; ++n) {
     now = static_cast<double>(n) * options_.dt;

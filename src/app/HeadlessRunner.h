@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
-#include "app/Script.h"
+#include "drivers/Script.h"
 #include "engine/runtime/Engine.h"
 
 namespace app {
@@ -47,7 +47,7 @@ class HeadlessRunner {
   std::function<void(engine::Engine&)> setup_;
   double defaultSeconds_ = kDefaultHeadlessCap;
   RunReport report_;
-  std::optional<Script> script_;
+  std::optional<drivers::Script> script_;
   std::unique_ptr<engine::Engine> engine_;
 
   int fail(const std::string& message);  // writes the message, returns 2

@@ -48,12 +48,14 @@ std::string stateFolder() {
   return state.empty() ? std::string() : (fs::path(state) / "nextstop").string();
 }
 
-std::string installedAssetsDir() {
+std::string ownAssetsDir() {
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec || exe.empty()) return {};
-  const fs::path assets = exe.parent_path().parent_path() / "share" / "nextstop" / "assets";
-  return fs::is_regular_file(assets / "build.json", ec) ? assets.string() : std::string();
+  for (const fs::path& assets : {exe.parent_path() / "assets",
+                                 exe.parent_path().parent_path() / "share" / "nextstop" / "assets"})
+    if (fs::is_regular_file(assets / "build.json", ec)) return assets.string();
+  return {};
 }
 
 void installScreenshotFolder() { engine::Platform::setCaptureFolder(screenshotFolder()); }

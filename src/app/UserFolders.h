@@ -11,9 +11,10 @@ namespace app {
 
 std::string screenshotFolder();
 
-// An installed game's assets: PREFIX/share/nextstop/assets beside the binary's PREFIX/bin;
-// empty when the binary does not run from an installation (a build tree uses its sources).
-std::string installedAssetsDir();
+// The binary's own assets: a build folder's assets/ beside the binary, else an installed
+// game's PREFIX/share/nextstop/assets beside its PREFIX/bin; empty when neither holds a
+// build.json.
+std::string ownAssetsDir();
 std::string stateFolder();
 
 // Screenshots (F9) go to screenshotFolder(): the capture and its file-exists test both

@@ -6,15 +6,15 @@
 #include <iostream>
 #include <optional>
 
-#include "app/Script.h"
-#include "app/ScriptPlayer.h"
+#include "drivers/Script.h"
+#include "drivers/ScriptPlayer.h"
 #include "app/Startup.h"
 #include "app/UserFolders.h"
 #include "engine/audio/MixerOutput.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/render/WindowApp.h"
-#include "flow/Autopilot.h"
+#include "drivers/Autopilot.h"
 
 namespace app {
 
@@ -27,11 +27,11 @@ int runWindowed(const Options& o) {
   struct CloseLog {
     ~CloseLog() { engine::Log::setFile(""); }
   } closeLog;
-  std::optional<ScriptPlayer> player;
+  std::optional<drivers::ScriptPlayer> player;
   if (!o.scriptPath.empty()) {
-    Script script;
+    drivers::Script script;
     std::string error;
-    if (!loadScript(o.scriptPath, engine::Registry::global(), script, error)) {
+    if (!drivers::loadScript(o.scriptPath, engine::Registry::global(), script, error)) {
       std::cerr << "nextstop: bad script: " << error << '\n';
       return 2;
     }
@@ -74,7 +74,7 @@ int runWindowed(const Options& o) {
     // The frame's start on the unscaled clock: the sum of the frames before it.
     c.inputHook = [&](engine::Input& in) {
       if (player) player->applyDue(e.time().unscaledTime, e.scenes(), in);
-      if (o.autopilot) flow::Autopilot::engageAllOnce();
+      if (o.autopilot) drivers::Autopilot::engageAllOnce();
     };
   }
   const int code = engine::runWindowed(e, c);

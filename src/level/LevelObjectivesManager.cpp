@@ -6,7 +6,7 @@
 #include "driving/Train.h"
 #include "driving/WayPath.h"
 #include "engine/core/Log.h"
-#include "level/TrainAnimManager.h"
+#include "level/TrainDoors.h"
 #include "engine/core/SceneManager.h"
 #include "progress/GameData.h"
 #include "progress/ProgressKeys.h"
@@ -201,7 +201,7 @@ void LevelObjectivesManager::switchAnimTrains(const std::vector<GameObject*>& co
   for (GameObject* copy : copies) {
     if (!copy || copy->name() != ActiveBusss->name()) continue;
     copy->setActive(val);
-    Active_Train_Anim_Manager = copy->getComponent<TrainAnimManager>();
+    Active_Train_Anim_Manager = copy->getComponent<TrainDoors>();
     if (!Active_Train_Anim_Manager) faults_.report(*this, field, copy->path() + " has no TrainAnimManager");
   }
 }

@@ -27,7 +27,7 @@
 
 namespace level {
 
-class TrainAnimManager;  // door animator of an animated train copy
+class TrainDoors;  // door animator of an animated train copy (stations/TrainAnimManager)
 
 class LevelObjectivesManager : public engine::Component, public driving::StationDistance {
  public:
@@ -65,7 +65,7 @@ class LevelObjectivesManager : public engine::Component, public driving::Station
   engine::GameObject* Current_Map_object = nullptr;  // the current station, set by the station stop
 
  private:
-  TrainAnimManager* Active_Train_Anim_Manager = nullptr;  // set by the door operations
+  TrainDoors* Active_Train_Anim_Manager = nullptr;  // set by the door operations
 
  public:
   bool door_open_status = false;
@@ -95,7 +95,7 @@ class LevelObjectivesManager : public engine::Component, public driving::Station
   int currentCameraIndex() const { return currentindexcamra; }
   driving::Camera_Views* currentBus() const { return Current_Bus; }
   engine::AudioSource* selfAudioSource() const { return self_audio_source; }
-  TrainAnimManager* activeTrainAnimManager() const { return Active_Train_Anim_Manager; }
+  TrainDoors* activeTrainAnimManager() const { return Active_Train_Anim_Manager; }
 
   void awake() override;
   void start() override;

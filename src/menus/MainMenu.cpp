@@ -5,7 +5,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
 #include "flow/ScreenSupport.h"
-#include "menus/Shop.h"
+#include "menus/ShopRecords.h"
 #include "progress/ProgressKeys.h"
 
 namespace menus {

@@ -228,7 +228,7 @@ namespace {
 // The shipped result scene with the shipped cards over it, as a player sees it after the
 // close button came up.
 TEST_F(WindowedOverlay, TheShippedCardCoversTheResultScreen) {
-  const std::string assets = std::string(NEXTSTOP_SOURCE_DIR) + "/assets";
+  const std::string assets = std::string(NEXTSTOP_ASSETS_DIR);
   std::string err;
   ASSERT_TRUE(installSceneFiles(engine->scenes(), assets, err)) << err;
   Prefs::setString("LevelEnd", "complete");

@@ -114,11 +114,11 @@ TEST(CommandLine, DefaultsAndWindowedOptions) {
   EXPECT_EQ(r.options.width, 640) << "headless: the screen the interface is laid out for";
 }
 
-TEST(CommandLine, AssetsFolderComesFromTheOptionThenTheEnvironmentThenTheSourceTree) {
+TEST(CommandLine, AssetsFolderComesFromTheOptionThenTheEnvironmentThenTheBuildFolder) {
   EXPECT_EQ(parseCommandLine({"--assets", "/opt"}, "/env").options.assetsDir, "/opt");
   EXPECT_EQ(parseCommandLine({}, "/env").options.assetsDir, "/env");
-  EXPECT_EQ(parseCommandLine({}, "").options.assetsDir, std::string(NEXTSTOP_SOURCE_DIR) + "/assets");
-  EXPECT_EQ(parseCommandLine({}, std::nullopt).options.assetsDir, std::string(NEXTSTOP_SOURCE_DIR) + "/assets");
+  EXPECT_EQ(parseCommandLine({}, "").options.assetsDir, std::string(NEXTSTOP_ASSETS_DIR));
+  EXPECT_EQ(parseCommandLine({}, std::nullopt).options.assetsDir, std::string(NEXTSTOP_ASSETS_DIR));
 }
 
 TEST(CommandLine, HelpPrintsTheOptionsAndExitsZero) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <filesystem>
 #include <sstream>
 
 #include "app/RunnerHarness.h"
@@ -93,6 +94,20 @@ TEST(NextstopBinary, FailuresExitTwoWithOneMessage) {
     EXPECT_EQ(p.err.rfind(c.message, 0), 0u) << p.err;
     EXPECT_EQ(testsupport::splitLines(p.err).size(), 1u) << p.err;
   }
+}
+
+// The build folder's binary plays the scenes levelgen wrote beside it, wherever it is started
+// from, with no --assets or NEXTSTOP_ASSETS to point there.
+TEST(NextstopBinary, FindsTheAssetsBesideItsBinary) {
+  const std::string script = apptest::writeScript(R"([{"at": 0.5, "print": "/HomeCanvas"}])");
+  const testsupport::ProgramRun r =
+      testsupport::runProgram({"env", "-u", "NEXTSTOP_ASSETS", "-C", ::testing::TempDir(), NEXTSTOP_BINARY,
+                               "--headless", "--prefs", apptest::tempPath("beside.db"), "--seconds", "1",
+                               "--script", script});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("\"scene\":\"Home\""), std::string::npos) << r.out;
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(NEXTSTOP_BINARY).parent_path() / "assets" /
+                                               "scenes" / "GamePlay.json"));
 }
 
 TEST(NextstopBinary, HelpExitsZero) {

@@ -7,7 +7,7 @@
 
 namespace {
 
-const std::string kAssets = std::string(NEXTSTOP_SOURCE_DIR) + "/assets";
+const std::string kAssets = std::string(NEXTSTOP_ASSETS_DIR);
 
 TEST(Startup, ABareStartOpensTheHomeScreenThroughTheStartUpScene) {
   const auto r = apptest::runHeadless({"--assets", kAssets, "--seconds", "0.1"});

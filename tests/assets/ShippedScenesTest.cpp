@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/Registry.h"
+#include "app/registry/Registry.h"
 #include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kAssets = fs::path(NEXTSTOP_SOURCE_DIR) / "assets";
+const fs::path kAssets = fs::path(NEXTSTOP_ASSETS_DIR);
 
 std::vector<std::string> shippedScenes() {
   std::vector<std::string> out;

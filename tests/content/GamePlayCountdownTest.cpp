@@ -9,7 +9,7 @@
 
 namespace {
 
-const std::string kAssets = std::string(NEXTSTOP_SOURCE_DIR) + "/assets";
+const std::string kAssets = std::string(NEXTSTOP_ASSETS_DIR);
 
 apptest::RunOutput playLevel3(const std::string& script) {
   return apptest::runHeadless({"--assets", kAssets, "--scene", "GamePlay", "--set-int", "Level=3", "--set-int",

@@ -18,13 +18,13 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "progress/GameData.h"
-#include "level/Speedometer.h"
+#include "driving/Speedometer.h"
 
 using namespace engine;
 
 namespace {
 
-const std::string kAssets = std::string(NEXTSTOP_SOURCE_DIR) + "/assets";
+const std::string kAssets = std::string(NEXTSTOP_ASSETS_DIR);
 constexpr double kDt = 1.0 / 30;
 constexpr double kDriveSeconds = 60.0;
 constexpr float kOnTrack = 0.5f;  // [units] from the rails' centre line
@@ -197,10 +197,10 @@ TEST_P(GamePlayDrive, StartsOnItsLayoutAndDrivesAMinuteOnTheRails) {
   const int shown = roundHalfEven(trainSpeed * 15.0);
   EXPECT_EQ(e.scenes().findByPath("#ui_speed")->getComponent<Text>()->text, std::to_string(shown));
   // The dial agrees with the digits, and the fastest train stays on its scale.
-  const auto* meter = e.scenes().findByPath("#ui_dial")->getComponent<level::Speedometer>();
+  const auto* meter = e.scenes().findByPath("#ui_dial")->getComponent<driving::Speedometer>();
   ASSERT_NE(meter, nullptr);
   EXPECT_LT(float(shown), meter->maxSpeed) << "top speed past the end of the dial";
-  EXPECT_NEAR(meter->needle->rotation, level::Speedometer::angleFor(float(shown), meter->maxSpeed), 1e-3f);
+  EXPECT_NEAR(meter->needle->rotation, driving::Speedometer::angleFor(float(shown), meter->maxSpeed), 1e-3f);
 }
 
 std::vector<Drive> allDrives() {

@@ -58,7 +58,7 @@ TEST_F(LevelgenTool, SameContentGivesTheSameBytesAsTheShippedScene) {
   const std::string first = readWholeFile(dir_ / "a.json");
   EXPECT_FALSE(first.empty());
   EXPECT_TRUE(first == readWholeFile(dir_ / "b.json")) << "two runs on the same content differ";
-  EXPECT_TRUE(first == readWholeFile(fs::path(NEXTSTOP_SOURCE_DIR) / "assets" / "scenes" / "GamePlay.json"))
+  EXPECT_TRUE(first == readWholeFile(fs::path(NEXTSTOP_ASSETS_DIR) / "scenes" / "GamePlay.json"))
       << "the built GamePlay.json is not what content/ generates";
 }
 

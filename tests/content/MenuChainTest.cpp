@@ -9,7 +9,7 @@
 
 namespace {
 
-const std::string kAssets = std::string(NEXTSTOP_SOURCE_DIR) + "/assets";
+const std::string kAssets = std::string(NEXTSTOP_ASSETS_DIR);
 
 // Clicks through home, mode 0, the free first train and level `level`, then finishes it.
 // The result screen is up at 8 s (4 s after the completion).

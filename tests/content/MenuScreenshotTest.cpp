@@ -22,7 +22,7 @@ using gltest::Pixel;
 
 namespace {
 
-const std::string kAssets = std::string(NEXTSTOP_SOURCE_DIR) + "/assets";
+const std::string kAssets = std::string(NEXTSTOP_ASSETS_DIR);
 
 struct Size {
   int width, height;

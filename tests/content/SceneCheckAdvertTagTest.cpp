@@ -12,7 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kFixtures = fs::path(NEXTSTOP_FIXTURES) / "advert";
-const fs::path kShipped = fs::path(NEXTSTOP_SOURCE_DIR) / "assets" / "scenes";
+const fs::path kShipped = fs::path(NEXTSTOP_ASSETS_DIR) / "scenes";
 
 TEST(SceneCheckAdvertTag, ARenamedTagOnEitherSideIsOneLine) {
   const fs::path tool = testsupport::toolBinary("scenecheck");

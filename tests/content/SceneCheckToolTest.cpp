@@ -17,7 +17,7 @@ const fs::path kRules = fs::path(NEXTSTOP_FIXTURES) / "rules";
 
 std::vector<std::string> shippedSceneFiles() {
   std::vector<std::string> out;
-  for (const auto& e : fs::directory_iterator(fs::path(NEXTSTOP_SOURCE_DIR) / "assets" / "scenes"))
+  for (const auto& e : fs::directory_iterator(fs::path(NEXTSTOP_ASSETS_DIR) / "scenes"))
     if (e.path().extension() == ".json") out.push_back(e.path().string());
   std::sort(out.begin(), out.end());
   return out;

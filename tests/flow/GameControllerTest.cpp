@@ -38,7 +38,7 @@ struct Rig {
   void seconds(double s) { frames(static_cast<int>(s * kPerSecond)); }
   std::string scene() { return fixtures::activeSceneName(e); }
   bool drivingInterfaceHidden() const {
-    return !w.uiCanvas->activeSelf() && !w.mainCanves->activeSelf() && !w.general->activeSelf();
+    return !w.uiCanvas->activeSelf() && !w.mainCanvas->activeSelf() && !w.general->activeSelf();
   }
 };
 
@@ -60,7 +60,7 @@ TEST(GameController, FirstStartEverShowsTheTutorial) {
   r.frames(1);
   EXPECT_TRUE(r.w.tutorial->activeSelf());
   EXPECT_FALSE(r.w.objective->activeSelf());
-  EXPECT_TRUE(r.w.mainCanves->activeSelf());  // keeps its scene state
+  EXPECT_TRUE(r.w.mainCanvas->activeSelf());  // keeps its scene state
   EXPECT_EQ(Prefs::getInt("tutorial"), 1);
   EXPECT_FALSE(r.e.prefs().hasPendingChanges());
   r.gc().TutorialCancel_Button_Click();
@@ -73,9 +73,9 @@ TEST(GameController, LaterStartsShowTheObjectiveDialog) {
   r.frames(1);
   EXPECT_FALSE(r.w.tutorial->activeSelf());
   EXPECT_TRUE(r.w.objective->activeSelf());
-  EXPECT_FALSE(r.w.mainCanves->activeSelf());
+  EXPECT_FALSE(r.w.mainCanvas->activeSelf());
   r.gc().ObjectiveDialogueOk_Button_Click();
-  EXPECT_TRUE(r.w.mainCanves->activeSelf());
+  EXPECT_TRUE(r.w.mainCanvas->activeSelf());
   EXPECT_FALSE(r.w.objective->activeSelf());
   EXPECT_TRUE(r.w.uiCanvas->activeSelf());
 }

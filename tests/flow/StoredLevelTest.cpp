@@ -9,7 +9,7 @@
 
 namespace {
 
-const std::string kAssets = std::string(NEXTSTOP_SOURCE_DIR) + "/assets";
+const std::string kAssets = std::string(NEXTSTOP_ASSETS_DIR);
 
 TEST(StoredLevel, ExtremeValuesReachTheResultScreenAndTheGameSafely) {
   for (const char* scene : {"LevelEnd", "GamePlay", "LevelSelection"}) {

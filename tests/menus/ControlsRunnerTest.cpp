@@ -13,7 +13,7 @@ namespace {
 
 using nlohmann::json;
 
-std::string shippedAssets() { return std::string(NEXTSTOP_SOURCE_DIR) + "/assets"; }
+std::string shippedAssets() { return std::string(NEXTSTOP_ASSETS_DIR); }
 
 // One tap every 0.1 s from 0.5 s on; "print" entries print the object with that id.
 std::string script(const std::vector<json>& steps) {

@@ -25,7 +25,7 @@ class ShippedScreens : public ::testing::Test {
   void SetUp() override {
     std::string err;
     engine::BuildSettings settings;
-    ASSERT_TRUE(engine::installSceneFiles(e->scenes(), std::string(NEXTSTOP_SOURCE_DIR) + "/assets", err, &settings))
+    ASSERT_TRUE(engine::installSceneFiles(e->scenes(), std::string(NEXTSTOP_ASSETS_DIR), err, &settings))
         << err;
     engine::Platform::setWebPages({settings.privacyPolicyUrl, settings.storeUrl});
   }

@@ -141,7 +141,7 @@ TEST_F(SettingsScreen, OverThePausedLevelItClosesBackToThePauseDialog) {
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
-const std::string kAssets = std::string(NEXTSTOP_SOURCE_DIR) + "/assets";
+const std::string kAssets = std::string(NEXTSTOP_ASSETS_DIR);
 
 TEST(SettingsRestart, StoredOptionsHoldOverARestartOfTheRunner) {
   const std::string prefs = apptest::tempPath("settings.db");

@@ -18,7 +18,7 @@
 #include <unistd.h>
 
 #include "Content.h"
-#include "app/Registry.h"
+#include "app/registry/Registry.h"
 #include "engine/scene/SceneCheck.h"
 #include "GamePlayScene.h"
 #include "DrivingCues.h"

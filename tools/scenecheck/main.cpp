@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "AdvertTag.h"
-#include "app/Registry.h"
+#include "app/registry/Registry.h"
 #include "engine/scene/SceneCheck.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/FieldRuleCheck.h"
-#include "app/Registry.h"
+#include "app/registry/Registry.h"
 
 using namespace engine;
 

@@ -1,0 +1,37 @@
+#include "driving/Speedometer.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "engine/core/GameObject.h"
+
+namespace driving {
+namespace {
+
+// The whole number a readout shows; false for anything else (empty, "--").
+bool shownNumber(const engine::Text* t, int& out) {
+  if (!t) return false;
+  const std::string& s = t->text;
+  const char* end = s.data() + s.size();
+  const auto [at, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && at == end;
+}
+
+}  // namespace
+
+float Speedometer::angleFor(float value, float maxSpeed) {
+  const float f = maxSpeed > 0.0f ? std::clamp(value / maxSpeed, 0.0f, 1.0f) : 0.0f;
+  return kSweep * 0.5f - kSweep * f;
+}
+
+void Speedometer::lateUpdate() {
+  int v = 0;
+  if (needle) needle->rotation = angleFor(shownNumber(speedText, v) ? float(v) : 0.0f, maxSpeed);
+  if (!limitMark) return;
+  // Hidden by switching the Image off, so the mark may sit on any object, the dial's own too.
+  const bool known = shownNumber(limitText, v);
+  if (limitMark->enabled() != known) limitMark->setEnabled(known);
+  if (known) limitMark->rotation = angleFor(float(v), maxSpeed);
+}
+
+}  // namespace driving

@@ -1,0 +1,46 @@
+#include "passengers/DropObjective.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneFault.h"
+#include "progress/ProgressKeys.h"
+
+namespace passengers {
+
+namespace {
+constexpr int kFirstTableLevel = 4;  // nexttarget[0] belongs to level 4
+constexpr int kLastTableLevel = 10;
+}  // namespace
+
+void DropObjective::start() {
+  if (!namedDrop()) return;
+  for (engine::GameObject* c : gameObject().children()) {
+    walkOff(*c);
+    hide(MainCanvas, "MainCanvas");
+    startRoutine(DelayDrop());
+  }
+  if (nexttarget.empty()) {
+    engine::Log::info("Nothing");
+    return;
+  }
+  const int level = progress::get(progress::Level);
+  if (level == 2 || level == 3) {
+    nexttarget.clear();
+    hide(MainCanvas, "MainCanvas");
+    startRoutine(LevelComplete(MainCanvas));
+    startRoutine(LoadLEvel());
+  } else if (level >= kFirstTableLevel && level <= kLastTableLevel) {
+    activateNext(level - kFirstTableLevel);
+  }
+}
+
+void DropObjective::activateNext(int index) {
+  if (index >= static_cast<int>(nexttarget.size()) || !nexttarget[static_cast<std::size_t>(index)]) {
+    engine::reportSceneFault(*this, "nexttarget", "has no entry " + std::to_string(index) + " for this level; nothing activated");
+    return;
+  }
+  nexttarget[static_cast<std::size_t>(index)]->setActive(true);
+}
+
+}  // namespace passengers
