@@ -17,8 +17,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
-#include "flow/Autopilot.h"
-#include "flow/GameController.h"
+#include "drivers/Autopilot.h"
 
 using namespace engine;
 
@@ -129,7 +128,7 @@ TEST_P(Journey, FromAFreshStoreToTheEndOfLevelOneAndBackHome) {
   EXPECT_TRUE(shows("#ui_main"));
 
   tap(Move::Autopilot);
-  auto* pilot = e.scenes().findObjectOfType<flow::Autopilot>();
+  auto* pilot = e.scenes().findObjectOfType<drivers::Autopilot>();
   ASSERT_NE(pilot, nullptr);
   EXPECT_TRUE(pilot->engaged);
   EXPECT_TRUE(shows("#ui_autopilot_badge"));
