@@ -76,6 +76,32 @@ TEST(UiAnimation, RevealsOneObjectEveryThreeTenthsAfterItIsShown) {
   EXPECT_EQ(r.pattern(), "...") << "every showing starts over";
 }
 
+struct RevealFramesCase {
+  const char* name;
+  double dt;  // [s]
+  std::vector<int> frames;
+};
+
+class RevealFrames : public ::testing::TestWithParam<RevealFramesCase> {};
+
+// Shown at clock 0: object k appears on the first frame whose clock reads 0.3 x k.
+TEST_P(RevealFrames, EachObjectOnTheFrameOfItsThreeTenths) {
+  const RevealFramesCase& c = GetParam();
+  RevealRig r(static_cast<int>(c.frames.size()));
+  r.panel->setActive(true);
+  std::vector<int> seen;
+  for (int frame = 1; frame <= 200 && seen.size() < c.frames.size(); ++frame) {
+    r.e.frame(c.dt);
+    while (static_cast<int>(seen.size()) < r.shown()) seen.push_back(frame);
+  }
+  EXPECT_EQ(seen, c.frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(UiAnimation, RevealFrames,
+                         ::testing::Values(RevealFramesCase{"At60", 1.0 / 60, {18, 36, 54, 72}},
+                                           RevealFramesCase{"At20", 0.05, {6, 12, 18, 24}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(UiAnimation, AnEmptyListHidesAndRevealsNothing) {
   RevealRig r(0);
   LogCapture log;

@@ -4,7 +4,8 @@
 // Activation rules:
 // - awake() runs once, the first time the object is active in the scene (enabled or not).
 // - onEnable()/onDisable() follow "enabled and the object active in the scene".
-// - start() runs once, before the first update() in which the component is enabled and active.
+// - start() runs once, the first time the component is enabled and active at the beginning of
+//   a physics step or of the update pass: before its first fixedUpdate, contact or update.
 // - Deactivating the object disables the component and ends its routines; disabling only the
 //   component stops its hooks but its routines go on.
 // - destroy() takes effect at the end of the frame: onDisable (if enabled), then onDestroy.

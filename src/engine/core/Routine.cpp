@@ -1,6 +1,8 @@
 #include "engine/core/Routine.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 
 #include "engine/core/Time.h"
 
@@ -24,7 +26,10 @@ Routine::~Routine() {
 
 void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
   h.promise().waitKind = Routine::promise_type::Wait::Seconds;
-  h.promise().wakeAt = Time::time() + static_cast<double>(seconds);
+  // A float duration is only good to one part in 2^23 (0.3f is 0.300000012): without that
+  // slack a 0.3 s wait would land a frame after the one its decimal value gives.
+  const double d = static_cast<double>(seconds);
+  h.promise().wakeAt = Time::time() + d - std::abs(d) * FLT_EPSILON;
   h.promise().suspendFrame = Time::frameCount();
 }
 

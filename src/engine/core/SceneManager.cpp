@@ -366,7 +366,7 @@ void SceneManager::runFixedUpdate() {
   }
 }
 
-void SceneManager::runStartAndUpdate() {
+void SceneManager::runStart() {
   const std::size_t n = live_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = live_[i];
@@ -375,6 +375,10 @@ void SceneManager::runStartAndUpdate() {
       c->start();
     }
   }
+}
+
+void SceneManager::runUpdate() {
+  const std::size_t n = live_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = live_[i];
     if (c->started_ && c->isActiveAndEnabled()) c->update();

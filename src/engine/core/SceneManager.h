@@ -84,7 +84,8 @@ class SceneManager {
 
   // Engine side: the passes of one frame (see Engine::frame).
   void runFixedUpdate();
-  void runStartAndUpdate();
+  void runStart();   // start for every enabled component of an active object not started yet
+  void runUpdate();
   void runLateUpdate();
   void endOfFrame();
   const std::vector<Component*>& liveComponents() const { return live_; }

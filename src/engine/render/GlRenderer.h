@@ -65,6 +65,9 @@ class GlRenderer : public FrameRenderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
   bool ok() const { return ok_; }
+  // Whether the interface found a font; without one a window shows no text at all.
+  bool hasFont() const { return ui_.hasFont(); }
+  const std::string& fontError() const { return ui_.fontError(); }
 
   void setTargetSize(int width, int height);  // [px]; the window's drawable size
   int width() const { return width_; }

@@ -7,7 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/Font.h"
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "engine/render/FontLibrary.h"
+#include "engine/render/TextLayout.h"
 
 namespace engine {
 
@@ -18,76 +22,68 @@ namespace {
 constexpr int kDrawSize = 256;            // [px] square
 constexpr int kSize = kDrawSize / 2;      // [px] square, as stored; mipmapped by the renderer
 constexpr float kAspect = 16.0f / 3.0f;   // the board face, width over height
-constexpr float kTextHeight = 0.55f;      // baked line height over the face height
+constexpr float kTextHeight = 0.55f;      // the text size over the face height
 constexpr float kTextWidth = 0.88f;       // the widest text over the face width
 constexpr float kRim = 0.06f;             // white rim over the face height
 constexpr std::uint8_t kBlue[3] = {26, 51, 115};
-constexpr int kAtlasWidth = 1024, kAtlasHeight = 1024, kFontRows = 896;  // as the interface's
+// The name is drawn upright on a face kLineRows high (one row per texel across the face's
+// height) and kLineCols wide, then read at each texel's centre.
+constexpr int kLineRows = kDrawSize;
+constexpr int kLineCols = int(kDrawSize * kAspect);
 
-// The interface font baked into an atlas of its own (the renderer's lives on the GPU), kept only
-// while boards are being made: a megabyte that a running level does not need.
+// The interface's fonts, opened only while boards are being made: a running level needs none.
 struct SignFont {
-  Font font;
-  std::vector<std::uint8_t> atlas;
-  SignFont() : atlas(std::size_t(kAtlasWidth) * kAtlasHeight, 0) {
-    const std::string path = Font::findSystemFont();
-    if (path.empty() || !font.load(path, atlas, kAtlasWidth, kAtlasHeight, kFontRows)) atlas.clear();
-  }
-  float coverage(float u, float v) const {  // bilinear, atlas coordinates
-    const float x = u * kAtlasWidth - 0.5f, y = v * kAtlasHeight - 0.5f;
-    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
-    const float fx = x - x0, fy = y - y0;
-    auto at = [&](int px, int py) -> float {
-      if (px < 0 || py < 0 || px >= kAtlasWidth || py >= kFontRows) return 0.0f;
-      return atlas[std::size_t(py) * kAtlasWidth + px] / 255.0f;
-    };
-    return (at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx) * (1 - fy) +
-           (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy;
-  }
+  FontLibrary fonts;
+  TextLayout layout{fonts};
 };
 
 std::unique_ptr<SignFont> g_font;
 
-const SignFont& signFont() {
+SignFont& signFont() {
   if (!g_font) g_font = std::make_unique<SignFont>();
   return *g_font;
 }
 
-// A glyph placed on the face, in face units (x across 0..kAspect, y down 0..1).
-struct Placed {
-  const Glyph* g;
-  float x0, y0, x1, y1;
-};
-
-std::vector<Placed> layout(const Font& font, std::string_view text) {
-  const std::vector<std::uint32_t> cps = Font::decode(text);
-  float width = 0.0f;  // [baked px]
-  for (std::uint32_t cp : cps)
-    if (const Glyph* g = font.glyph(cp)) width += g->advance;
-  if (width <= 0.0f) return {};
-  const float k = std::min(kTextHeight / font.lineHeight(), kTextWidth * kAspect / width);  // face units per px
-  // Centred both ways: the line box's middle on the face's middle.
-  float pen = (kAspect - width * k) / 2;
-  const float baseline = 0.5f - font.lineHeight() * k / 2 + font.ascent() * k;
-  std::vector<Placed> out;
-  for (std::uint32_t cp : cps) {
-    const Glyph* g = font.glyph(cp);
-    if (!g) continue;
-    out.push_back({g, pen + g->x0 * k, baseline + g->y0 * k, pen + g->x1 * k, baseline + g->y1 * k});
-    pen += g->advance * k;
+// The name in white on black, shaped as the interface shapes text, centred on the face.
+std::vector<float> drawName(SignFont& f, std::string_view text) {
+  std::vector<float> ink(std::size_t(kLineRows) * kLineCols, 0.0f);
+  if (!f.fonts.ok() || text.empty()) return ink;
+  std::vector<LaidLine> lines;
+  f.layout.lines(text, 0.0f, lines);
+  if (lines.empty() || lines[0].width <= 0.0f) return ink;
+  const LaidLine& line = lines[0];
+  const float size = std::min(kTextHeight * kLineRows, kTextWidth * kLineCols / line.width);  // [px]
+  const float left = (kLineCols - line.width * size) / 2;
+  // The line box's middle on the face's middle.
+  const float baseline = kLineRows / 2.0f - f.fonts.lineHeight() * size / 2 + f.fonts.ascent() * size;
+  for (const LaidGlyph& g : line.glyphs) {
+    FT_Face face = f.fonts.ftFace(g.face);
+    if (FT_Set_Char_Size(face, 0, FT_F26Dot6(std::lround(size * f.fonts.emPerSize() * 64.0f)), 72, 72) != 0 ||
+        FT_Load_Glyph(face, g.index, FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0)
+      continue;
+    const FT_Bitmap& bm = face->glyph->bitmap;
+    if (bm.pixel_mode != FT_PIXEL_MODE_GRAY) continue;
+    const int x0 = int(std::lround(left + g.x * size)) + face->glyph->bitmap_left;
+    const int y0 = int(std::lround(baseline - g.y * size)) - face->glyph->bitmap_top;
+    for (int r = 0; r < int(bm.rows); ++r)
+      for (int c = 0; c < int(bm.width); ++c) {
+        const int x = x0 + c, y = y0 + r;
+        if (x < 0 || y < 0 || x >= kLineCols || y >= kLineRows) continue;
+        float& v = ink[std::size_t(y) * kLineCols + std::size_t(x)];
+        v = std::max(v, bm.buffer[std::ptrdiff_t(r) * bm.pitch + c] / 255.0f);
+      }
   }
-  return out;
+  return ink;
 }
 
-float textCoverage(const SignFont& f, const std::vector<Placed>& glyphs, float x, float y) {
-  float c = 0.0f;
-  for (const Placed& p : glyphs) {
-    if (x < p.x0 || x >= p.x1 || y < p.y0 || y >= p.y1) continue;
-    const float u = p.g->u0 + (p.g->u1 - p.g->u0) * (x - p.x0) / (p.x1 - p.x0);
-    const float v = p.g->v0 + (p.g->v1 - p.g->v0) * (y - p.y0) / (p.y1 - p.y0);
-    c = std::max(c, f.coverage(u, v));
-  }
-  return c;
+// The ink at face point (x, y), read between the two nearest columns of its row.
+float inkAt(const std::vector<float>& ink, float x, float y) {
+  const int row = std::clamp(int(y * kLineRows), 0, kLineRows - 1);
+  const float at = x * kLineRows - 0.5f;
+  const int c0 = int(std::floor(at));
+  const float f = at - float(c0);
+  auto column = [&](int c) { return c < 0 || c >= kLineCols ? 0.0f : ink[std::size_t(row) * kLineCols + std::size_t(c)]; };
+  return column(c0) * (1 - f) + column(c0 + 1) * f;
 }
 
 }  // namespace
@@ -95,16 +91,14 @@ float textCoverage(const SignFont& f, const std::vector<Placed>& glyphs, float x
 bool buildSignTexture(const std::string& name, TextureImage& out) {
   const std::string_view prefix = kSignTexturePrefix;
   if (name.compare(0, prefix.size(), prefix) != 0) return false;
-  const SignFont& f = signFont();
-  const std::vector<Placed> glyphs =
-      f.atlas.empty() ? std::vector<Placed>{} : layout(f.font, std::string_view(name).substr(prefix.size()));
+  const std::vector<float> ink = drawName(signFont(), std::string_view(name).substr(prefix.size()));
   std::vector<std::uint8_t> drawn(std::size_t(kDrawSize) * kDrawSize * 3);
   for (int row = 0; row < kDrawSize; ++row) {
     const float x = kAspect * (1.0f - (row + 0.5f) / kDrawSize);  // V runs right to left
     for (int col = 0; col < kDrawSize; ++col) {
       const float y = 1.0f - (col + 0.5f) / kDrawSize;  // U runs up
       const bool rim = y < kRim || y > 1 - kRim || x < kRim || x > kAspect - kRim;
-      const float white = rim ? 1.0f : textCoverage(f, glyphs, x, y);
+      const float white = rim ? 1.0f : inkAt(ink, x, y);
       std::uint8_t* px = &drawn[(std::size_t(row) * kDrawSize + col) * 3];
       for (int k = 0; k < 3; ++k)
         px[k] = static_cast<std::uint8_t>(std::lround(kBlue[k] + (255 - kBlue[k]) * std::clamp(white, 0.0f, 1.0f)));

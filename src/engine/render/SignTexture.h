@@ -1,6 +1,6 @@
 #pragma once
-// Name boards: the texture "sign:NAME" is NAME in white on board blue with a white rim, drawn
-// with the interface font. It is laid out for a board face of 16:3 on the unit box, whose faces
+// Name boards: the texture "sign:NAME" is NAME in white on board blue with a white rim, shaped
+// and drawn with the interface's fonts (fallbacks included) as its labels are. It is laid out for a board face of 16:3 on the unit box, whose faces
 // run U up the face and V from right to left (MeshBuilder), so it reads the same from the front
 // and the back. Give the board a white colour: the colour multiplies the texture.
 #include <string>

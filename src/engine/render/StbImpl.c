@@ -1,7 +1,3 @@
-/* The one place the stb implementations are compiled (font baking, PNG writing). */
-#define STB_RECT_PACK_IMPLEMENTATION
-#include <stb/stb_rect_pack.h>
-#define STB_TRUETYPE_IMPLEMENTATION
-#include <stb/stb_truetype.h>
+/* The one place the stb implementation is compiled (PNG writing). */
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>

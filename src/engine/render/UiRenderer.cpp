@@ -17,10 +17,13 @@
 namespace engine {
 namespace {
 
-constexpr int kAtlasSize = 1024;   // [px], one channel
-constexpr int kFontRows = 768;     // rows given to the font
+constexpr int kAtlasWidth = 1024;   // [px], one channel
+constexpr int kGlyphPageRows = 256;  // [px] a page of glyphs: a 200 px glyph fits
+constexpr int kGlyphPages = 4;
+constexpr int kFontRows = kGlyphPageRows * kGlyphPages;  // rows given to the glyphs
 constexpr int kCell = 128;         // sprite mask cells in two rows along the bottom, [px]
-constexpr int kCellsPerRow = kAtlasSize / kCell;
+constexpr int kAtlasHeight = kFontRows + 2 * kCell;
+constexpr int kCellsPerRow = kAtlasWidth / kCell;
 constexpr float kSolid = -1.0f;    // texture coordinate of a quad that reads no texel
 constexpr float kMinTextPx = 14.0f;    // [px] on screen, the smallest text drawn where it fits
 constexpr float kCornerRadius = 12.0f;  // [reference px], the theme's rounded corner
@@ -81,25 +84,23 @@ bool UiRenderer::init() {
   if (!program_) return false;
   screenLoc_ = glGetUniformLocation(program_, "uScreen");
 
-  std::vector<std::uint8_t> atlas(std::size_t(kAtlasSize) * kAtlasSize, 0);
-  const std::string path = Font::findSystemFont();
-  if (path.empty() || !font_.load(path, atlas, kAtlasSize, kAtlasSize, kFontRows))
-    Log::warn("render: no DejaVu Sans font found (install fonts-dejavu-core); text is not drawn");
+  std::vector<std::uint8_t> atlas(std::size_t(kAtlasWidth) * kAtlasHeight, 0);
   std::vector<std::uint8_t> mask;
   for (int i = 0; i < kSpriteCount; ++i) {
     buildSpriteMask(kSprites[i], kCell, mask);
     const int row = kFontRows + (i / kCellsPerRow) * kCell, col = (i % kCellsPerRow) * kCell;
     for (int y = 0; y < kCell; ++y)
-      std::copy_n(&mask[std::size_t(y) * kCell], kCell, &atlas[std::size_t(row + y) * kAtlasSize + col]);
+      std::copy_n(&mask[std::size_t(y) * kCell], kCell, &atlas[std::size_t(row + y) * kAtlasWidth + col]);
   }
   glGenTextures(1, &atlas_);
   glBindTexture(GL_TEXTURE_2D, atlas_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasWidth, kAtlasHeight, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glyphCache_.attach(atlas_, kAtlasWidth, kAtlasHeight, 0, kGlyphPageRows, kGlyphPages);
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -118,6 +119,8 @@ bool UiRenderer::init() {
 void UiRenderer::begin() {
   verts_.clear();
   glyphs_ = 0;
+  glyphCache_.newBatch();
+  layout_.endFrame();
 }
 
 void UiRenderer::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const Color& c) {
@@ -138,17 +141,19 @@ void UiRenderer::cell(Sprite s, float fill, float& u0, float& v0, float& u1, flo
   const float inset = 0.5f;  // texels: keep linear filtering inside the cell
   s = std::clamp(s, 0, kSpriteCount - 1);
   const float col = float((s % kCellsPerRow) * kCell), row = float(kFontRows + (s / kCellsPerRow) * kCell);
-  u0 = (col + inset) / kAtlasSize;
-  u1 = u0 + ((col + kCell - inset) / kAtlasSize - u0) * fill;
-  v0 = (row + inset) / kAtlasSize;
-  v1 = (row + kCell - inset) / kAtlasSize;
+  u0 = (col + inset) / kAtlasWidth;
+  u1 = u0 + ((col + kCell - inset) / kAtlasWidth - u0) * fill;
+  v0 = (row + inset) / kAtlasHeight;
+  v1 = (row + kCell - inset) / kAtlasHeight;
 }
 
 void UiRenderer::nineSlice(const Rect& r, const Color& c, Sprite s, float corner) {
   const float col = float((s % kCellsPerRow) * kCell), row = float(kFontRows + (s / kCellsPerRow) * kCell);
   const float in = 0.5f, k = kCornerTexels, n = float(kCell);
-  const float us[4] = {(col + in) / kAtlasSize, (col + k) / kAtlasSize, (col + n - k) / kAtlasSize, (col + n - in) / kAtlasSize};
-  const float vs[4] = {(row + in) / kAtlasSize, (row + k) / kAtlasSize, (row + n - k) / kAtlasSize, (row + n - in) / kAtlasSize};
+  const float us[4] = {(col + in) / kAtlasWidth, (col + k) / kAtlasWidth, (col + n - k) / kAtlasWidth,
+                       (col + n - in) / kAtlasWidth};
+  const float vs[4] = {(row + in) / kAtlasHeight, (row + k) / kAtlasHeight, (row + n - k) / kAtlasHeight,
+                       (row + n - in) / kAtlasHeight};
   const float xs[4] = {r.min.x, r.min.x + corner, r.max.x - corner, r.max.x};
   const float ys[4] = {r.min.y, r.min.y + corner, r.max.y - corner, r.max.y};  // bottom up
   for (int j = 0; j < 3; ++j)    // bands from the bottom: mask rows from the bottom up
@@ -194,76 +199,43 @@ void UiRenderer::rect(const Rect& r, const Color& c, Sprite s, float fill, Vec2 
   verts_.insert(verts_.end(), {a, b, t, a, t, d});
 }
 
-// Lines: explicit breaks, then word wrap at the rectangle's width.
-void UiRenderer::wrap(const std::string& s, float width, float k, std::vector<std::vector<std::uint32_t>>& lines,
-                      std::vector<float>& widths) const {
-  lines.assign(1, {});
-  widths.assign(1, 0.0f);
-  const std::vector<std::uint32_t> cps = Font::decode(s);
-  std::size_t i = 0;
-  while (i < cps.size()) {
-    if (cps[i] == '\n') {
-      lines.emplace_back();
-      widths.push_back(0);
-      ++i;
-      continue;
-    }
-    std::size_t j = i;  // one word and the spaces after it
-    while (j < cps.size() && cps[j] != '\n' && cps[j] != ' ') ++j;
-    while (j < cps.size() && cps[j] == ' ') ++j;
-    float w = 0;
-    for (std::size_t t = i; t < j; ++t) w += font_.glyph(cps[t])->advance * k;
-    if (!lines.back().empty() && widths.back() + w > width + 0.5f) {
-      while (!lines.back().empty() && lines.back().back() == ' ') {
-        widths.back() -= font_.glyph(' ')->advance * k;
-        lines.back().pop_back();
-      }
-      lines.emplace_back();
-      widths.push_back(0);
-    }
-    lines.back().insert(lines.back().end(), cps.begin() + long(i), cps.begin() + long(j));
-    widths.back() += w;
-    i = j;
-  }
+Vec2 UiRenderer::measure(const std::string& s, float boxWidth, float sizePx) {
+  const float size = std::max(1.0f, std::round(sizePx));
+  float w = 0;
+  int n = 0;
+  layout_.measure(s, boxWidth > 0 ? (boxWidth + 0.5f) / size : 0.0f, w, n);
+  return Vec2(w * size, fonts_.lineHeight() * size * float(n));
 }
 
-bool UiRenderer::fits(const std::string& s, const Rect& r, float sizePx) const {
-  const float k = sizePx / Font::kBakedSize;
-  std::vector<std::vector<std::uint32_t>> lines;
-  std::vector<float> widths;
-  wrap(s, r.size().x, k, lines, widths);
-  const float space = font_.glyph(' ')->advance * k;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    float w = widths[i];
-    for (std::size_t t = lines[i].size(); t > 0 && lines[i][t - 1] == ' '; --t) w -= space;
-    if (w > r.size().x + 0.5f) return false;
-  }
-  return font_.lineHeight() * k * float(lines.size()) <= r.size().y + 0.5f;
+bool UiRenderer::fits(const std::string& s, const Rect& r, float sizePx) {
+  const Vec2 m = measure(s, r.size().x, sizePx);
+  return m.x <= r.size().x + 0.5f && m.y <= r.size().y + 0.5f;
 }
 
 void UiRenderer::text(const std::string& s, const Rect& r, float sizePx, int alignment, const Color& c) {
-  if (!font_.loaded() || s.empty() || sizePx <= 0 || c.a <= 0) return;
-  const float k = sizePx / Font::kBakedSize;
-  std::vector<std::vector<std::uint32_t>> lines;
-  std::vector<float> widths;
-  wrap(s, r.size().x, k, lines, widths);
+  if (!fonts_.ok() || s.empty() || !(sizePx > 0) || c.a <= 0) return;
+  // Whole pixels: the layout is measured at the size the glyphs are rasterised at.
+  const float size = std::max(1.0f, std::round(sizePx));
+  const int raster = std::min(int(size), GlyphCache::kMaxSizePx);
+  const float k = size / float(raster);  // 1 but for the largest text
+  layout_.lines(s, (r.size().x + 0.5f) / size, lines_);
   const int row = alignment / 3, col = alignment % 3;
-  const float lh = font_.lineHeight() * k;
-  const float blockH = lh * float(lines.size());
-  float top = row == 0 ? r.max.y : row == 1 ? r.center().y + blockH * 0.5f : r.min.y + blockH;
-  for (std::size_t li = 0; li < lines.size(); ++li) {
-    float lineW = widths[li];
-    for (std::size_t t = lines[li].size(); t > 0 && lines[li][t - 1] == ' '; --t) lineW -= font_.glyph(' ')->advance * k;
-    float x = col == 0 ? r.min.x : col == 1 ? r.center().x - lineW * 0.5f : r.max.x - lineW;
-    const float base = std::round(top - font_.ascent() * k - lh * float(li));
-    x = std::round(x);
-    for (std::uint32_t cp : lines[li]) {
-      const Glyph* g = font_.glyph(cp);
-      if (cp != ' ') {
-        quad(x + g->x0 * k, base - g->y1 * k, x + g->x1 * k, base - g->y0 * k, g->u0, g->v0, g->u1, g->v1, c);
-        ++glyphs_;
-      }
-      x += g->advance * k;
+  const float lh = fonts_.lineHeight() * size;
+  const float blockH = lh * float(lines_.size());
+  const float top = row == 0 ? r.max.y : row == 1 ? r.center().y + blockH * 0.5f : r.min.y + blockH;
+  for (std::size_t li = 0; li < lines_.size(); ++li) {
+    const LaidLine& line = lines_[li];
+    const float lineW = line.width * size;
+    const float x = std::round(col == 0 ? r.min.x : col == 1 ? r.center().x - lineW * 0.5f : r.max.x - lineW);
+    const float base = std::round(top - fonts_.ascent() * size - lh * float(li));
+    for (const LaidGlyph& lg : line.glyphs) {
+      const CachedGlyph* g = glyphCache_.get(lg.face, lg.index, raster);
+      if (!g || g->width == 0) continue;
+      // Each glyph on whole pixels: its texels land one to one on the screen's.
+      const float px = x + std::round(lg.x * size), py = base + std::round(lg.y * size);
+      const float x0 = px + float(g->left) * k, y1 = py + float(g->top) * k;
+      quad(x0, y1 - float(g->height) * k, x0 + float(g->width) * k, y1, g->u0, g->v0, g->u1, g->v1, c);
+      ++glyphs_;
     }
   }
 }
@@ -336,13 +308,13 @@ void UiRenderer::widgets(const std::vector<UiNode>& nodes, float scale) {
       }
       float size = float(t->fontSize) * scale;
       // Small print stays readable on a small window: up to kMinTextPx where the box holds it.
-      if (size < kMinTextPx && font_.loaded() && !t->text.empty()) {
+      if (size < kMinTextPx && fonts_.ok() && !t->text.empty()) {
         float f = kMinTextPx;
         while (f > size && !fits(t->text, n.rect, f)) f -= 1.0f;
         size = std::max(size, f);
       }
       // Large text grows as far as the label's rectangle still holds it, so no layout breaks.
-      if (largeText_ && font_.loaded() && !t->text.empty()) {
+      if (largeText_ && fonts_.ok() && !t->text.empty()) {
         for (float f = UiOptions::kLargeText; f > 1.0f; f -= 0.05f)
           if (fits(t->text, n.rect, size * f)) {
             size *= f;

@@ -1,14 +1,16 @@
 #pragma once
-// Draws the interface after the 3D pass: one textured triangle batch over one atlas (the
-// baked font on top, sprite masks below), in the order of layoutInterface().
+// Draws the interface after the 3D pass: one textured triangle batch over one atlas (pages of
+// glyphs on top, filled as text needs them, sprite masks below), in the order of
+// layoutInterface().
 //
 // Looks: "rounded" keeps its corners at the theme's radius whatever the rectangle's size
 // (drawn in nine parts). Image = its colour (times its Button's tint when it has one) over its sprite mask
 // (the shapes and icons of buildSpriteMask),
 // cropped by fillAmount from the left and turned by its rotation about its pivot. A Button without an Image draws a rounded light panel
 // in its tint. A Slider with no "Handle" under it draws a default track, fill and round
-// handle along its direction. Text wraps at its rectangle's width and aligns by alignment
-// (0..8, row major from the upper left); its fontSize is in reference pixels, and it is never
+// handle along its direction. Text is shaped and wrapped by TextLayout at its rectangle's width,
+// aligned by alignment (0..8, row major from the upper left) and drawn from glyphs rasterised
+// at its size on screen (whole pixels); its fontSize is in reference pixels, and it is never
 // drawn below 14 screen pixels where its rectangle holds the larger size.
 #include <epoxy/gl.h>
 
@@ -17,7 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Font.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/GlyphCache.h"
+#include "engine/render/TextLayout.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiOptions.h"
 
@@ -46,7 +50,10 @@ class UiRenderer {
   void flush(int width, int height);  // draws the batch into the bound framebuffer
 
   int glyphsDrawn() const { return glyphs_; }
-  bool hasFont() const { return font_.loaded(); }
+  bool hasFont() const { return fonts_.ok(); }
+  const std::string& fontError() const { return fonts_.error(); }
+  // The size of `s` laid out for a box `boxWidth` wide (<= 0: no wrapping) at `sizePx`, [px].
+  Vec2 measure(const std::string& s, float boxWidth, float sizePx);
 
  private:
   struct Vertex {
@@ -55,7 +62,10 @@ class UiRenderer {
   };
   GLuint program_ = 0, vao_ = 0, vbo_ = 0, atlas_ = 0;
   GLint screenLoc_ = -1;
-  Font font_;
+  FontLibrary fonts_;
+  TextLayout layout_{fonts_};
+  GlyphCache glyphCache_{fonts_};
+  std::vector<LaidLine> lines_;  // scratch
   std::vector<Vertex> verts_;
   int glyphs_ = 0;
   bool largeText_ = false;
@@ -69,9 +79,7 @@ class UiRenderer {
   Sprite spriteFor(const std::string& name);
   void defaultSlider(const UiNode& n, float scale);
   void warnOnce(const std::string& key, const std::string& line);
-  void wrap(const std::string& s, float width, float k, std::vector<std::vector<std::uint32_t>>& lines,
-            std::vector<float>& widths) const;
-  bool fits(const std::string& s, const Rect& r, float sizePx) const;
+  bool fits(const std::string& s, const Rect& r, float sizePx);
 };
 
 }  // namespace engine

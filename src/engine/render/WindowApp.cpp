@@ -12,6 +12,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/DebugDraw.h"
+#include "engine/render/FontLibrary.h"
 
 namespace engine {
 namespace {
@@ -45,6 +46,10 @@ std::unique_ptr<WindowApp> WindowApp::open(Engine& engine, const WindowConfig& c
   app->renderer_ = std::make_unique<GlRenderer>();
   if (!app->renderer_->ok()) {
     error = "the OpenGL renderer could not start (see the log)";
+    return nullptr;
+  }
+  if (!app->renderer_->hasFont()) {
+    error = app->renderer_->fontError();
     return nullptr;
   }
   app->input_ = std::make_unique<SdlInput>(config.controllerMappings);
@@ -215,7 +220,7 @@ int runWindowed(Engine& engine, const WindowRunConfig& c) {
   std::unique_ptr<WindowApp> app = WindowApp::open(engine, c.window, error);
   if (!app) {
     Log::error("window: " + error);
-    return 1;
+    return error.rfind(FontLibrary::kNoFont, 0) == 0 ? 2 : 1;
   }
   if (engine.display().revision != 0) app->applyDisplay(false);  // the stored options, before the first frame
   app->applyRenderPrefs(c.autoRenderScale);

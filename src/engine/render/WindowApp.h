@@ -90,6 +90,8 @@ struct WindowRunConfig {
   std::function<void(Input&)> inputHook;  // see WindowApp::setInputHook (the script player)
   bool autoRenderScale = true;  // measure a render scale when the store holds none
 };
+// The exit code: 0; 1 when the window cannot open; 2 when no font can draw text or the first
+// scene cannot load.
 int runWindowed(Engine& engine, const WindowRunConfig& config);
 
 }  // namespace engine

@@ -49,9 +49,12 @@ bool Engine::exists() { return g_engine != nullptr; }
 //     navigation, submit, cancel), in both runners; while a modal layer is up, the game
 //     then reads no input for the rest of the frame.
 //  2. Time: unscaled delta capped at 1/3 s; scaled delta = unscaled x time scale.
-//  3. Fixed steps: while the scaled accumulator holds 0.02 s: fixedUpdate, physics step, then
-//     trigger enter/stay/exit and collision enter. At time scale 0 no step runs.
-//  4. start for every enabled component of an active object not started yet, then update.
+//  3. Fixed steps: while the scaled accumulator holds 0.02 s: start for every enabled
+//     component of an active object not started yet (so none meets a contact or a fixed step
+//     before its first frame), fixedUpdate, physics step, then trigger enter/stay/exit and
+//     collision enter. At time scale 0 no step runs.
+//  4. start for whatever has not started yet (there was no step, or it woke during one),
+//     then update.
 //  5. Routines: resume those whose wait is due on the scaled clock or that wait for a frame.
 //     Then the nav step: nav agents walk (scaled time).
 //  6. lateUpdate (camera followers), then animation and the IK pass, then audio.
@@ -73,6 +76,7 @@ void Engine::frame(double unscaledDt) {
   fixedAccumulator_ += Time::deltaTime();
   while (fixedAccumulator_ >= Time::kFixedStep - 1e-7) {
     fixedAccumulator_ -= Time::kFixedStep;
+    scenes_->runStart();
     time_.inFixed = true;
     scenes_->runFixedUpdate();
     physics_->step(Time::kFixedStep);
@@ -81,7 +85,8 @@ void Engine::frame(double unscaledDt) {
   }
   if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 
-  scenes_->runStartAndUpdate();
+  scenes_->runStart();
+  scenes_->runUpdate();
 
   scenes_->routines().resumeDue();
   nav_->step(Time::deltaTime());

@@ -59,16 +59,20 @@ struct TimingCase {
   float scale;
   float seconds;
   std::int64_t expectedFrame;  // -1: never within the run
+  double dt = 1.0 / 60;        // [s] per frame
 };
+void PrintTo(const TimingCase& c, std::ostream* os) { *os << c.name; }
 
 class RoutineTiming : public ::testing::TestWithParam<TimingCase> {};
 
-// Started in start() on frame 1; frame k ends at k/60 x scale on the scaled clock.
+// Started in start() on frame 1, when the clock already reads dt x scale; frame k reads
+// k x dt x scale. The wait is due on the first frame whose clock has gone `seconds` further,
+// by the decimal value written (0.3f is a hair above 0.3, and must not cost a frame).
 TEST_P(RoutineTiming, WaitComesDueOnTheScaledClock) {
   const TimingCase c = GetParam();
   Fixture f([&](Waiter& w) { w.seconds = c.seconds; });
   Time::setTimeScale(c.scale);
-  f.frames(600);
+  f.frames(600, c.dt);
   EXPECT_EQ(f.w->resumedAtFrame, c.expectedFrame);
 }
 
@@ -76,7 +80,62 @@ INSTANTIATE_TEST_SUITE_P(Scales, RoutineTiming,
                          ::testing::Values(TimingCase{"scale1", 1.0f, 1.0f, 61}, TimingCase{"scale2", 2.0f, 1.0f, 31},
                                            TimingCase{"scale0", 0.0f, 1.0f, -1},
                                            TimingCase{"zeroWait", 1.0f, 0.0f, 2},
-                                           TimingCase{"halfScale", 0.5f, 1.0f, 121}),
+                                           TimingCase{"halfScale", 0.5f, 1.0f, 121},
+                                           TimingCase{"tenthAt60", 1.0f, 0.1f, 7},
+                                           TimingCase{"fifthAt60", 1.0f, 0.2f, 13},
+                                           TimingCase{"threeTenthsAt60", 1.0f, 0.3f, 19},
+                                           TimingCase{"fourTenthsAt60", 1.0f, 0.4f, 25},
+                                           TimingCase{"tenthAt20", 1.0f, 0.1f, 3, 0.05},
+                                           TimingCase{"fifthAt20", 1.0f, 0.2f, 5, 0.05},
+                                           TimingCase{"threeTenthsAt20", 1.0f, 0.3f, 7, 0.05},
+                                           TimingCase{"fourTenthsAt20", 1.0f, 0.4f, 9, 0.05},
+                                           TimingCase{"notYetAt20", 1.0f, 0.31f, 8, 0.05}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct Chain : Component {
+  float seconds = 0.3f;
+  int links = 4;
+  std::vector<std::int64_t> frames;
+  // Each link starts the next one from inside its own resume, as a reveal does.
+  Routine link() {
+    auto w = wait(seconds);
+    co_await w;
+    frames.push_back(Time::frameCount());
+    if (static_cast<int>(frames.size()) < links) startRoutine(link());
+  }
+};
+
+struct ChainCase {
+  const char* name;
+  double dt;  // [s]
+  float seconds;
+  std::vector<std::int64_t> frames;
+};
+void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.name; }
+
+class ChainedWaits : public ::testing::TestWithParam<ChainCase> {};
+
+// Started before the first frame (clock at 0): link k lands on the frame whose clock reads
+// k x seconds, whatever the float error of each link's duration adds up to.
+TEST_P(ChainedWaits, EachLinkLandsOnTheFrameItsSumGives) {
+  const ChainCase c = GetParam();
+  Engine e;
+  Chain* chain = nullptr;
+  e.scenes().registerScene("T", [&](Scene& s) { chain = s.createObject("C")->addComponent<Chain>(); });
+  std::string err;
+  ASSERT_TRUE(e.scenes().loadSceneNow("T", err)) << err;
+  chain->seconds = c.seconds;
+  chain->links = static_cast<int>(c.frames.size());
+  chain->startRoutine(chain->link());
+  for (int i = 0; i < 200; ++i) e.frame(c.dt);
+  EXPECT_EQ(chain->frames, c.frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, ChainedWaits,
+                         ::testing::Values(ChainCase{"threeTenthsAt60", 1.0 / 60, 0.3f, {18, 36, 54, 72}},
+                                           ChainCase{"threeTenthsAt20", 0.05, 0.3f, {6, 12, 18, 24}},
+                                           ChainCase{"fifthsAt60", 1.0 / 60, 0.2f, {12, 24, 36, 48, 60}},
+                                           ChainCase{"fourTenthsAt20", 0.05, 0.4f, {8, 16, 24}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Routine, BodyRunsAtOnceUpToItsFirstAwaitThenNextFrameResumesOnTheNextPass) {

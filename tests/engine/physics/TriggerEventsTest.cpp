@@ -300,5 +300,32 @@ TEST_F(PhysicsTest, SlowSideExitComesOnTheStepItLeaves) {
   EXPECT_EQ(exitAt, leftAt);
 }
 
+// ---- first frame before the first contact ----------------------------------------------
+
+// Notes its first frame in the trace as 'B'.
+struct StartRecorder : Recorder {
+  void start() override { trace += 'B'; }
+};
+
+// Two physics steps per frame, so a component woken in the first step meets the second one
+// in the same frame.
+TEST_F(PhysicsTest, AComponentStartsBeforeTheFirstStepItTakesPartIn) {
+  GameObject* zone = object("Zone", Vec3(0));
+  zone->addComponent<BoxCollider>()->isTrigger = true;
+  auto* zoneRec = zone->addComponent<StartRecorder>();
+  GameObject* late = object("Late", Vec3(0));
+  late->setActive(false);
+  late->addComponent<BoxCollider>()->isTrigger = true;
+  auto* lateRec = late->addComponent<StartRecorder>();
+  GameObject* mover = thing("Mover", Vec3(0.3f, 0, 0), Shape::Box, false, Body::Kinematic);
+  rec(mover).whenEntered = [&](Recorder&, Collider& other) {
+    if (&other.gameObject() == zone) late->setActive(true);  // woken inside the first step
+  };
+
+  engine.frame(2 * Time::kFixedStep);
+  EXPECT_EQ(zoneRec->trace, "BES") << "started on load, then both steps";
+  EXPECT_EQ(lateRec->trace, "BE") << "woken in step one, started before step two";
+}
+
 }  // namespace
 }  // namespace physics_test

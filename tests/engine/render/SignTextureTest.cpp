@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/render/Font.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/render/SignTexture.h"
 
 using namespace engine;
@@ -57,7 +57,7 @@ Sign make(const std::string& name) {
 class SignTexture : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (Font::findSystemFont().empty()) GTEST_SKIP() << "no DejaVu Sans installed (fonts-dejavu-core)";
+    if (!FontLibrary().ok()) GTEST_SKIP() << "no font installed (fonts-dejavu-core)";
   }
 };
 
