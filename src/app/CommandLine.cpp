@@ -39,33 +39,58 @@ bool splitAssignment(const std::string& s, std::string& key, std::string& value)
   return true;
 }
 
+// "--name=value" is the same as "--name value"; `inlineValue` marks where a value came that way,
+// so that a switch given one ("--headless=1") is refused rather than the value taken as the
+// next option.
+struct Arguments {
+  std::vector<std::string> words;
+  std::set<std::size_t> inlineValue;
+};
+
+Arguments splitInlineValues(const std::vector<std::string>& args) {
+  Arguments out;
+  for (const std::string& a : args) {
+    const auto eq = a.find('=');
+    if (a.rfind("--", 0) == 0 && eq != std::string::npos && eq > 2) {
+      out.words.push_back(a.substr(0, eq));
+      out.inlineValue.insert(out.words.size());
+      out.words.push_back(a.substr(eq + 1));
+    } else {
+      out.words.push_back(a);
+    }
+  }
+  return out;
+}
+
 class Parser {
  public:
-  explicit Parser(const std::vector<std::string>& args) : args_(args) {}
+  explicit Parser(const std::vector<std::string>& args) : args_(splitInlineValues(args)) {}
 
   std::string run(Options& o) {
-    for (i_ = 0; i_ < args_.size(); ++i_) {
-      const std::string& a = args_[i_];
+    for (i_ = 0; i_ < words().size(); ++i_) {
+      const std::string& a = words()[i_];
       std::string err = one(a, o);
       if (!err.empty()) return err;
+      if (args_.inlineValue.count(i_ + 1)) return a + " takes no value";
     }
     return checkModes(o);
   }
 
  private:
-  const std::vector<std::string>& args_;
+  const Arguments args_;
   std::size_t i_ = 0;
+  const std::vector<std::string>& words() const { return args_.words; }
   std::set<std::string> seen_;
   std::set<std::string> headlessOnly_;
   std::set<std::string> windowOnly_;
 
   // The value after option `a`, or an error.
   bool value(const std::string& a, std::string& out, std::string& err) {
-    if (i_ + 1 >= args_.size()) {
+    if (i_ + 1 >= words().size()) {
       err = a + " needs a value";
       return false;
     }
-    out = args_[++i_];
+    out = words()[++i_];
     return true;
   }
 
@@ -79,6 +104,10 @@ class Parser {
 
   std::string one(const std::string& a, Options& o) {
     std::string err, v;
+    if (a == "--version") {
+      o.version = true;
+      return {};
+    }
     if (a == "--help" || a == "-h") {
       o.help = true;
       return {};
@@ -163,7 +192,7 @@ class Parser {
   }
 
   std::string checkModes(const Options& o) const {
-    if (o.help) return {};
+    if (o.help || o.version) return {};
     if (o.headless && !windowOnly_.empty()) return *windowOnly_.begin() + " needs the window (leave out --headless)";
     if (!o.headless && !headlessOnly_.empty()) return *headlessOnly_.begin() + " is only for --headless runs";
     return {};
@@ -171,6 +200,8 @@ class Parser {
 };
 
 }  // namespace
+
+std::string versionText() { return std::string("nextstop ") + NEXTSTOP_VERSION + "\n"; }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args, const std::optional<std::string>& envAssets) {
   ParseResult r;
@@ -215,6 +246,8 @@ Common options
                       the buttons; in the window it takes each new scene once and the P key
                       switches it off and on
   --help, -h          this text
+  --version           print the game's version and exit
+  Every option that takes a value also takes it as --option=VALUE.
 
 Window only
   --screenshot FILE   save a screenshot of the last frame to FILE (PNG)

@@ -17,6 +17,7 @@ struct PrefSet {
 
 struct Options {
   bool help = false;
+  bool version = false;  // --version: print versionText() and exit
   bool headless = false;
   std::string scene;         // build name or scene file; empty: build index 0
   std::string prefsPath;     // empty: PrefsStore::defaultPath()
@@ -57,5 +58,6 @@ struct ParseResult {
 ParseResult parseCommandLine(const std::vector<std::string>& args, const std::optional<std::string>& envAssets);
 
 std::string helpText();
+std::string versionText();  // "nextstop 1.0.0\n"
 
 }  // namespace app

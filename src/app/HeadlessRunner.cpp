@@ -190,6 +190,10 @@ int runCommandLine(const std::vector<std::string>& args, const std::optional<std
     err << "nextstop: " << r.error << '\n' << std::flush;
     return 2;
   }
+  if (r.options.version) {
+    out << versionText() << std::flush;
+    return 0;
+  }
   if (!r.options.headless) return runWindowed(r.options);
   HeadlessRunner runner(r.options, out, err);
   return runner.run();

@@ -47,6 +47,13 @@ const BadArgs kBadArgs[] = {
     {{"--size", "800"}, "--size needs WIDTHxHEIGHT"},
     {{"--size", "0x600"}, "--size needs WIDTHxHEIGHT"},
     {{"--size", "800x-1"}, "--size needs WIDTHxHEIGHT"},
+    {{"--headless=1"}, "--headless takes no value"},
+    {{"--headless", "--dump-prefs=yes"}, "--dump-prefs takes no value"},
+    {{"--version=2"}, "--version takes no value"},
+    {{"--headless", "--scene="}, "--scene needs a non-empty value"},
+    {{"--headless", "--dt=fast"}, "not 'fast'"},
+    {{"--headless", "--bogus=1"}, "unknown option '--bogus'"},
+    {{"--headless", "--scene=A", "--scene", "B"}, "--scene is given more than once"},
 };
 
 TEST(CommandLine, BadArgumentsExitTwoWithOneMessage) {
@@ -92,6 +99,50 @@ TEST(CommandLine, ReadsEveryHeadlessOption) {
   EXPECT_EQ(o.assetsDir, "/a");
 }
 
+// Each option with a value, as two words and as --option=VALUE, reads the same.
+TEST(CommandLine, EveryValueOptionAlsoTakesItsValueAfterAnEqualsSign) {
+  const std::vector<std::vector<std::string>> pairs = {
+      {"--scene", "Home"}, {"--prefs", "/tmp/p=q.db"}, {"--set-int", "Level=-3"}, {"--set-float", "TotalCoins=5"},
+      {"--set-string", "LevelEnd=a=b"}, {"--dt", "0.02"}, {"--seconds", "1"}, {"--until-scene", "LevelEnd"},
+      {"--script", "s.json"}, {"--log", "l.txt"}, {"--assets", "/a"}, {"--size", "800x600"}};
+  for (const auto& pair : pairs) {
+    SCOPED_TRACE(pair[0]);
+    const auto twoWords = parseCommandLine({"--headless", pair[0], pair[1]}, std::nullopt);
+    const auto oneWord = parseCommandLine({"--headless", pair[0] + "=" + pair[1]}, std::nullopt);
+    ASSERT_TRUE(twoWords.ok()) << twoWords.error;
+    ASSERT_TRUE(oneWord.ok()) << oneWord.error;
+    const app::Options &a = twoWords.options, &b = oneWord.options;
+    EXPECT_EQ(a.scene, b.scene);
+    EXPECT_EQ(a.prefsPath, b.prefsPath);
+    ASSERT_EQ(a.sets.size(), b.sets.size());
+    for (std::size_t i = 0; i < a.sets.size(); ++i) {
+      EXPECT_EQ(a.sets[i].key, b.sets[i].key);
+      EXPECT_EQ(a.sets[i].value, b.sets[i].value);
+    }
+    EXPECT_EQ(a.dt, b.dt);
+    EXPECT_EQ(a.seconds, b.seconds);
+    EXPECT_EQ(a.untilScene, b.untilScene);
+    EXPECT_EQ(a.scriptPath, b.scriptPath);
+    EXPECT_EQ(a.logPath, b.logPath);
+    EXPECT_EQ(a.assetsDir, b.assetsDir);
+    EXPECT_EQ(a.width, b.width);
+    EXPECT_EQ(a.height, b.height);
+  }
+  const auto shot = parseCommandLine({"--screenshot=a.png"}, std::nullopt);
+  ASSERT_TRUE(shot.ok()) << shot.error;
+  EXPECT_EQ(shot.options.screenshotPath, "a.png");
+}
+
+TEST(CommandLine, VersionPrintsTheGameVersionAndExitsZero) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--version"},
+                                                std::vector<std::string>{"--headless", "--version"}}) {
+    std::ostringstream out, err;
+    EXPECT_EQ(app::runCommandLine(args, std::nullopt, out, err), 0);
+    EXPECT_EQ(out.str(), std::string("nextstop ") + NEXTSTOP_VERSION + "\n");
+    EXPECT_EQ(err.str(), "");
+  }
+}
+
 TEST(CommandLine, DefaultsAndWindowedOptions) {
   auto r = parseCommandLine({}, std::nullopt);
   ASSERT_TRUE(r.ok());
@@ -127,7 +178,7 @@ TEST(CommandLine, HelpPrintsTheOptionsAndExitsZero) {
   EXPECT_EQ(err.str(), "");
   for (const char* opt : {"--headless", "--scene", "--prefs", "--set-int", "--set-float", "--set-string", "--dt",
                           "--seconds", "--until-scene", "--script", "--dump-prefs", "--log", "--assets",
-                          "--screenshot", "--size", "60 s"})
+                          "--screenshot", "--size", "--version", "--option=VALUE", "60 s"})
     EXPECT_NE(out.str().find(opt), std::string::npos) << opt;
 }
 

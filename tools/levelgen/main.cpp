@@ -61,6 +61,17 @@ void writeScenes(const Scenes& scenes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::cout << "usage: levelgen CONTENT_DIR OUTPUT_FILE\n       levelgen --menus CONTENT_ROOT SCENES_DIR\n"
+                 "  Builds the gameplay scene (and Startup beside it) from CONTENT_DIR (content/gameplay),\n"
+                 "  or with --menus the menu scenes from CONTENT_ROOT (content/). See content/README.md.\n"
+                 "  --help  this text;  --version  the game version it builds for\n";
+    return 0;
+  }
+  if (argc == 2 && std::string(argv[1]) == "--version") {
+    std::cout << "levelgen " << NEXTSTOP_VERSION << '\n';
+    return 0;
+  }
   const bool menus = argc == 4 && std::string(argv[1]) == "--menus";
   if (argc != 3 && !menus) {
     std::cerr << "usage: levelgen CONTENT_DIR OUTPUT_FILE\n       levelgen --menus CONTENT_ROOT SCENES_DIR\n";

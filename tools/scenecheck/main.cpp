@@ -18,8 +18,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* kUsage =
+    "usage: scenecheck [--build BUILD.json] FILE...\n"
+    "  Prints every fault of each scene file (unknown type or field, dangling reference,\n"
+    "  short list, out-of-range index), or \"FILE: ok\".\n"
+    "  --build FILE  the build settings to check against (default: the build.json beside\n"
+    "                the scene's folder, when there is one)\n"
+    "  --help        this text;  --version  the game version it checks for\n"
+    "  Exit status: 0 every file clean, 1 a fault found, 2 bad usage or unreadable build file.\n";
+
 int usage() {
-  std::fprintf(stderr, "usage: scenecheck [--build BUILD.json] FILE...\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
@@ -49,7 +58,16 @@ int main(int argc, char** argv) {
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--build" && i + 1 < argc) builds.given = argv[++i];
+    if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (a == "--version") {
+      std::printf("scenecheck %s\n", NEXTSTOP_VERSION);
+      return 0;
+    }
+    if (a.rfind("--build=", 0) == 0) builds.given = a.substr(8);
+    else if (a == "--build" && i + 1 < argc) builds.given = argv[++i];
     else if (a.size() > 1 && a[0] == '-') return usage();
     else files.push_back(a);
   }
