@@ -24,7 +24,11 @@ WayPath* lead(const engine::GameObject* root) {
 }
 
 void setSpeed(const engine::GameObject* root, float speed) {
-  for (WayPath* f : followers(root)) f->speed = speed;
+  for (WayPath* f : followers(root)) f->speed = f->held() ? 0.0f : speed;
+}
+
+void hold(const engine::GameObject* root, bool on) {
+  for (WayPath* f : followers(root)) f->hold(on);
 }
 
 void setSpeedLimit(const engine::GameObject* root, float limit) {

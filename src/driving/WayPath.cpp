@@ -47,7 +47,13 @@ void WayPath::awake() {
   if (isCustomStart) setCustomStartNode(objectToMoveTowards);
 }
 
+void WayPath::hold(bool on) {
+  held_ = on;
+  if (on) speed = 0.0f;
+}
+
 void WayPath::update() {
+  if (held_) speed = 0.0f;
   if (!follow) return;
   if (!path) return;  // the vehicle stands; the field rule reported a scene without one
   if (!nodeAt(currentNodeIndex)) {

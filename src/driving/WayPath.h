@@ -10,6 +10,10 @@
 // The follower has no throttle of its own: other components write `speed`, `speedLimit`,
 // `path`, `objectToMoveTowards` and `currentNodeIndex` directly. Keep `objectToMoveTowards`
 // the node at `currentNodeIndex` when writing them.
+//
+// Held (a station stop, until its hand-over): the speed reads 0 before every move, whatever
+// another component wrote since, so a held vehicle stands wherever the writers sit in the
+// update order. The train helper's setSpeed writes 0 to a held car.
 #include <string>
 
 #include "engine/core/SceneFault.h"
@@ -43,6 +47,8 @@ class WayPath : public engine::Component {
   void setNewPath(WayPoints* path_);
 
   bool following() const { return follow; }
+  void hold(bool on);  // on: the speed becomes 0 now and stays 0 until released
+  bool held() const { return held_; }
 
   void awake() override;
   void update() override;
@@ -63,6 +69,7 @@ class WayPath : public engine::Component {
 
  private:
   engine::FaultOnce faults_;
+  bool held_ = false;
   engine::GameObject* nodeAt(int i) const;  // nullptr when outside the node list
   void turn(float dt);
   void move(float dt);

@@ -20,11 +20,13 @@ void DropObjective::start() {
     hide(MainCanvas, "MainCanvas");
     startRoutine(DelayDrop());
   }
-  if (nexttarget.empty()) {
+  const int level = progress::get(progress::Level);
+  // Levels 2 and 3 end here whatever the table holds: the scene format cannot tell an
+  // absent table from an empty one, and an empty one must not leave the level without an end.
+  if (nexttarget.empty() && level != 2 && level != 3) {
     engine::Log::info("Nothing");
     return;
   }
-  const int level = progress::get(progress::Level);
   if (level == 2 || level == 3) {
     nexttarget.clear();
     hide(MainCanvas, "MainCanvas");

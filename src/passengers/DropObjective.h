@@ -2,8 +2,9 @@
 // A drop-off point (an object named "Drop"; its children are the passengers getting off). On
 // its first frame the passengers walk off and the main interface hides; 5 s later they are
 // gone. Then by level number: levels 2 and 3 end here (the mission-completed strip at 4 s, the
-// result scene at 10 s), levels 4 to 10 activate their entry of `nexttarget` (level - 4).
-// An object with another name does nothing at all.
+// result scene at 10 s) whatever `nexttarget` holds, levels 4 to 10 activate their entry of
+// `nexttarget` (level - 4); an empty list there logs "Nothing". An object with another name
+// does nothing at all.
 #include <vector>
 
 #include "engine/core/Registry.h"

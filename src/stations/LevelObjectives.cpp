@@ -25,17 +25,16 @@ void LevelObjectives::start() {
   if (levels_manager) levels_manager->Current_Map_object = &gameObject();
   if (progress::get(progress::mode) == 0) {
     GameObject* pick = engine::SceneManager::instance().findWithTag(kPassengerTag);
-    PickUpAnim = pick ? pick->child(0) : nullptr;
-    if (!PickUpAnim) faults_.report(*this, "PickUpAnim", "no active object tagged \"pickAnim\" with a passenger group");
+    if (GameObject* group = pick ? pick->child(0) : nullptr) PickUpAnim = group;
+    else faults_.report(*this, "PickUpAnim", "no active object tagged \"pickAnim\" with a passenger group; the zone's own stays");
   }
 }
 
-// The throttle writes the cars' speed every frame; a held train is stopped again after it.
-void LevelObjectives::update() {
-  if (held_) driving::train::stop(held_);
+// The hand-over switches the zone off: the train may go.
+void LevelObjectives::onDisable() {
+  if (held_) driving::train::hold(held_, false);
+  held_ = nullptr;
 }
-
-void LevelObjectives::onDisable() { held_ = nullptr; }
 
 float LevelObjectives::throttle() {
   if (Slider_Refrence) return Slider_Refrence->value();
@@ -54,7 +53,7 @@ void LevelObjectives::onTriggerStay(engine::Collider& other) {
   switch (Enum_Vlaue) {
     case static_cast<int>(Kind::None): stopNone(car); break;
     case static_cast<int>(Kind::Drop): stopDrop(car, t, speed); break;
-    case static_cast<int>(Kind::pickup): stopPickup(car, t, speed); break;
+    case static_cast<int>(Kind::pickup): stopPickup(car, speed); break;
     default: break;
   }
 }
@@ -84,7 +83,7 @@ void LevelObjectives::stopDrop(GameObject& car, float t, float speed) {
   hideDrivingView();
 }
 
-void LevelObjectives::stopPickup(GameObject& car, float t, float speed) {
+void LevelObjectives::stopPickup(GameObject& car, float speed) {
   if (!(speed < kStopSpeed)) return;
   holdTrain(car);
   auto* follower = car.getComponent<driving::WayPath>();
@@ -97,7 +96,7 @@ void LevelObjectives::stopPickup(GameObject& car, float t, float speed) {
   if (Game_Controller) Game_Controller->Manage_Ui_Canvas_Items(false);
   hideDrivingView();
   if (isLatTraget) {
-    if (t == 0.0f) finishLevel(car);
+    if (throttle() == 0.0f) finishLevel(car);  // the hold has closed it
   } else {
     DelayForNextTarget_shift(kHandOverDelay);
   }
@@ -108,10 +107,13 @@ void LevelObjectives::holdTrain(GameObject& car) {
   if (!train) {
     faults_.report(*this, "car", car.path() + " has no train root; only this car is held");
     if (auto* f = car.getComponent<driving::WayPath>()) f->speed = 0.0f;
-    return;
+  } else {
+    driving::train::hold(train, true);
+    held_ = train;
   }
-  driving::train::stop(train);
-  held_ = train;
+  // The slider is hidden from here to the hand-over, and the last stop needs the throttle at
+  // exactly 0: a throttle left open would leave the player nothing to do but wait.
+  if (Slider_Refrence) Slider_Refrence->setValue(0.0f);
 }
 
 void LevelObjectives::startPassengers() {
@@ -182,9 +184,6 @@ engine::Routine LevelObjectives::LevelCompleted_CoRoutine() {
 void LevelObjectives::onTriggerExit(engine::Collider& other) {
   GameObject& car = other.gameObject();
   if (!car.compareTag(kCarTag)) return;
-  // A held train stands where this zone stopped it. A car resting on the zone's very edge can
-  // still be reported gone by the contact test; that is no departure.
-  if (held_ && car.parent() == held_) return;
   startRoutine(Delay_LvelFAil());
 }
 

@@ -12,11 +12,13 @@
 // the other copies and any pending failure. The last zone (`isLatTraget`) stores "xp" and
 // "totalxp" and starts the completion routine on every qualifying step instead.
 //
-// A car leaving the zone fails the level 3 s later, unless the hand-over came first.
+// A car leaving the zone fails the level 3 s later, unless the hand-over came first, whether
+// or not the train stopped there.
 //
-// The hold lasts from the first qualifying step until the zone switches off: the throttle
-// rewrites the cars' speed every frame, so the zone stops the train again in its own update,
-// which the scene places after the throttle's.
+// The hold lasts from the first qualifying step until the zone switches off (WayPath::hold:
+// the cars stand whatever the throttle writes, wherever it stands in the update order).
+// Holding also closes the throttle: the slider is hidden until the hand-over, and the last
+// stop completes only with the throttle at exactly 0.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -67,7 +69,6 @@ class LevelObjectives : public engine::Component {
   level::LevelObjectivesManager* levelsManager() const { return levels_manager; }
 
   void start() override;
-  void update() override;
   void onDisable() override;
   void onTriggerStay(engine::Collider& other) override;
   void onTriggerExit(engine::Collider& other) override;
@@ -89,7 +90,7 @@ class LevelObjectives : public engine::Component {
   void noteFirstContact();
   void stopNone(engine::GameObject& car);
   void stopDrop(engine::GameObject& car, float throttle, float speed);
-  void stopPickup(engine::GameObject& car, float throttle, float speed);
+  void stopPickup(engine::GameObject& car, float speed);
   void holdTrain(engine::GameObject& car);
   void startPassengers();
   void hideDrivingView();

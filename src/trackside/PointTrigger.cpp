@@ -55,6 +55,9 @@ void PointTrigger::takeLimit(const engine::GameObject& marker) {
   }
   follower->speedLimit = limiter->limit;
   // One train, one limit: every car counts its experience against what the cab was shown.
+  // Only the lead car meets the markers, and any car may close the last stop and store its
+  // "xp": with the limit on the carrier alone, a run under every limit scored one star
+  // (xp 2 to 9 of about 250 on every shipped level).
   if (engine::GameObject* root = gameObject().parent()) driving::train::setSpeedLimit(root, limiter->limit);
 }
 

@@ -1,6 +1,7 @@
 // Several components write a train's speed in one frame. They update in scene-file order, so
-// the last writer wins: a station hold placed after the throttle keeps the train at 0 in the
-// very frame the throttle writes full speed; placed before it, the throttle wins.
+// the last writer wins: a writer of 0 placed after the throttle keeps the train at 0 in the
+// very frame the throttle writes full speed; placed before it, the throttle wins. A held train
+// (what a station stop does) stands either way.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -91,6 +92,29 @@ TEST(UpdateOrder, AComponentAddedWhilePlayingUpdatesAfterThoseOfTheFile) {
   copy->setActive(true);
   r.e.frame(1.0 / 60);  // the copied throttle is later still
   EXPECT_EQ(driving::train::speedOf(r.train), 2.0f);
+}
+
+// A station stop does not write the speed after the throttle: it holds the train, and a held
+// car keeps speed 0 and stands wherever the throttle sits in the order.
+TEST(UpdateOrder, AHeldTrainStandsOnEitherSideOfTheThrottle) {
+  for (bool holdAfterThrottle : {true, false}) {
+    SCOPED_TRACE(holdAfterThrottle ? "hold after the throttle" : "hold before the throttle");
+    LogCapture quiet;
+    OrderRig r(sceneText(holdAfterThrottle));
+    ASSERT_NE(r.train, nullptr);
+    r.e.frame(1.0 / 60);
+    driving::train::hold(r.train, true);
+    const Vec3 at = r.train->child(0)->position();
+    for (int i = 0; i < 3; ++i) {
+      r.e.frame(1.0 / 60);
+      for (driving::WayPath* f : driving::train::followers(r.train)) EXPECT_EQ(f->speed, 0.0f) << i;
+    }
+    EXPECT_EQ(r.train->child(0)->position(), at);
+    driving::train::hold(r.train, false);
+    r.e.scenes().find("StationHold")->setActive(false);
+    r.e.frame(1.0 / 60);
+    EXPECT_EQ(driving::train::speedOf(r.train), 2.0f) << "released, the throttle drives again";
+  }
 }
 
 }  // namespace

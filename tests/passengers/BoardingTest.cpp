@@ -188,12 +188,16 @@ struct DropRig {
   }
 };
 
+// Whatever nexttarget holds, an empty list included.
 TEST(DropOff, LevelsTwoAndThreeShowMissionCompletedAtFourSecondsAndLoadTheResultAtTen) {
-  for (int level : {2, 3}) {
+  for (const auto& [level, withTable] : {std::pair{2, true}, std::pair{3, true}, std::pair{2, false}, std::pair{3, false}}) {
+    SCOPED_TRACE("level " + std::to_string(level) + (withTable ? ", with a table" : ", with an empty table"));
     DropRig r;
     auto* d = r.build<passengers::DropObjective>("Drop", level);
-    d->nexttarget = r.targets;
+    if (withTable) d->nexttarget = r.targets;
+    LogCapture log;
     r.activate();
+    EXPECT_FALSE(log.contains("Nothing"));
     EXPECT_TRUE(r.figures[0]->getComponent<Animation>()->isPlaying("Move_Walk225"));
     EXPECT_FALSE(r.canvas->activeSelf());
     fixtures::step(r.e, 60 * 4 - 3);
@@ -239,12 +243,13 @@ TEST(DropOff, ShortTableOrNoTableActivatesNothing) {
   r.activate();
   for (GameObject* t : r.targets) EXPECT_FALSE(t->activeSelf());
   DropRig empty;
-  empty.build<passengers::DropObjective>("Drop", 2);
+  empty.build<passengers::DropObjective>("Drop", 4);
   LogCapture log2;
   empty.activate();
   EXPECT_TRUE(log2.contains("Nothing"));
+  for (GameObject* t : empty.targets) EXPECT_FALSE(t->activeSelf());
   fixtures::step(empty.e, 60 * 11);
-  EXPECT_EQ(fixtures::activeSceneName(empty.e), "GamePlay") << "no table: level 2 does not end here";
+  EXPECT_EQ(fixtures::activeSceneName(empty.e), "GamePlay") << "no table: level 4 does not end here";
 }
 
 TEST(DropOff, AnObjectNotNamedDropDoesNothing) {

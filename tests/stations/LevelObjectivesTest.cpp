@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "engine/core/Log.h"
 #include "engine/nav/WaypointMover.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -178,22 +179,25 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"DropStop", Kind::Drop, false, 0.8f, 0.0f, true, true, false, false},
         KindCase{"PlainZoneDrivenThrough", Kind::None, false, 3.0f, 1.0f, false, true, false, false},
         KindCase{"PlainZoneLeftTooEarly", Kind::None, false, 20.0f, 1.0f, false, true, true, false},
-        KindCase{"LastPickupThrottleOpen", Kind::pickup, true, 0.8f, 0.2f, true, false, false, false},
+        KindCase{"LastPickupThrottleOpen", Kind::pickup, true, 0.8f, 0.2f, true, false, false, true},
         KindCase{"LastPickupThrottleClosed", Kind::pickup, true, 0.8f, 0.0f, true, false, false, true},
         KindCase{"LastPlainThrottleClosed", Kind::None, true, 0.5f, 0.0f, false, false, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(StationStop, LastPickupWithTheThrottleOpenHidesTheSliderAndNeverCompletes) {
+// The slider is hidden while the train is held and the last stop needs the throttle at exactly
+// 0: holding closes it, or the player could only wait for the countdown.
+TEST(StationStop, LastPickupWithTheThrottleOpenClosesItAndCompletes) {
   StopRig r;
   r.build(Kind::pickup, true);
   r.f.slider->setValue(0.2f);
   r.pacer->speed = 0.8f;
-  fixtures::step(r.e, 60 * 12);
-  EXPECT_TRUE(r.zone->holding());
+  while (!r.zone->holding() && r.now() < 20.0f) r.e.frame(kDt);
+  ASSERT_TRUE(r.zone->holding());
   EXPECT_FALSE(r.f.slider->gameObject().activeSelf());
-  EXPECT_TRUE(r.f.mainCanvas->activeSelf());
-  EXPECT_NE(Prefs::getString("LevelEnd"), "complete");
-  EXPECT_EQ(Prefs::getInt("totalxp", -1), -1);
+  EXPECT_EQ(r.f.slider->value(), 0.0f);
+  fixtures::step(r.e, 60 * 6);
+  EXPECT_EQ(Prefs::getString("LevelEnd"), "complete");
+  EXPECT_GT(Prefs::getInt("totalxp", -1), 0);
 }
 
 TEST(StationStop, PickupStartsItsPassengersOnceAndDropOnEveryStep) {
@@ -234,12 +238,23 @@ TEST(StationStop, HelpIsNotedAtTheFirstStepWithACarInside) {
 }
 
 TEST(StationStop, ModeZeroTakesTheSharedPassengersModeOneKeepsItsOwn) {
-  for (int mode : {0, 1}) {
+  struct Case {
+    const char* name;
+    int mode;
+    bool sharedGroup;  // a "pickAnim" object stands in the scene
+    bool takesShared;
+  };
+  for (const Case c : {Case{"mode 0", 0, true, true}, Case{"mode 1", 1, true, false},
+                       Case{"mode 0 without a pickAnim object", 0, false, false}}) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
     StopRig r;
-    r.build(Kind::pickup, false, mode);
+    r.build(Kind::pickup, false, c.mode);
+    if (!c.sharedGroup) r.pickAnimGroup->parent()->setTag("Untagged");
     r.e.frame(kDt);
-    EXPECT_EQ(r.zone->PickUpAnim, mode == 0 ? r.pickAnimGroup : r.pickUp) << "mode " << mode;
+    EXPECT_EQ(r.zone->PickUpAnim, c.takesShared ? r.pickAnimGroup : r.pickUp);
     EXPECT_EQ(r.lom->Current_Map_object, &r.zone->gameObject());
+    EXPECT_EQ(log.count("LevelObjectives.PickUpAnim"), c.sharedGroup ? 0 : 1) << "one line when it keeps its own";
   }
 }
 
@@ -255,9 +270,9 @@ TEST(StationStop, HeldTrainStaysPutWhateverTheThrottleWrites) {
   EXPECT_TRUE(r.stop1->activeSelf());
 }
 
-// A car standing on the zone's edge can be reported out while the train is held there (the
-// last stop of level 16 did so after its completion): no failure may follow.
-TEST(StationStop, HeldTrainReportedOutOfTheZoneDoesNotFail) {
+// A car reported out of the zone fails the level 3 s later, whether or not the train stopped
+// there (a standing car is never reported out: tests/stations/ZoneStatesTest.cpp).
+TEST(StationStop, HeldTrainReportedOutOfTheZoneFails) {
   for (bool last : {false, true}) {
     StopRig r;
     r.build(Kind::pickup, last);
@@ -265,12 +280,10 @@ TEST(StationStop, HeldTrainReportedOutOfTheZoneDoesNotFail) {
     r.pacer->speed = 0.8f;
     while (!r.zone->holding()) r.e.frame(kDt);
     r.zone->onTriggerExit(*r.cars[2]->getComponent<BoxCollider>());
-    for (int i = 0; i < 60 * 4 && fixtures::activeSceneName(r.e) == "GamePlay"; ++i) {
-      r.e.frame(kDt);
-      EXPECT_FALSE(r.failed()) << "last " << last << " at " << r.now();
-      if (r.failed()) break;
-    }
-    EXPECT_NE(Prefs::getString("LevelEnd"), "GameOver") << "last " << last;
+    const float out = r.now();
+    while (!r.failed() && r.now() < out + 4.0f && fixtures::activeSceneName(r.e) == "GamePlay") r.e.frame(kDt);
+    ASSERT_TRUE(r.failed()) << "last " << last;
+    EXPECT_NEAR(r.now() - out, 3.0f, 1.5f * static_cast<float>(kDt)) << "last " << last;
   }
 }
 

@@ -262,9 +262,8 @@ Json buildGamePlayScene(const Content& c) {
   roots.push_back(Obj("gamesound", "GameSound").add(audioSource("clip_music", true, true, 0.4)));
   roots.push_back(gameController(ui));
   roots.push_back(sliderController(trainIds, ui));
-  // The stations find the level setup on the root of their hierarchy. After the throttle,
-  // before the trains: a station holding the train stops it again after the throttle has
-  // written the cars' speed, and before the cars move.
+  // The stations find the level setup on the root of their hierarchy. (A station holds its
+  // train through the cars' followers, so this place in the order does not matter.)
   Obj manager = levelManager(levelIds, carPosIds, mapIds, trainIds, staging);
   manager.child(std::move(levels));
   roots.push_back(std::move(manager));

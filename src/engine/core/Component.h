@@ -15,8 +15,8 @@
 // (an object, then its children in order), each object's components as listed. A component
 // added later (addComponent while playing, or instantiate, which copies depth first the same
 // way) comes after every component that exists already. So when several components write the
-// same value in a frame (a train's speed: throttle, station hold, crash), the last one wins;
-// the scenes put the holders after the throttle.
+// same value in a frame, the last one wins; game code does not rely on that order (a station
+// stop holds the train rather than writing its speed last).
 #include <string>
 
 #include "engine/core/Math.h"
