@@ -23,7 +23,7 @@ using namespace engine;
 
 namespace {
 
-const std::string kAssets = std::string(NEXTSTOP_SOURCE_DIR) + "/assets";
+const std::string kAssets = std::string(NEXTSTOP_ASSETS_DIR);
 // The autopilot brakes early enough at this rate; the physics steps stay at 0.02 s anyway.
 constexpr double kDt = 1.0 / 30;
 

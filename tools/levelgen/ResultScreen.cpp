@@ -99,6 +99,9 @@ Json buildLevelEnd(const MenusContent& c) {
   l["currencyText"] = ref("result_cash", "Text");
   l["donorCoins"] = ref("donor", "AnimateText");
   l["stars"] = refs(stars);
+  Json lanes = component("TextLanes");
+  lanes["texts"] = refs({"donor"}, "Text");
+  roots.push_back(Obj("text_lanes", "TextLanes").add(std::move(lanes)));
   roots.push_back(Obj(kScript, "LevelComplete").add(std::move(l)).add(backKey({"rate_no", "home"})));
   return scene("LevelEnd", std::move(roots), std::move(trains));
 }

@@ -633,7 +633,7 @@ std::vector<Obj> tracksideRoots(const TracksidePlan& plan) {
   Obj hud("ts_canvas", "TracksideCanvas");
   hud.add(std::move(canvas));
   hud.child(screenSignal());
-  hud.child(floatingText("ts_message", "SignalMessage", ui::rectTransform({{0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}, {0, 170}, {1000, 110}}), 40, 2.0));
+  hud.child(floatingText("ts_message", "SignalMessage", ui::rectTransform({{0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}, {0, 170}, {1000, 100}}), 36, 2.0));
   hud.child(floatingText("ts_coins", "CoinsText", ui::rectTransform({{1, 1}, {1, 1}, {1, 1}, {-30, -100}, {220, 50}}), 36, 1.5));
   out.push_back(std::move(hud));
   out.push_back(explosionTemplate());
