@@ -1,7 +1,9 @@
 # The two commands of the README. Both install what is missing first.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps dev asan run test fuzz bench clean
+PREFIX ?= $(HOME)/.local
+
+.PHONY: deps dev asan release run test fuzz bench install uninstall clean
 
 deps:
 	@scripts/install-deps
@@ -23,9 +25,19 @@ test: dev asan
 	ctest --test-dir build/asan --output-on-failure -j $(JOBS)
 	@scripts/fuzz-briefly
 
-bench: deps
+release: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
+
+bench: release
+
+# A stripped release build into PREFIX (default ~/.local); its record stays in the prefix, so
+# `make uninstall PREFIX=...` removes exactly that, whatever was built since.
+install: release
+	@scripts/install-build build/release "$(PREFIX)"
+
+uninstall:
+	@scripts/uninstall "$(PREFIX)"
 
 clean:
 	rm -rf build

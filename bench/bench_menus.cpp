@@ -10,7 +10,7 @@
 #include "app/registry/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/render/WindowApp.h"
+#include "engine/runtime/WindowApp.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneLoader.h"
 

@@ -24,7 +24,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
-#include "engine/render/WindowApp.h"
+#include "engine/runtime/WindowApp.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Button.h"

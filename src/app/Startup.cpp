@@ -15,8 +15,12 @@
 
 namespace app {
 
+std::string storePath(const Options& options) {
+  return options.prefsPath.empty() ? engine::PrefsStore::defaultPath() : options.prefsPath;
+}
+
 std::unique_ptr<engine::PrefsStore> openStore(const Options& options, std::string& error) {
-  const std::string path = options.prefsPath.empty() ? engine::PrefsStore::defaultPath() : options.prefsPath;
+  const std::string path = storePath(options);
   std::string why;
   auto store = engine::PrefsStore::open(path, why);
   if (!store) {

@@ -11,6 +11,7 @@
 
 namespace app {
 
+std::string storePath(const Options& options);  // --prefs, else the default store
 std::unique_ptr<engine::PrefsStore> openStore(const Options& options, std::string& error);
 // Installs assets/build.json (scene order and web addresses). Without a build file a --scene
 // given as a file path still loads.

@@ -13,7 +13,8 @@
 #include "engine/audio/MixerOutput.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/render/WindowApp.h"
+#include "engine/platform/SingleInstance.h"
+#include "engine/runtime/WindowApp.h"
 #include "drivers/Autopilot.h"
 
 namespace app {
@@ -37,13 +38,22 @@ int runWindowed(const Options& o) {
     }
     player.emplace(std::move(script), std::cout);
   }
+  // A second start on the same store brings the running game forward instead.
+  engine::SingleInstance instance(storePath(o));
+  if (instance.askRunningToShow()) {
+    std::cerr << "nextstop: Next Stop is already running; its window was brought to the front\n";
+    return 0;
+  }
   engine::Engine e;
   std::string error;
   auto store = openStore(o, error);
   if (!store) {
     std::cerr << "nextstop: " << error << '\n';
+    if (error.find("in use by another running Next Stop") != std::string::npos)
+      engine::showNotice("Next Stop", "Next Stop is already running.");
     return 2;
   }
+  instance.listen();
   e.setPrefs(std::move(store));
   if (!installScenes(e.scenes(), o, error)) {
     std::cerr << "nextstop: " << error << '\n';
@@ -70,6 +80,7 @@ int runWindowed(const Options& o) {
   settleStartLevel(e.prefs(), firstPlayedScene(e.scenes(), c.scene));
   c.seconds = o.seconds.value_or(0.0);
   c.screenshot = o.screenshotPath;
+  c.showRequested = [&instance] { return instance.showRequested(); };
   if (player || o.autopilot) {
     // The frame's start on the unscaled clock: the sum of the frames before it.
     c.inputHook = [&](engine::Input& in) {

@@ -2,7 +2,7 @@
 // The player's options in the preferences store: the one table of them, each with its type,
 // default and range. They sit beside the progress keys (ProgressKeys.h) under names of their
 // own, all starting with "Settings." except the renderer's two, which it stores itself
-// ("RenderScale", "RenderQuality"; see engine/render/WindowApp.h). No progress key changes
+// ("RenderScale", "RenderQuality"; see engine/runtime/WindowApp.h). No progress key changes
 // meaning: the home screen's sound toggle still works on the listener volume, and the mix
 // below multiplies under it.
 //

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/runtime/Engine.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -11,14 +11,14 @@ constexpr float kEndSlack = 1e-4f;  // [s]: a sum of fixed deltas lands on the e
 }
 
 void Animation::onEnable() {
-  Engine::current().animation().add(this);
+  AnimationSystem::current()->add(this);
   if (playAutomatically && current_.empty()) play();
 }
 
 void Animation::onDisable() {
   current_.clear();
   time_ = 0.0f;
-  if (Engine::exists()) Engine::current().animation().remove(this);
+  if (AnimationSystem* a = AnimationSystem::current()) a->remove(this);
 }
 
 void Animation::play() {

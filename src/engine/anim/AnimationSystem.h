@@ -9,6 +9,8 @@ class Animator;
 
 class AnimationSystem {
  public:
+  // The running engine's, or nullptr (no engine, or while it is torn down); set by runtime/Engine.cpp.
+  static AnimationSystem* current();
   void update(float dt);  // scaled seconds
   void add(Animation* a);
   void remove(Animation* a);

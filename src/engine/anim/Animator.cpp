@@ -1,6 +1,6 @@
 #include "engine/anim/Animator.h"
 
-#include "engine/runtime/Engine.h"
+#include "engine/anim/AnimationSystem.h"
 
 namespace engine {
 
@@ -19,10 +19,10 @@ float Animator::getFloat(const std::string& name) const {
   return it == floats_.end() ? 0.0f : it->second;
 }
 
-void Animator::onEnable() { Engine::current().animation().add(this); }
+void Animator::onEnable() { AnimationSystem::current()->add(this); }
 
 void Animator::onDisable() {
-  if (Engine::exists()) Engine::current().animation().remove(this);
+  if (AnimationSystem* a = AnimationSystem::current()) a->remove(this);
 }
 
 }  // namespace engine

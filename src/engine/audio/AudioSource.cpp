@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/runtime/Engine.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -23,7 +23,7 @@ AudioSource::AudioSource(const AudioSource& o)
 void AudioSource::awake() {}
 
 void AudioSource::onEnable() {
-  Engine::current().audio().add(this);
+  AudioSystem::current()->add(this);
   if (playOnAwake && !playing_) play();
 }
 
@@ -32,7 +32,7 @@ void AudioSource::onDisable() {
   playing_ = false;
   time_ = 0.0f;
   oneShots_.clear();
-  if (Engine::exists()) Engine::current().audio().remove(this);
+  if (AudioSystem* a = AudioSystem::current()) a->remove(this);
 }
 
 void AudioSource::play() {
@@ -40,20 +40,20 @@ void AudioSource::play() {
   playing_ = true;
   time_ = 0.0f;
   startedFrame_ = Time::frameCount();
-  Engine::current().audio().started(*this, clip, true);
+  AudioSystem::current()->started(*this, clip, true);
 }
 
 void AudioSource::playOneShot(AudioClip* c) {
   if (!c || !isActiveAndEnabled()) return;
   oneShots_.push_back({c, 0.0f, nextVoiceId_++, Time::frameCount()});
-  Engine::current().audio().started(*this, c, false);
+  AudioSystem::current()->started(*this, c, false);
 }
 
 void AudioSource::stop() {
   playing_ = false;
   time_ = 0.0f;
   oneShots_.clear();
-  if (Engine::exists()) Engine::current().audio().stopped(*this);
+  if (AudioSystem* a = AudioSystem::current()) a->stopped(*this);
 }
 
 bool AudioSource::isPlaying() const { return playing_; }

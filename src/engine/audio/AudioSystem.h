@@ -41,6 +41,8 @@ std::string clipLabel(const AudioClip& clip);
 
 class AudioSystem {
  public:
+  // The running engine's, or nullptr (no engine, or while it is torn down); set by runtime/Engine.cpp.
+  static AudioSystem* current();
   void update(float dt);  // unscaled seconds: sound plays on while the game is paused
   float listenerVolume() const { return listenerVolume_; }
   void setListenerVolume(float v) { listenerVolume_ = v > 0 ? (v > 1 ? 1 : v) : 0; }  // NaN -> 0

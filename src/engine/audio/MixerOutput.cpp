@@ -12,7 +12,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipSynth.h"
-#include "engine/runtime/Engine.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -357,7 +357,7 @@ int MixerOutput::level(const Channel& c) const {
       if (v.id == c.voice) clip = v.clip;
   // The engine's listener volume and mix, when there is one, so a sound started in the frame
   // the volume changed already plays at the new one.
-  const float gain = Engine::exists() ? Engine::current().audio().levelOf(source, clip)
+  const float gain = AudioSystem::current() ? AudioSystem::current()->levelOf(source, clip)
                                       : unit(source.volume) * unit(listenerVolume_);
   return static_cast<int>(std::lround(gain * SDL_MIX_MAXVOLUME));
 }

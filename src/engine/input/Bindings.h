@@ -58,6 +58,8 @@ bool parseBindings(std::string_view text, std::vector<InputBinding>& out, std::s
 
 class ActionMap {
  public:
+  // The running engine's, or nullptr (no engine, or while it is torn down); set by runtime/Engine.cpp.
+  static ActionMap* current();
   static constexpr const char* kKeyPrefix = "Bind.";
   static constexpr const char* kDeadZoneKey = "Bind.DeadZone";
   static constexpr float kDefaultDeadZone = 0.15f;

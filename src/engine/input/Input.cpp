@@ -1,8 +1,7 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
-
-#include "engine/runtime/Engine.h"
+#include <cassert>
 
 namespace engine {
 namespace {
@@ -56,7 +55,11 @@ Key keyFromName(std::string_view name) {
 
 const char* keyName(Key k) { return kKeyNames[static_cast<std::size_t>(k)]; }
 
-Input& Input::instance() { return Engine::current().input(); }
+Input& Input::instance() {
+  Input* in = current();
+  assert(in && "no Engine exists");
+  return *in;
+}
 
 void Input::beginFrame() {
   for (auto& s : keys_) s.down = s.up = false;

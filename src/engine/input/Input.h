@@ -37,7 +37,9 @@ const char* padAxisName(PadAxis a);
 
 class Input {
  public:
-  static Input& instance();
+  static Input& instance();  // the running engine's; there must be one
+  // The running engine's, or nullptr (no engine, or while it is torn down); set by runtime/Engine.cpp.
+  static Input* current();
 
   bool keyDown(Key k) const { return !blocked_ && keys_[idx(k)].down; }
   bool key(Key k) const { return !blocked_ && keys_[idx(k)].held; }

@@ -1,6 +1,6 @@
 #include "engine/nav/NavMeshAgent.h"
 
-#include "engine/runtime/Engine.h"
+#include "engine/nav/NavSystem.h"
 
 namespace engine {
 
@@ -9,7 +9,7 @@ NavMeshAgent::NavMeshAgent(const NavMeshAgent& o)
       stoppingDistance(o.stoppingDistance), radius(o.radius), height(o.height) {}
 
 NavMeshAgent::~NavMeshAgent() {
-  if (registered_ && Engine::exists()) Engine::current().nav().removeAgent(this);
+  if (NavSystem* n = NavSystem::current(); registered_ && n) n->removeAgent(this);
 }
 
 void NavMeshAgent::setDestination(const Vec3& p) {
@@ -17,10 +17,10 @@ void NavMeshAgent::setDestination(const Vec3& p) {
   state_ = State::Requested;
 }
 
-void NavMeshAgent::onEnable() { Engine::current().nav().addAgent(this); }
+void NavMeshAgent::onEnable() { NavSystem::current()->addAgent(this); }
 
 void NavMeshAgent::onDisable() {
-  if (Engine::exists()) Engine::current().nav().removeAgent(this);
+  if (NavSystem* n = NavSystem::current()) n->removeAgent(this);
 }
 
 }  // namespace engine

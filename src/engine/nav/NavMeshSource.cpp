@@ -1,6 +1,6 @@
 #include "engine/nav/NavMeshSource.h"
 
-#include "engine/runtime/Engine.h"
+#include "engine/nav/NavSystem.h"
 #include "engine/nav/NavBuild.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -32,10 +32,10 @@ void NavMeshSource::addTo(NavGeometry& g) const {
   else g.addBox(gameObject().localToWorld(), walkable);
 }
 
-void NavMeshSource::onEnable() { Engine::current().nav().addSource(this); }
+void NavMeshSource::onEnable() { NavSystem::current()->addSource(this); }
 
 void NavMeshSource::onDisable() {
-  if (Engine::exists()) Engine::current().nav().removeSource(this);
+  if (NavSystem* n = NavSystem::current()) n->removeSource(this);
 }
 
 }  // namespace engine

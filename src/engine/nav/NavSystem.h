@@ -19,6 +19,8 @@ class NavMeshSource;
 
 class NavSystem {
  public:
+  // The running engine's, or nullptr (no engine, or while it is torn down); set by runtime/Engine.cpp.
+  static NavSystem* current();
   NavSystem();
   ~NavSystem();
   NavSystem(const NavSystem&) = delete;

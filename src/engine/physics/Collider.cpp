@@ -1,6 +1,5 @@
 #include "engine/physics/Collider.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -8,7 +7,7 @@ namespace engine {
 Collider::~Collider() { leaveWorld(); }
 
 void Collider::onEnable() {
-  if (!world_ && Engine::exists()) Engine::current().physics().addCollider(*this);
+  if (PhysicsWorld* w = PhysicsWorld::current(); !world_ && w) w->addCollider(*this);
 }
 
 void Collider::onDisable() { leaveWorld(); }
@@ -21,7 +20,7 @@ void Collider::leaveWorld() {
 
 Rigidbody* Collider::attachedRigidbody() const {
   if (world_) return world_->attachedRigidbody(*this);
-  return Engine::exists() ? Engine::current().physics().attachedRigidbody(*this) : nullptr;
+  return PhysicsWorld::current() ? PhysicsWorld::current()->attachedRigidbody(*this) : nullptr;
 }
 
 }  // namespace engine

@@ -1,12 +1,12 @@
 #include "engine/physics/Physics.h"
 
-#include "engine/runtime/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
 bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit) {
-  if (!Engine::exists()) return false;
-  return Engine::current().physics().raycast(origin, direction, maxDistance, hit);
+  if (!PhysicsWorld::current()) return false;
+  return PhysicsWorld::current()->raycast(origin, direction, maxDistance, hit);
 }
 
 }  // namespace engine

@@ -52,6 +52,8 @@ struct RaycastHit {
 
 class PhysicsWorld {
  public:
+  // The running engine's, or nullptr (no engine, or while it is torn down); set by runtime/Engine.cpp.
+  static PhysicsWorld* current();
   PhysicsWorld();
   ~PhysicsWorld();
   PhysicsWorld(const PhysicsWorld&) = delete;

@@ -1,6 +1,5 @@
 #include "engine/physics/Rigidbody.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -8,7 +7,7 @@ namespace engine {
 Rigidbody::~Rigidbody() { leaveWorld(); }
 
 void Rigidbody::onEnable() {
-  if (!world_ && Engine::exists()) Engine::current().physics().addRigidbody(*this);
+  if (PhysicsWorld* w = PhysicsWorld::current(); !world_ && w) w->addRigidbody(*this);
 }
 
 void Rigidbody::onDisable() { leaveWorld(); }

@@ -10,7 +10,7 @@ struct DisplayOptions {
   int height = 0;  // [px]
   bool vsync = true;
   // Render scale and quality live in the store under the renderer's own keys
-  // (render/WindowApp.h, RenderPrefs); a new revision makes the window read them again.
+  // (runtime/WindowApp.h, RenderPrefs); a new revision makes the window read them again.
   int revision = 0;
 };
 

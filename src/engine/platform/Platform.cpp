@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -76,10 +75,6 @@ bool Platform::openUrl(const std::string& url) {
     return true;
   }
   return hooks().openUrl(url);
-}
-
-void Platform::quit() {
-  if (Engine::exists()) Engine::current().requestQuit();
 }
 
 }  // namespace engine

@@ -1,7 +1,11 @@
 #include "engine/prefs/Prefs.h"
 
-#include "engine/runtime/Engine.h"
+#include <cassert>
 
 namespace engine {
-PrefsStore& Prefs::store() { return Engine::current().prefs(); }
+PrefsStore& Prefs::store() {
+  PrefsStore* s = PrefsStore::current();
+  assert(s && "no Engine exists");
+  return *s;
+}
 }  // namespace engine

@@ -32,6 +32,8 @@ namespace engine {
 
 class PrefsStore {
  public:
+  // The running engine's, or nullptr (no engine, or while it is torn down); set by runtime/Engine.cpp.
+  static PrefsStore* current();
   using Value = std::variant<int, float, std::string>;
 
   // A store that lives in memory only (tests, tools).

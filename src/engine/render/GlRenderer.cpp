@@ -1,7 +1,5 @@
 #include "engine/render/GlRenderer.h"
 
-#include "engine/runtime/Engine.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -21,6 +19,7 @@
 #include "engine/render/ProceduralTexture.h"
 #include "engine/render/SignTexture.h"
 #include "engine/render/TrackMesh.h"
+#include "engine/ui/UiOptions.h"
 
 namespace engine {
 namespace {
@@ -953,7 +952,7 @@ void GlRenderer::render() {
   trianglesUnflushed_ = 0;
   ui_.begin();
   const UiScaling sc = uiScaling(Vec2(float(width_), float(height_)));
-  ui_.setLargeText(Engine::exists() && Engine::current().ui().largeText);
+  ui_.setLargeText(UiOptions::current() && UiOptions::current()->largeText);
   ui_.widgets(layoutInterface(sm, Vec2(float(width_), float(height_))), sc.scale);
   stats_.glyphs = ui_.glyphsDrawn();
   if (devView_) {

@@ -74,4 +74,10 @@ void Window::toggleFullscreen() {
   }
 }
 
+void Window::raise() {
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
+  SDL_RaiseWindow(window_);
+  Log::info("window: brought to the front for a second start");
+}
+
 }  // namespace engine

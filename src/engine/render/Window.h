@@ -33,6 +33,7 @@ class Window {
   void toggleFullscreen();
   void setFullscreen(bool on);
   void setVsync(bool on);
+  void raise();  // restore if minimised, then to the front with the input focus
   bool fullscreen() const { return fullscreen_; }
   std::string videoDriver() const;
   SDL_Window* handle() const { return window_; }

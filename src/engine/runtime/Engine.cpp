@@ -2,6 +2,7 @@
 
 #include "engine/core/EngineLink.h"
 
+#include "engine/platform/Platform.h"
 #include "engine/ui/ModalLayer.h"
 
 #include <cassert>
@@ -34,6 +35,28 @@ Engine::~Engine() {
 
 SceneManager* link::scenes() { return g_engine ? g_engine->scenesIfAny() : nullptr; }
 TimeState* link::time() { return g_engine ? &g_engine->time() : nullptr; }
+
+// Each subsystem reaches the running engine's parts through an accessor declared in its own
+// header, so that nothing below the runtime includes it. nullptr without an engine, and for
+// a part already torn down.
+struct EngineParts {
+  static PhysicsWorld* physics(Engine& e) { return e.physics_.get(); }
+  static AnimationSystem* animation(Engine& e) { return e.animation_.get(); }
+  static AudioSystem* audio(Engine& e) { return e.audio_.get(); }
+  static NavSystem* nav(Engine& e) { return e.nav_.get(); }
+  static PrefsStore* prefs(Engine& e) { return e.prefs_.get(); }
+};
+PhysicsWorld* PhysicsWorld::current() { return g_engine ? EngineParts::physics(*g_engine) : nullptr; }
+AnimationSystem* AnimationSystem::current() { return g_engine ? EngineParts::animation(*g_engine) : nullptr; }
+AudioSystem* AudioSystem::current() { return g_engine ? EngineParts::audio(*g_engine) : nullptr; }
+NavSystem* NavSystem::current() { return g_engine ? EngineParts::nav(*g_engine) : nullptr; }
+PrefsStore* PrefsStore::current() { return g_engine ? EngineParts::prefs(*g_engine) : nullptr; }
+Input* Input::current() { return g_engine ? &g_engine->input() : nullptr; }
+ActionMap* ActionMap::current() { return g_engine ? &g_engine->bindings() : nullptr; }
+UiOptions* UiOptions::current() { return g_engine ? &g_engine->ui() : nullptr; }
+void Platform::quit() {
+  if (g_engine) g_engine->requestQuit();
+}
 
 Engine& Engine::current() {
   assert(g_engine && "no Engine exists");

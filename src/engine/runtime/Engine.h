@@ -69,6 +69,7 @@ class Engine {
   bool quitRequested() const { return quit_; }
 
  private:
+  friend struct EngineParts;  // the subsystems' current() accessors, in Engine.cpp
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<AnimationSystem> animation_;

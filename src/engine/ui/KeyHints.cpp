@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Bindings.h"
-#include "engine/runtime/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -17,7 +17,7 @@ std::string firstLabel(const std::vector<InputBinding>& list, bool pad) {
 }  // namespace
 
 std::string KeyHints::compose(bool padConnected) {
-  const ActionMap& map = Engine::current().bindings();
+  const ActionMap& map = *ActionMap::current();
   std::string out;
   std::size_t i = 0;
   while (i < format.size()) {
@@ -43,13 +43,13 @@ std::string KeyHints::compose(bool padConnected) {
 }
 
 void KeyHints::refresh() {
-  if (!Engine::exists()) return;
+  if (!Input::current()) return;
   Text* t = getComponent<Text>();
   if (!t) {
     faults_.report(*this, "format", "the object has no Text to write into");
     return;
   }
-  std::string s = compose(Engine::current().input().padConnected());
+  std::string s = compose(Input::instance().padConnected());
   if (s != t->text) t->text = std::move(s);
 }
 

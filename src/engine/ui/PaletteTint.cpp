@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/runtime/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiOptions.h"
 
@@ -39,7 +38,7 @@ void PaletteTint::paint(bool safe) {
 }
 
 void PaletteTint::lateUpdate() {
-  const bool safe = Engine::exists() && Engine::current().ui().colourBlindSafe;
+  const bool safe = UiOptions::current() && UiOptions::current()->colourBlindSafe;
   if (safe != safe_) paint(safe);
 }
 

@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "engine/core/SceneManager.h"
-#include "engine/runtime/Engine.h"
 #include "engine/ui/UiOptions.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
@@ -57,7 +56,7 @@ UiScaling uiScaling(Vec2 screenSize, float interfaceScale) {
 }
 
 UiScaling uiScaling(Vec2 screenSize) {
-  return uiScaling(screenSize, Engine::exists() ? Engine::current().ui().interfaceScale : 1.0f);
+  return uiScaling(screenSize, UiOptions::current() ? UiOptions::current()->interfaceScale : 1.0f);
 }
 
 std::vector<UiNode> layoutInterface(const SceneManager& scenes, Vec2 screenSize) {

@@ -1,6 +1,5 @@
 #include "engine/ui/UiOptions.h"
 
-#include "engine/runtime/Engine.h"
 
 namespace engine {
 
@@ -14,7 +13,7 @@ Palette palette(bool colourBlindSafe) {
 
 const Palette& currentPalette() {
   static const Palette normal = palette(false), safe = palette(true);
-  return Engine::exists() && Engine::current().ui().colourBlindSafe ? safe : normal;
+  return UiOptions::current() && UiOptions::current()->colourBlindSafe ? safe : normal;
 }
 
 }  // namespace engine

@@ -9,6 +9,9 @@
 namespace engine {
 
 struct UiOptions {
+  // The running engine's, or nullptr (no engine, or while it is torn down); set by runtime/Engine.cpp.
+  static UiOptions* current();
+
   static constexpr float kMinScale = 0.75f;
   static constexpr float kMaxScale = 1.5f;
   // Every screen is laid out to hold in a canvas this small (reference pixels), so an

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/runtime/Engine.h"
-#include "engine/render/WindowApp.h"
+#include "engine/runtime/WindowApp.h"
 
 namespace gltest {
 

@@ -1,4 +1,4 @@
-#include "engine/render/WindowApp.h"
+#include "engine/runtime/WindowApp.h"
 
 #include <gtest/gtest.h>
 

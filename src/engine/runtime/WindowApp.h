@@ -48,6 +48,8 @@ class WindowApp {
   // Called after the devices were polled and before the event system: tests and the script
   // player feed Input here.
   void setInputHook(std::function<void(Input&)> hook) { inputHook_ = std::move(hook); }
+  // Asked once a frame; true brings the window to the front (restored if minimised).
+  void setShowRequest(std::function<bool()> poll) { showRequested_ = std::move(poll); }
 
   // Reads the stored drawing settings; with `calibrate`, and no stored scale, measures one.
   void applyRenderPrefs(bool calibrate);
@@ -66,6 +68,7 @@ class WindowApp {
   std::unique_ptr<GlRenderer> renderer_;
   std::unique_ptr<SdlInput> input_;
   std::function<void(Input&)> inputHook_;
+  std::function<bool()> showRequested_;
   float fps_ = 0;
   bool calibrating_ = false;
   std::vector<double> drawnMs_;  // frame times with a freshly drawn 3D image, [ms]
@@ -88,6 +91,7 @@ struct WindowRunConfig {
   double seconds = 0;      // [s], 0: until the window is closed
   std::string screenshot;  // PNG of the last frame, written on exit
   std::function<void(Input&)> inputHook;  // see WindowApp::setInputHook (the script player)
+  std::function<bool()> showRequested;     // polled every frame: true raises the window (a second start)
   bool autoRenderScale = true;  // measure a render scale when the store holds none
 };
 // The exit code: 0; 1 when the window cannot open; 2 when no font can draw text or the first

@@ -1,4 +1,4 @@
-#include "engine/render/WindowApp.h"
+#include "engine/runtime/WindowApp.h"
 
 #include <SDL.h>
 #include <malloc.h>
@@ -106,6 +106,7 @@ void WindowApp::pollInput() {
   if (engine_.display().revision != displayRevision_) applyDisplay(true);
   if (in.keyDown(Key::F3)) renderer_->setDevView(!renderer_->devView());
   if (inputHook_) inputHook_(in);
+  if (showRequested_ && showRequested_()) window_->raise();
   fitTarget();
   // The engine's event system lays the interface out for the drawable size, right after this.
   engine_.setScreenSize(Vec2(float(renderer_->width()), float(renderer_->height())));
@@ -225,6 +226,7 @@ int runWindowed(Engine& engine, const WindowRunConfig& c) {
   if (engine.display().revision != 0) app->applyDisplay(false);  // the stored options, before the first frame
   app->applyRenderPrefs(c.autoRenderScale);
   if (c.inputHook) app->setInputHook(c.inputHook);
+  if (c.showRequested) app->setShowRequest(c.showRequested);
   std::string scene = c.scene;
   if (scene.empty() && !engine.scenes().build().empty()) scene = engine.scenes().build().front().name;
   int code = 0;
