@@ -55,6 +55,7 @@ void Settings::refresh() {
   setText(qualityText, qualityName(opt::getInt(opt::RenderQuality)));
   setText(largeTextText, onOff(opt::getBool(opt::LargeText)));
   setText(colourBlindText, onOff(opt::getBool(opt::ColourBlindSafe)));
+  setText(pauseAwayText, onOff(opt::getBool(opt::PauseWhenAway)));
 }
 
 void Settings::applyAll() {
@@ -169,6 +170,12 @@ void Settings::ToggleLargeText() {
 
 void Settings::ToggleColourBlind() {
   opt::setBool(opt::ColourBlindSafe, !opt::getBool(opt::ColourBlindSafe));
+  click();
+  applyAll();
+}
+
+void Settings::TogglePauseWhenAway() {
+  opt::setBool(opt::PauseWhenAway, !opt::getBool(opt::PauseWhenAway));
   click();
   applyAll();
 }

@@ -48,6 +48,7 @@ class Settings : public engine::Component {
   engine::Text* qualityText = nullptr;
   engine::Text* largeTextText = nullptr;
   engine::Text* colourBlindText = nullptr;
+  engine::Text* pauseAwayText = nullptr;  // optional
 
   engine::AudioSource* preview = nullptr;  // plays the previews
   engine::AudioClip* clickSound = nullptr;
@@ -74,6 +75,7 @@ class Settings : public engine::Component {
   void SetInterfaceScale(float v);
   void ToggleLargeText();
   void ToggleColourBlind();
+  void TogglePauseWhenAway();
   void ResetToDefaults();
   void Open();  // the overlay: shows it over `returnTo`, which hides
   void Back();  // closes: saves, then the overlay hides or `backScene` loads
@@ -102,6 +104,7 @@ class Settings : public engine::Component {
         .field("qualityText", &S::qualityText)
         .field("largeTextText", &S::largeTextText)
         .field("colourBlindText", &S::colourBlindText)
+        .field("pauseAwayText", &S::pauseAwayText)
         .field("preview", &S::preview)
         .field("clickSound", &S::clickSound)
         .field("musicSample", &S::musicSample)
@@ -123,6 +126,7 @@ class Settings : public engine::Component {
         .method("SetInterfaceScale", &S::SetInterfaceScale)
         .method("ToggleLargeText", &S::ToggleLargeText)
         .method("ToggleColourBlind", &S::ToggleColourBlind)
+        .method("TogglePauseWhenAway", &S::TogglePauseWhenAway)
         .method("ResetToDefaults", &S::ResetToDefaults)
         .method("Open", &S::Open)
         .method("Back", &S::Back);

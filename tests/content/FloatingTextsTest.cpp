@@ -171,7 +171,10 @@ TEST_P(FloatingTexts, DrivingScreenOfEveryLevel) {
     Prefs::setInt("mode", progress::data::modeOfLevel(level));
     Prefs::setInt("SelectedCArs", progress::data::trainsOfMode(progress::data::modeOfLevel(level))->first);
     Prefs::setInt("tutorial", 1);
-    for (const Moment& m : moments()) {
+    // Past level 1 only the station names differ: the first moment shows them against the texts.
+    const std::size_t count = level == 1 ? moments().size() : 1;
+    for (std::size_t k = 0; k < count; ++k) {
+      const Moment& m = moments()[k];
       std::string err;
       ASSERT_TRUE(e.scenes().loadSceneNow("GamePlay", err)) << err;
       e.frame(kDt);
@@ -182,7 +185,7 @@ TEST_P(FloatingTexts, DrivingScreenOfEveryLevel) {
       watch(m.name, m.seconds);
       if (HasFailure()) return;  // one level's faults are enough to read
     }
-    if (level == 1 && GetParam().width != 800) break;  // the levels differ only in station names
+    if (level == 1 && GetParam().width != 800) break;  // every level once, at the smallest window
   }
 }
 

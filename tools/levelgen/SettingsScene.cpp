@@ -145,6 +145,7 @@ SettingsPanel buildSettingsPanel(const SettingsContent& c, const SettingsPanelId
   iface.child(sliderRow(p + "uiscale", 0, "INTERFACE SCALE", 0.75, 1.5, call("SetInterfaceScale")));
   iface.child(toggleRow(p + "largetext", 1, "LARGE TEXT", call("ToggleLargeText")));
   iface.child(toggleRow(p + "colourblind", 2, "COLOUR-BLIND SAFE COLOURS", call("ToggleColourBlind")));
+  iface.child(toggleRow(p + "pauseaway", 3, "PAUSE WHEN YOU LEAVE", call("TogglePauseWhenAway")));
 
   Obj controls = page(p + "page_controls", "ControlsPage");
   addControlsSection(controls, p);
@@ -180,6 +181,7 @@ SettingsPanel buildSettingsPanel(const SettingsContent& c, const SettingsPanelId
   s["qualityText"] = ref(p + "quality_value", "Text");
   s["largeTextText"] = ref(p + "largetext_button_label", "Text");
   s["colourBlindText"] = ref(p + "colourblind_button_label", "Text");
+  s["pauseAwayText"] = ref(p + "pauseaway_button_label", "Text");
   s["preview"] = ref(ids.owner, "AudioSource");
   s["clickSound"] = ref(ids.clickClip, "AudioClip");
   s["musicSample"] = ref(ids.musicClip, "AudioClip");

@@ -5,6 +5,7 @@
 #include "flow/BroadCasted_Messages.h"
 #include "flow/GameController.h"
 #include "flow/LevelCompleteScript.h"
+#include "flow/ResultReport.h"
 #include "flow/PopIn.h"
 #include "flow/TakeScreenshot.h"
 #include "flow/Terrian.h"
@@ -20,6 +21,7 @@ void registerFlowTypes(engine::Registry& r) {
   r.add<flow::BroadCasted_Messages>("BroadCasted_Messages");
   r.add<flow::PopIn>("PopIn");
   r.add<flow::LevelCompleteScript>("LevelCompleteScript");
+  r.add<flow::ResultReport>("ResultReport");
   r.add<flow::UiAnimation>("UiAnimation");
   r.add<flow::Terrian>("Terrian");
   r.add<flow::enableComponent>("enableComponent");

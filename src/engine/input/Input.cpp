@@ -67,6 +67,7 @@ void Input::beginFrame() {
   pointerDown_ = pointerUp_ = false;
   axesBefore_ = axes_;
   blocked_ = false;
+  windowLeft_ = padLost_ = false;
 }
 
 void Input::pressKey(Key k) {

@@ -52,6 +52,10 @@ class Input {
   bool pointerUp() const { return !blocked_ && pointerUp_; }
 
   bool padConnected() const { return padConnected_; }
+  // Edges of this frame, whatever a modal layer took: the player left the window, or the pad
+  // in use went away.
+  bool windowLeft() const { return windowLeft_; }
+  bool padLost() const { return padLost_; }
   bool padDown(PadButton b) const { return !blocked_ && pad_[static_cast<std::size_t>(b)].down; }
   bool pad(PadButton b) const { return !blocked_ && pad_[static_cast<std::size_t>(b)].held; }
   bool padUp(PadButton b) const { return !blocked_ && pad_[static_cast<std::size_t>(b)].up; }
@@ -71,7 +75,12 @@ class Input {
   void setPointer(Vec2 p) { pointer_ = p; }
   void pressPointer(Vec2 p);
   void releasePointer(Vec2 p);
-  void setPadConnected(bool c) { padConnected_ = c; }
+  void setPadConnected(bool c) {
+    if (padConnected_ && !c) padLost_ = true;
+    padConnected_ = c;
+  }
+  // The window lost the focus or was minimised in this frame (the device side says so).
+  void setWindowLeft() { windowLeft_ = true; }
   void pressPad(PadButton b);
   void releasePad(PadButton b);
   void setPadAxis(PadAxis a, float v);  // clamped to the axis's range
@@ -101,6 +110,7 @@ class Input {
   Vec2 pointer_{0.0f};
   bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;
   bool padConnected_ = false;
+  bool windowLeft_ = false, padLost_ = false;
   std::array<float, static_cast<std::size_t>(PadAxis::Count)> axes_{};
   std::array<float, static_cast<std::size_t>(PadAxis::Count)> axesBefore_{};
   bool blocked_ = false;

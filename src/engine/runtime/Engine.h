@@ -59,7 +59,10 @@ class Engine {
   void setRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
   // The interface is laid out for this many pixels (the window's drawable size; headless
   // runs keep the reference 1280x720 unless told otherwise).
-  void setScreenSize(Vec2 pixels) { screenSize_ = pixels; }
+  void setScreenSize(Vec2 pixels) {
+    screenSize_ = pixels;
+    ui_.screenSize = pixels;
+  }
   Vec2 screenSize() const { return screenSize_; }
 
   // Runs one frame of `unscaledDt` seconds (capped at Time::kMaxDelta).

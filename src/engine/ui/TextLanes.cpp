@@ -8,7 +8,7 @@
 #include "engine/render/FontLibrary.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/TextPlacement.h"
-#include "engine/runtime/Engine.h"
+#include "engine/ui/UiOptions.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiLayout.h"
 
@@ -87,7 +87,7 @@ TextPlacement& TextLanes::placement() {
 }
 
 Rect TextLanes::drawn(const Text& t, const Rect& rect, float scale) {
-  const bool large = Engine::exists() && Engine::current().ui().largeText;
+  const bool large = UiOptions::current() && UiOptions::current()->largeText;
   TextPlacement& p = placement();
   return p.drawnBox(t.text, rect, p.drawnSize(t, rect, scale, large), t.alignment);
 }
@@ -104,7 +104,7 @@ std::vector<Rect> TextLanes::drawnBoxes(const std::vector<UiNode>& nodes, float 
 }
 
 void TextLanes::lateUpdate() {
-  if (!Engine::exists()) return;
+  if (!UiOptions::current()) return;
   lanes_.resize(texts.size());
   bool any = false;
   for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -127,7 +127,7 @@ void TextLanes::lateUpdate() {
   }
   if (!any) return;
 
-  const Vec2 screenSize = Engine::current().screenSize();
+  const Vec2 screenSize = UiOptions::current()->screenSize;
   const float scale = uiScaling(screenSize).scale;
   const Rect screen{Vec2(0.0f), screenSize};
   const Rect inner = grown(screen, -gap * scale);
