@@ -24,6 +24,7 @@ long runGame(int level, const std::string& prefs) {
   if (pid == 0) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
     setenv("LP_NUM_THREADS", "2", 1);
     const std::string lv = "Level=" + std::to_string(level);
     execl(NEXTSTOP_GAME_BINARY, NEXTSTOP_GAME_BINARY, "--scene", "GamePlay", "--seconds", "5", "--size", "1280x720",

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL_hints.h>
 
+#include <cstdlib>
+
 #include "app/registry/Registry.h"
 #include "engine/core/Log.h"
 
@@ -14,6 +16,7 @@ int main(int argc, char** argv) {
   // No test opens a real window or sound card; a driver named in the environment still wins.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  setenv("ALSOFT_DRIVERS", "null", 0);  // OpenAL plays into nothing; the recorder needs no device
   ::testing::InitGoogleTest(&argc, argv);
   app::registerAllTypes();
   engine::Log::setQuiet(true);

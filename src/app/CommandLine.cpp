@@ -130,10 +130,10 @@ class Parser {
       return {};
     }
     if (a == "--scene" || a == "--prefs" || a == "--log" || a == "--assets" || a == "--script" ||
-        a == "--until-scene" || a == "--screenshot") {
+        a == "--until-scene" || a == "--screenshot" || a == "--record-sound") {
       if (!once(a, err) || !value(a, v, err)) return err;
       if (v.empty()) return a + " needs a non-empty value";
-      if (a == "--until-scene") headlessOnly_.insert(a);
+      if (a == "--until-scene" || a == "--record-sound") headlessOnly_.insert(a);
       if (a == "--screenshot") windowOnly_.insert(a);
       if (a == "--scene") o.scene = v;
       else if (a == "--prefs") o.prefsPath = v;
@@ -141,6 +141,7 @@ class Parser {
       else if (a == "--assets") o.assetsDir = v;
       else if (a == "--script") o.scriptPath = v;
       else if (a == "--until-scene") o.untilScene = v;
+      else if (a == "--record-sound") o.recordSoundPath = v;
       else o.screenshotPath = v;
       return {};
     }
@@ -220,7 +221,7 @@ std::string helpText() {
            [--assets DIR] [--no-ads]
   nextstop --headless [--scene NAME] [--prefs FILE] [--set-* KEY=V]... [--dt S]
            [--seconds S] [--until-scene NAME] [--script FILE] [--dump-prefs]
-           [--autopilot] [--size WxH] [--log FILE] [--assets DIR]
+           [--autopilot] [--size WxH] [--log FILE] [--assets DIR] [--record-sound FILE]
 
 Common options
   --scene NAME        start in this scene: a scene of the build by name, or the path of a
@@ -258,6 +259,8 @@ Headless only
   --until-scene NAME  stop after the first frame of scene NAME
                       With --seconds as well, whichever comes first stops the run. With
                       neither, the run stops when the game quits, or after 60 s.
+  --record-sound FILE render what the run sounds like, on its own clock, into FILE (WAV,
+                      stereo 16-bit 44.1 kHz), the listener on the active camera
   --dump-prefs        at the end print every key of the store as the last stdout line:
                       {"prefs": {"KEY": {"int": 3}, "KEY2": {"float": 500.0},
                                  "KEY3": {"string": "text"}}}

@@ -35,6 +35,7 @@ struct Options {
   std::string scriptPath;
   bool dumpPrefs = false;
   bool autopilot = false;    // the autopilot drives the gameplay scene
+  std::string recordSoundPath;  // --record-sound: the mix of the run, as a WAV file
 
   // Windowed only.
   std::string screenshotPath;

@@ -8,6 +8,7 @@
 
 #include "drivers/ScriptPlayer.h"
 #include "app/WindowedRunner.h"
+#include "engine/audio/OpenALOutput.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/scene/SceneLoader.h"
@@ -55,10 +56,20 @@ int HeadlessRunner::run() {
   engine_ = std::make_unique<engine::Engine>();
   engine_->setScreenSize(engine::Vec2(float(options_.width), float(options_.height)));
   if (!openPrefs() || !installScenes()) return 2;
+  loadSoundTable(*engine_, options_);
+  engine::OpenALOutput* recorder = nullptr;
+  if (!options_.recordSoundPath.empty()) {
+    auto r = engine::OpenALOutput::openRecorder();
+    if (!r) return fail("cannot record sound: OpenAL's loopback device does not open");
+    recorder = r.get();
+    engine_->audio().adoptOutput(std::move(r));
+  }
   if (setup_) setup_(*engine_);
   if (!loadStartScene()) return 2;
 
   loop();
+  if (recorder && !engine::writeWav(options_.recordSoundPath, recorder->recorded()))
+    return fail("cannot write the recording " + options_.recordSoundPath);
   const int code = report_.exitCode == 2 ? 2 : finish();
   engine_.reset();
   return code;

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/SceneLoader.h"
 #include "progress/GameData.h"
 #include "progress/ProgressKeys.h"
@@ -67,6 +68,13 @@ bool installScenes(engine::SceneManager& scenes, const Options& options, std::st
 }  // namespace app
 
 namespace app {
+
+void loadSoundTable(engine::Engine& engine, const Options& options) {
+  const std::string index = options.assetsDir + "/sounds/index.json";
+  std::error_code ec;
+  if (options.headless && options.recordSoundPath.empty() && !std::filesystem::exists(index, ec)) return;
+  engine.audio().loadSounds(index);
+}
 
 void applyStoredSettings(engine::Engine& engine) {
   (void)engine;  // the store and options of the current engine

@@ -21,6 +21,9 @@ bool installScenes(engine::SceneManager& scenes, const Options& options, std::st
 // line, and the repaired store is saved) and made current in the engine: the mix, the
 // interface options and the display options (which only a window applies).
 void applyStoredSettings(engine::Engine& engine);
+// The sound table of the assets (assets/sounds/index.json, written by soundgen). A missing one
+// is one log line in the window; headless runs without it stay quiet (they play nothing).
+void loadSoundTable(engine::Engine& engine, const Options& options);
 
 // The scene a run starts in: --scene, else the build's first (empty when there is none).
 std::string startSceneName(const engine::SceneManager& scenes, const Options& options);

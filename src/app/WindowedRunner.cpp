@@ -10,7 +10,7 @@
 #include "drivers/ScriptPlayer.h"
 #include "app/Startup.h"
 #include "app/UserFolders.h"
-#include "engine/audio/MixerOutput.h"
+#include "engine/audio/OpenALOutput.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/platform/SingleInstance.h"
@@ -60,7 +60,8 @@ int runWindowed(const Options& o) {
     return 2;
   }
   // Before the first scene, so that sounds playing from its first frame are heard.
-  e.audio().adoptOutput(engine::openMixerOutput());
+  loadSoundTable(e, o);
+  e.audio().adoptOutput(engine::openSoundOutput());
   engine::WindowRunConfig c;
   c.window.width = o.width;
   c.window.height = o.height;

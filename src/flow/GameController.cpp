@@ -203,17 +203,27 @@ void GameController::settle(int call, const char* levelEnd) {
   if (call == first_.call) finish(levelEnd);
 }
 
+void GameController::playSting(engine::AudioClip* sting) {
+  if (stingPlayed_ || !sting || !self_audiosource) return;
+  stingPlayed_ = true;
+  if (GameSound) GameSound->stop();  // the music fades out under it
+  self_audiosource->playOneShot(sting);
+}
+
 void GameController::LevelCompleted() {
+  playSting(completeSting);
   hideDrivingInterface();
   startRoutine(LevelCompleteDelay(claim(kCompleteDelay)));
 }
 
 void GameController::LevelCompleted_OilTrain() {
+  playSting(completeSting);
   hideDrivingInterface();
   settle(claim(0.0), progress::kLevelEndComplete);
 }
 
 void GameController::LevelFailed() {
+  playSting(failedSting);
   hideDrivingInterface();
   show(FailDialouge, true);
   const std::string cause = pendingCause_.empty() ? progress::kCauseMissed : pendingCause_;
@@ -222,6 +232,7 @@ void GameController::LevelFailed() {
 }
 
 void GameController::LevelFailed_Accident() {
+  playSting(failedSting);
   hideDrivingInterface();
   show(FailDialouge, true);
   if (engine::Text* label = labelAt(FailDialouge, "FailDialouge", 2)) label->text = kAccidentText;

@@ -41,6 +41,9 @@ class GameController : public engine::Component, public level::LevelEvents {
   engine::AudioSource* GameSound = nullptr;  // background sound, stopped while paused
   engine::AudioClip* ClickSound = nullptr;
   engine::AudioClip* music = nullptr;
+  // Played once, on the first outcome, over the music fading out (scene data; may be empty).
+  engine::AudioClip* completeSting = nullptr;
+  engine::AudioClip* failedSting = nullptr;
   engine::GameObject* Help_Dialogue_ = nullptr;
   engine::GameObject* GeneralCanvas = nullptr;
   engine::GameObject* Ui_canvas = nullptr;  // driving controls
@@ -50,6 +53,8 @@ class GameController : public engine::Component, public level::LevelEvents {
   engine::GameObject* Engine = nullptr;                // first object tagged "car": its source is the engine sound
   engine::AudioSource* self_audiosource = nullptr;     // clicks and the horn
   bool horn_sound_bool = true;                         // the horn may sound
+  bool stingPlayed_ = false;                           // the outcome's sting has sounded
+  void playSting(engine::AudioClip* sting);
 
  public:
   engine::Text* currencyText = nullptr;
@@ -110,6 +115,8 @@ class GameController : public engine::Component, public level::LevelEvents {
         .field("GameSound", &G::GameSound, {.required = true})
         .field("ClickSound", &G::ClickSound, {.required = true})
         .field("music", &G::music, {.required = true})
+        .field("completeSting", &G::completeSting)
+        .field("failedSting", &G::failedSting)
         .field("Help_Dialogue_", &G::Help_Dialogue_)
         .field("GeneralCanvas", &G::GeneralCanvas, {.required = true})
         .field("Ui_canvas", &G::Ui_canvas, {.required = true})

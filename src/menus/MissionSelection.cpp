@@ -65,6 +65,7 @@ void MissionSelection::myBtnUpFunctions(int btn) {
   } else if (progress::get(progress::unlocking_c_pref) >= btn && mode == 1) {
     progress::set(progress::Level, btn + progress::data::kLevelsPerMode);
   } else {
+    if (lockedSound) flow::screen::playOnMainCamera(*this, faults_, lockedSound, "lockedSound");
     return;  // locked
   }
   engine::Prefs::save();

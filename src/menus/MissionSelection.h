@@ -16,6 +16,7 @@ class MissionSelection : public engine::Component {
  public:
   engine::GameObject* loadingImage = nullptr;
   engine::AudioClip* clickSound = nullptr;
+  engine::AudioClip* lockedSound = nullptr;  // a locked level pressed; may be empty
   std::vector<engine::GameObject*> Buttons;  // element i is level button i + 1
   int unlocking_no = 0;                      // open levels of the mode, as read on the first frame
   engine::GameObject* BackButton = nullptr;
@@ -32,6 +33,7 @@ class MissionSelection : public engine::Component {
     using M = MissionSelection;
     t.field("loadingImage", &M::loadingImage, engine::rules::required())
         .field("clickSound", &M::clickSound, engine::rules::required())
+        .field("lockedSound", &M::lockedSound)
         .field("Buttons", &M::Buttons, engine::rules::atLeast(10))
         .field("unlocking_no", &M::unlocking_no, engine::rules::range(0, 10))
         .field("BackButton", &M::BackButton, engine::rules::required())

@@ -39,6 +39,7 @@ void Settings::refresh() {
   slide(masterSlider, opt::getFloat(opt::MasterVolume));
   slide(musicSlider, opt::getFloat(opt::MusicVolume));
   slide(effectsSlider, opt::getFloat(opt::EffectsVolume));
+  slide(announcementSlider, opt::getFloat(opt::AnnouncementVolume));
   slide(renderScaleSlider, opt::getFloat(opt::RenderScale));
   slide(interfaceScaleSlider, opt::getFloat(opt::InterfaceScale));
   refreshing_ = false;
@@ -49,6 +50,8 @@ void Settings::refresh() {
   setText(interfaceScaleText, percent(opt::getFloat(opt::InterfaceScale)));
   setText(stopToneText, onOff(opt::getBool(opt::StopTone)));
   setText(speedWarningText, onOff(opt::getBool(opt::SpeedWarning)));
+  setText(announcementsText, onOff(opt::getBool(opt::Announcements)));
+  setText(announcementText, percent(opt::getFloat(opt::AnnouncementVolume)));
   setText(fullscreenText, onOff(opt::getBool(opt::Fullscreen)));
   setText(windowSizeText, opt::getChoice(opt::WindowSize));
   setText(vsyncText, onOff(opt::getBool(opt::VSync)));
@@ -123,6 +126,19 @@ void Settings::ToggleSpeedWarning() {
   opt::setBool(opt::SpeedWarning, !opt::getBool(opt::SpeedWarning));
   click();
   applyAll();
+}
+
+void Settings::ToggleAnnouncements() {
+  opt::setBool(opt::Announcements, !opt::getBool(opt::Announcements));
+  click();
+  applyAll();
+}
+
+void Settings::SetAnnouncementVolume(float v) {
+  if (refreshing_) return;
+  opt::setFloat(opt::AnnouncementVolume, v);
+  applyAll();
+  previewSound(clickSound);
 }
 
 void Settings::ToggleFullscreen() {

@@ -32,6 +32,7 @@ class Settings : public engine::Component {
   engine::Slider* masterSlider = nullptr;
   engine::Slider* musicSlider = nullptr;
   engine::Slider* effectsSlider = nullptr;
+  engine::Slider* announcementSlider = nullptr;
   engine::Slider* renderScaleSlider = nullptr;
   engine::Slider* interfaceScaleSlider = nullptr;
   // Value readouts ("80 %") beside the sliders, and the captions of the toggles and choices.
@@ -42,6 +43,8 @@ class Settings : public engine::Component {
   engine::Text* interfaceScaleText = nullptr;
   engine::Text* stopToneText = nullptr;
   engine::Text* speedWarningText = nullptr;
+  engine::Text* announcementsText = nullptr;
+  engine::Text* announcementText = nullptr;  // the announcements' volume
   engine::Text* fullscreenText = nullptr;
   engine::Text* windowSizeText = nullptr;
   engine::Text* vsyncText = nullptr;
@@ -67,6 +70,8 @@ class Settings : public engine::Component {
   void SetEffectsVolume(float v);
   void ToggleStopTone();
   void ToggleSpeedWarning();
+  void ToggleAnnouncements();
+  void SetAnnouncementVolume(float v);
   void ToggleFullscreen();
   void NextWindowSize(int step);  // +1 / -1 through the sizes
   void ToggleVSync();
@@ -98,6 +103,9 @@ class Settings : public engine::Component {
         .field("interfaceScaleText", &S::interfaceScaleText)
         .field("stopToneText", &S::stopToneText)
         .field("speedWarningText", &S::speedWarningText)
+        .field("announcementSlider", &S::announcementSlider)
+        .field("announcementsText", &S::announcementsText)
+        .field("announcementText", &S::announcementText)
         .field("fullscreenText", &S::fullscreenText)
         .field("windowSizeText", &S::windowSizeText)
         .field("vsyncText", &S::vsyncText)
@@ -118,6 +126,8 @@ class Settings : public engine::Component {
         .method("SetEffectsVolume", &S::SetEffectsVolume)
         .method("ToggleStopTone", &S::ToggleStopTone)
         .method("ToggleSpeedWarning", &S::ToggleSpeedWarning)
+        .method("ToggleAnnouncements", &S::ToggleAnnouncements)
+        .method("SetAnnouncementVolume", &S::SetAnnouncementVolume)
         .method("ToggleFullscreen", &S::ToggleFullscreen)
         .method("NextWindowSize", &S::NextWindowSize)
         .method("ToggleVSync", &S::ToggleVSync)

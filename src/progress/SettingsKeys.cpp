@@ -19,6 +19,8 @@ const Option MusicVolume{"Settings.MusicVolume", Kind::Float, 0.8f};
 const Option EffectsVolume{"Settings.EffectsVolume", Kind::Float, 1.0f};
 const Option StopTone{"Settings.StopTone", Kind::Bool, 1.0f};
 const Option SpeedWarning{"Settings.SpeedWarning", Kind::Bool, 1.0f};
+const Option Announcements{"Settings.Announcements", Kind::Bool, 1.0f};
+const Option AnnouncementVolume{"Settings.AnnouncementVolume", Kind::Float, 1.0f};
 const Option Fullscreen{"Settings.Fullscreen", Kind::Bool, 0.0f};
 const Option WindowSize{"Settings.WindowSize", Kind::Choice, 1.0f, 0.0f, 4.0f,
                         {"1024x576", "1280x720", "1600x900", "1920x1080", "800x600"}};
@@ -32,7 +34,7 @@ const Option PauseWhenAway{"Settings.PauseWhenAway", Kind::Bool, 1.0f};
 
 const std::vector<const Option*>& all() {
   static const std::vector<const Option*> list{&MasterVolume, &MusicVolume,  &EffectsVolume, &StopTone,
-                                               &SpeedWarning, &Fullscreen,   &WindowSize,    &VSync,
+                                               &SpeedWarning, &Announcements, &AnnouncementVolume, &Fullscreen,   &WindowSize,    &VSync,
                                                &RenderScale,  &RenderQuality, &InterfaceScale, &LargeText,
                                                &ColourBlindSafe, &PauseWhenAway};
   return list;
@@ -173,7 +175,8 @@ void resetAll() {
 void applyToEngine() {
   if (!engine::Engine::exists()) return;
   engine::Engine& e = engine::Engine::current();
-  e.audio().setMix({getFloat(MasterVolume), getFloat(MusicVolume), getFloat(EffectsVolume)});
+  e.audio().setMix({getFloat(MasterVolume), getFloat(MusicVolume), getFloat(EffectsVolume),
+                    getBool(Announcements) ? getFloat(AnnouncementVolume) : 0.0f});
   engine::UiOptions& ui = e.ui();
   ui.interfaceScale = getFloat(InterfaceScale);
   ui.largeText = getBool(LargeText);

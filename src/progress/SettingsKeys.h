@@ -29,6 +29,7 @@ inline constexpr const char* kPrefix = "Settings.";
 
 // Sound.
 extern const Option MasterVolume, MusicVolume, EffectsVolume, StopTone, SpeedWarning;
+extern const Option Announcements, AnnouncementVolume;  // the spoken station announcements
 // Display.
 extern const Option Fullscreen, WindowSize, VSync, RenderScale, RenderQuality;
 // Interface.

@@ -416,6 +416,7 @@ namespace {
 TEST(WindowedRun, StartsFromTheSameOptionsAndWritesTheLastFrame) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("ALSOFT_DRIVERS", "null", 0);
   apptest::registerProbe();
   app::Options o;
   o.scene = "Menu";

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "app/RunnerHarness.h"
@@ -131,6 +132,31 @@ TEST(NextstopBinary, AStoreHeldByAnotherInstanceExitsTwo) {
                             "--seconds", "0.1", "--prefs", path});
   EXPECT_EQ(p.code, 2);
   EXPECT_EQ(p.err.rfind("nextstop: cannot use the preferences store " + path + ": ", 0), 0u) << p.err;
+}
+
+// With fontconfig finding no font at all, a window would show a blank interface: the game says
+// so in one line and exits 2 instead. Headless runs draw no text and do not need one.
+TEST(NextstopBinary, NoFontExitsTwoWindowedAndHeadlessRunsOn) {
+  const std::string conf = apptest::tempPath("no-fonts.conf");
+  std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" << ::testing::TempDir()
+                      << "fc-cache</cachedir></fontconfig>\n";
+  auto run = [&](std::vector<std::string> args) {
+    std::vector<std::string> argv{"env", "FONTCONFIG_FILE=" + conf, NEXTSTOP_BINARY};
+    args.insert(args.end(), {"--assets", apptest::fixtureAssets(), "--scene", fixture("plain.json"), "--seconds",
+                             "0.2", "--no-ads", "--prefs", apptest::tempPath("nofont.db")});
+    argv.insert(argv.end(), args.begin(), args.end());
+    return testsupport::runProgram(argv);
+  };
+  const testsupport::ProgramRun windowed = run({});
+  if (windowed.code == 1) GTEST_SKIP() << "no window could open here: " << windowed.err;
+  EXPECT_EQ(windowed.code, 2) << windowed.err;
+  int fontLines = 0;
+  for (const std::string& line : testsupport::splitLines(windowed.err)) fontLines += line.find("font") != std::string::npos;
+  EXPECT_EQ(fontLines, 1) << windowed.err;
+  EXPECT_NE(windowed.err.find("window: no usable font: "), std::string::npos) << windowed.err;
+
+  const testsupport::ProgramRun headless = run({"--headless"});
+  EXPECT_EQ(headless.code, 0) << headless.err;
 }
 
 }  // namespace

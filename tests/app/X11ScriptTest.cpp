@@ -37,7 +37,7 @@ TEST(X11Script, TheWindowFollowsAScriptAndItsScreenshotShowsTheResult) {
       {"at": 3.5, "print": "#ui_speed"}
   ])");
   const auto r = testsupport::runProgram(
-      {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", "env", "-u", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy",
+      {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", "env", "-u", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null",
        std::string("LSAN_OPTIONS=suppressions=") + NEXTSTOP_SOURCE_DIR + "/tests/lsan.supp", NEXTSTOP_BINARY, "--scene",
        "GamePlay", "--set-int", "Level=1", "--set-int", "tutorial=1", "--prefs", apptest::tempPath("x11.db"),
        "--script", script, "--seconds", "4", "--size", "640x360", "--screenshot", shot});
@@ -73,7 +73,7 @@ TEST(X11Script, TheAutopilotDrivesTheWindowUntilPTakesItBack) {
       {"at": 5.0, "print": "#autopilot"}
   ])");
   const auto r = testsupport::runProgram(
-      {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", "env", "-u", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy",
+      {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", "env", "-u", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null",
        std::string("LSAN_OPTIONS=suppressions=") + NEXTSTOP_SOURCE_DIR + "/tests/lsan.supp", NEXTSTOP_BINARY, "--scene",
        "GamePlay", "--set-int", "Level=1", "--set-int", "tutorial=1", "--prefs", apptest::tempPath("x11-auto.db"),
        "--autopilot", "--script", script, "--seconds", "5.5", "--size", "640x360"});

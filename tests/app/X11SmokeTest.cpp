@@ -15,7 +15,7 @@ TEST(X11Smoke, TheGameOpensAWindowUnderXvfbAndDrawsTheGameplayScene) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   const std::string shot = apptest::tempPath("x11.png");
   const auto r = testsupport::runProgram(
-      {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", "env", "-u", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy",
+      {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", "env", "-u", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null",
        std::string("LSAN_OPTIONS=suppressions=") + NEXTSTOP_SOURCE_DIR + "/tests/lsan.supp", NEXTSTOP_BINARY, "--scene",
        "GamePlay", "--set-int", "Level=1", "--prefs", apptest::tempPath("x11.db"), "--seconds", "2", "--size",
        "640x360", "--screenshot", shot});

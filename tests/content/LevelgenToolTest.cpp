@@ -101,6 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
                       R"(stations.json: levels[0].stops[0]: "Maple Cross" is not on a straight of Path1)"},
         BrokenContent{"StationsOverlap", "stations.json", R"("ahead": 526)", R"("ahead": 300)",
                       "stations.json: levels[0].stops[1]: is too near the stop before it"},
+        BrokenContent{"ControlCharacterInAStationName", "stations.json", R"("name": "Maple Cross")",
+                      R"("name": "Maple\u0007Cross")",
+                      "stations.json: levels[0].stops[0].name: holds the control character U+0007"},
+        BrokenContent{"LineBreakInATrainName", "trains.json", R"("name": "Red Commuter")", R"("name": "Red\nCommuter")",
+                      "trains.json: trains[0].name: holds the control character U+000A"},
         BrokenContent{"UnknownStopKind", "stations.json", R"("kind": "pickup")", R"("kind": "express")",
                       "stations.json: levels[0].stops[0].kind: is not pickup, drop or none"},
         // A value of the wrong type is named like any other fault, not thrown out of the parser.
@@ -138,6 +143,31 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenContent{"NegativeCarGap", "trains.json", R"("carGap": 1.2)", R"("carGap": -1)",
                       "trains.json: carGap: -1 is outside 0 .. 20"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A name the fonts cannot draw is built, with a warning naming the file and the entry; one they
+// can (any script with a font installed) passes without a word.
+TEST_F(LevelgenTool, ANameNoFontCanDrawIsWarnedAbout) {
+  struct Case {
+    const char* name;
+    const char* warning;  // empty: none
+  } cases[] = {
+      {R"(\u0141\u00f3d\u017a)", ""},  // Łódź, as JSON escapes
+      {R"(Maple \udbff\udffd)",
+       "levelgen: warning: stations.json: levels[0].stops[0].name: \"Maple \xF4\x8F\xBF\xBD\" holds U+10FFFD, "
+       "which no installed font can draw\n"},
+  };
+  std::string from = R"("name": "Maple Cross")";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string to = std::string(R"("name": ")") + c.name + "\"";
+    edit("stations.json", from, to);
+    from = to;
+    const testsupport::ProgramRun r = generate(dir_ / "out.json");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, c.warning);
+    EXPECT_TRUE(fs::exists(dir_ / "out.json"));
+  }
+}
 
 TEST_F(LevelgenTool, UnreadableJsonNamesTheFile) {
   edit("layouts.json", R"("layouts")", R"("layouts)");

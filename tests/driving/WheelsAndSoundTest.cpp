@@ -7,6 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/runtime/Engine.h"
 
 using namespace engine;
@@ -189,3 +190,127 @@ TEST(VehicleSound, WithoutAnAudioSourceItSaysSoOnce) {
 }
 
 }  // namespace
+
+// A lead car with the whole set: running sound by speed, idle rumble, squeal and clicks.
+struct TrainSoundRig {
+  Engine e;
+  driving::WayPath* follower = nullptr;
+  driving::VehicleSound* sound = nullptr;
+  AudioSource *running = nullptr, *idle = nullptr, *squeal = nullptr, *clicks = nullptr;
+  TrainSoundRig() {
+    e.scenes().registerScene("L", [this](Scene& s) {
+      GameObject* car = s.createObject("Buss");
+      follower = car->addComponent<driving::WayPath>();
+      auto* clip = s.createObject("Clip")->addComponent<AudioClip>();
+      clip->length = 1.0f;
+      auto* clack = s.createObject("Clack")->addComponent<AudioClip>();
+      clack->length = 0.05f;
+      const auto looping = [&](const char* name, float volume) {
+        auto* a = s.createObject(name, car)->addComponent<AudioSource>();
+        a->clip = clip;
+        a->loop = true;
+        a->volume = volume;
+        return a;
+      };
+      running = looping("EngineSound", 0.8f);
+      idle = looping("IdleSound", 0.5f);
+      squeal = looping("Squeal", 0.6f);
+      clicks = s.createObject("Clicks", car)->addComponent<AudioSource>();
+      sound = car->addComponent<driving::VehicleSound>();
+      sound->source = running;
+      sound->topSpeed = 4.0f;
+      sound->pitchAtRest = 0.5f;
+      sound->pitchAtTop = 2.0f;
+      sound->volumeAtRest = 0.5f;
+      sound->volumeAtTop = 1.0f;
+      sound->idle = idle;
+      sound->squeal = squeal;
+      sound->fullSqueal = 1.0f;
+      sound->clicks = clicks;
+      sound->clickClip = clack;
+      sound->jointSpacing = 2.0f;
+    });
+    std::string err;
+    LogCapture quiet;
+    EXPECT_TRUE(e.scenes().loadSceneNow("L", err)) << err;
+    follower->setEnabled(false);
+  }
+  void hold(float speed, double seconds) {
+    follower->speed = speed;
+    for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) e.frame(kDt);
+  }
+};
+
+TEST(VehicleSound, TheEngineNoteAndLevelFollowTheSpeed) {
+  const struct {
+    float speed;  // held long enough for the acceleration to settle at 0
+    float pitch, volume;
+  } cases[] = {
+      {1.5f, 0.5f + 1.5f * 1.5f / 4, 0.8f * (0.5f + 0.5f * 1.5f / 4)},
+      {4.0f, 2.0f, 0.8f},
+      {9.0f, 2.0f, 0.8f},  // above the top speed: held at the top
+  };
+  for (const auto& c : cases) {
+    TrainSoundRig r;
+    r.hold(c.speed, 3.0);
+    ASSERT_TRUE(r.running->isPlaying()) << c.speed;
+    EXPECT_NEAR(r.running->pitch, c.pitch, 0.01f) << c.speed;
+    EXPECT_NEAR(r.running->volume, c.volume, 0.01f) << c.speed;
+    EXPECT_FALSE(r.idle->isPlaying()) << "no idle rumble under way";
+  }
+}
+
+TEST(VehicleSound, GatheringSpeedSoundsHarderThanCruising) {
+  TrainSoundRig r;
+  r.hold(2.0f, 3.0);
+  const float cruising = r.running->volume, cruisingPitch = r.running->pitch;
+  for (int i = 0; i < 30; ++i) r.hold(2.0f + 0.02f * static_cast<float>(i), kDt);  // 1.2 units/s^2
+  EXPECT_GT(r.running->volume, cruising * 1.05f);
+  EXPECT_GT(r.running->pitch, cruisingPitch);
+}
+
+TEST(VehicleSound, StandingItIdlesAndThePauseSilencesEverything) {
+  TrainSoundRig r;
+  r.hold(0.0f, 0.2);
+  EXPECT_TRUE(r.idle->isPlaying());
+  EXPECT_FALSE(r.running->isPlaying());
+  EXPECT_FLOAT_EQ(r.idle->pitch, 0.5f) << "the rumble is the note at rest";
+  r.hold(3.0f, 0.2);
+  EXPECT_FALSE(r.idle->isPlaying()) << "the running sound takes over";
+  Time::setTimeScale(0.0f);
+  r.hold(3.0f, 0.1);
+  EXPECT_FALSE(r.running->isPlaying());
+  EXPECT_FALSE(r.idle->isPlaying());
+  Time::setTimeScale(1.0f);
+  r.hold(3.0f, 0.1);
+  EXPECT_TRUE(r.running->isPlaying()) << "and it comes back after the pause";
+}
+
+TEST(VehicleSound, TheSquealFollowsTheDeceleration) {
+  TrainSoundRig r;
+  r.hold(4.0f, 2.0);
+  EXPECT_FALSE(r.squeal->isPlaying()) << "cruising: no squeal";
+  for (int i = 0; i < 32; ++i) r.hold(4.0f - 0.015f * static_cast<float>(i), kDt);  // 0.96 units/s^2
+  ASSERT_TRUE(r.squeal->isPlaying());
+  const float hard = r.squeal->volume;
+  EXPECT_GT(hard, 0.6f * 0.6f) << "near full squeal at about fullSqueal";
+  EXPECT_LE(hard, 0.6f);
+  r.hold(3.5f, 2.0);
+  EXPECT_FALSE(r.squeal->isPlaying()) << "gone once the train stops slowing";
+  r.hold(0.5f, 0.5);
+  EXPECT_FALSE(r.squeal->isPlaying()) << "nor at a crawl";
+}
+
+TEST(VehicleSound, WheelsClickOncePerRailJoint) {
+  const struct {
+    float speed;
+    double seconds;
+    int clicks;  // joints 2 units apart
+  } cases[] = {{4.0f, 2.25, 4}, {2.0f, 2.5, 2}, {0.8f, 5.0, 0}};  // at a crawl the joints pass unheard
+  for (const auto& c : cases) {
+    TrainSoundRig r;
+    LogCapture log;
+    r.hold(c.speed, c.seconds);
+    EXPECT_EQ(log.count("started on /Buss/Clicks"), c.clicks) << c.speed;
+  }
+}

@@ -116,7 +116,7 @@ TEST_F(SettingsScreen, AMovingVolumeSliderIsHeardButNotOnEveryFrame) {
   EXPECT_EQ(clicks(), 2) << "the next click once the interval has passed";
   click("set_tab0");
   slide("set_music_slider", 0.5f);
-  EXPECT_EQ(log.count("\"music\" started on /Settings"), 1) << "the music slider plays a phrase of the music";
+  EXPECT_EQ(log.count("\"music_menu\" started on /Settings"), 1) << "the music slider plays a phrase of the music";
 }
 
 TEST_F(SettingsScreen, OverThePausedLevelItClosesBackToThePauseDialog) {

@@ -1,6 +1,7 @@
 #include "Content.h"
 #include "ContentFile.h"
 #include "ContentRanges.h"
+#include "NameCheck.h"
 #include "Passengers.h"
 #include "Stations.h"
 #include "Trackside.h"
@@ -99,6 +100,7 @@ TrainsSpec readTrains(const std::string& dir) {
     r.only(list[i], where, {"name", "topSpeed", "body", "accent", "cars"});
     TrainSpec s;
     s.name = r.text(list[i], "name", where);
+    checkName(r, where + ".name", s.name);
     s.topSpeed = r.integer(list[i], "topSpeed", where);
     if (s.topSpeed < 45 || s.topSpeed > 90) r.fail(where + ".topSpeed", "must lie between 45 and 90");
     s.body = r.vec<4>(list[i], "body", where, 3);

@@ -7,7 +7,7 @@ namespace {
 Obj clip(const std::string& id, const std::string& synth, double length) {
   Json c = component("AudioClip");
   c["clipName"] = synth;
-  c["synth"] = synth;
+  c["sound"] = synth;
   c["length"] = length;
   return Obj(id, synth + "Clip").add(std::move(c));
 }
@@ -28,7 +28,7 @@ void addDrivingCues(Json& gameplay, const std::string& levelManagerId) {
   cue["beepSource"] = ref("stopcue_beep", "AudioSource");
   cue["tone"] = ref("clip_stoptone", "AudioClip");
   cue["beep"] = ref("clip_speedbeep", "AudioClip");
-  cue["beepInterval"] = 0.6;
+  cue["beepInterval"] = 3.0;  // once as the limit is passed, then at most every 3 s
   Obj o("stopcue", "DrivingCues");
   o.add(std::move(cue));
   o.child(source("stopcue_tone", "ToneSource", 0.5)).child(source("stopcue_beep", "BeepSource", 0.6));

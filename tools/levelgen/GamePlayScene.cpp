@@ -97,10 +97,17 @@ struct Clip {
   const char* synth;
   double length;
 };
+// Names of content/sounds.json; the lengths are the rendered files'.
 const Clip kClips[] = {
-    {"clip_engine", "engine", 2.0}, {"clip_brake", "brake", 1.2}, {"clip_horn", "horn", 2.0},
-    {"clip_click", "click", 0.1},   {"clip_music", "music", 30.0}, {"clip_door", "door", 1.5},
-    {"clip_coins", "coins", 0.8},
+    {"clip_engine", "engine_road", 2.0},        {"clip_brake", "brake", 1.5},
+    {"clip_horn", "horn", 2.0},                 {"clip_click", "click", 0.1},
+    {"clip_music", "music_drive", 137.14},      {"clip_door", "door", 2.2},
+    {"clip_coins", "coins", 0.8},               {"clip_engine_diesel", "engine_diesel", 4.0},
+    {"clip_engine_steam", "engine_steam", 4.0}, {"clip_engine_electric", "engine_electric", 4.0},
+    {"clip_squeal", "squeal", 2.0},             {"clip_clack", "clack", 0.4},
+    {"clip_chime", "chime", 1.2},               {"clip_hubbub", "hubbub", 8.0},
+    {"clip_bell", "bell", 2.0},                 {"clip_sting_complete", "sting_complete", 2.6},
+    {"clip_sting_failed", "sting_failed", 2.6}, {"clip_crash", "crash", 2.5},
 };
 
 Obj audioClips() {
@@ -108,11 +115,22 @@ Obj audioClips() {
   for (const Clip& c : kClips) {
     Json clip = component("AudioClip");
     clip["clipName"] = c.synth;
-    clip["synth"] = c.synth;
+    clip["sound"] = c.synth;
     clip["length"] = c.length;
     group.child(Obj(c.id, std::string(c.synth) + "Clip").add(std::move(clip)));
   }
   return group;
+}
+
+Json audioSource(const std::string& clipId, bool loop, bool playOnAwake, double volume);
+
+// The station announcements: their own voice, so a click or the horn never cuts one short.
+Obj announcer() {
+  Json a = component("StationAnnouncer");
+  a["levels_manager"] = ref("levelmanager", "LevelObjectivesManager");
+  a["voice"] = ref("announcer", "AudioSource");
+  a["startSpeed"] = 1.0;
+  return Obj("announcer", "Announcer").add(std::move(a)).add(audioSource("", false, false, 1.0));
 }
 
 Json audioSource(const std::string& clipId, bool loop, bool playOnAwake, double volume) {
@@ -183,6 +201,8 @@ Obj gameController(const InterfaceIds& ui) {
   g["GameSound"] = ref("gamesound", "AudioSource");
   g["ClickSound"] = ref("clip_click", "AudioClip");
   g["music"] = ref("clip_music", "AudioClip");
+  g["completeSting"] = ref("clip_sting_complete", "AudioClip");
+  g["failedSting"] = ref("clip_sting_failed", "AudioClip");
   g["GeneralCanvas"] = ref(ui.generalCanvas);
   g["Ui_canvas"] = ref(ui.uiCanvas);
   g["Ui_canvas_items"] = refs({ui.brakeButton, ui.hornButton, ui.cameraButton});
@@ -268,6 +288,7 @@ Json buildGamePlayScene(const Content& c) {
   manager.child(std::move(levels));
   roots.push_back(std::move(manager));
   roots.push_back(driverInput(ui, staging));
+  roots.push_back(announcer());
   for (BuiltTrain& t : trains) roots.push_back(std::move(t.root));
   // The shared passenger group brings itself to the platform of each stop (PassengerStage).
   for (Obj& o : buildPassengers(c.passengers, platformsOf(stations))) roots.push_back(std::move(o));

@@ -26,16 +26,29 @@ Obj mainCamera(const V3& at, const glm::dvec3& euler) {
       .add(cameraComponent()).add(std::move(source));
 }
 
-Obj clips() {
+Obj clips(bool withMusic) {
   Obj group("clips", "AudioClips");
+  if (withMusic) {
+    // The menus' track: each menu scene starts it, and the sound output carries the one that
+    // plays on from scene to scene.
+    Json music = component("AudioSource");
+    music["clip"] = ref(kMusic, "AudioClip");
+    music["loop"] = true;
+    music["volume"] = 1.0;
+    music["playOnAwake"] = true;
+    group.child(Obj("menumusic", "MenuMusic").add(std::move(music)));
+  }
   struct Clip {
     std::string id, synth;
     double length;
   };
-  for (const Clip& c : {Clip{kClick, "click", 0.1}, Clip{kMusic, "music", 6.0}, Clip{"clip_coins", "coins", 0.8}}) {
+  // Names of content/sounds.json; the lengths are the rendered files'.
+  for (const Clip& c : {Clip{kClick, "click", 0.1}, Clip{kMusic, "music_menu", 91.43}, Clip{"clip_coins", "coins", 0.8},
+                        Clip{"clip_star", "star", 0.8}, Clip{"clip_purchase", "purchase", 1.2},
+                        Clip{"clip_locked", "locked", 0.35}}) {
     Json clip = component("AudioClip");
     clip["clipName"] = c.synth;
-    clip["synth"] = c.synth;
+    clip["sound"] = c.synth;
     clip["length"] = c.length;
     group.child(Obj(c.id, c.synth + "Clip").add(std::move(clip)));
   }
@@ -43,6 +56,14 @@ Obj clips() {
 }
 
 Json click() { return binding(kCamera, "AudioSource", "playOneShot", ref(kClick)); }
+
+Json soundOnShow(const std::string& clipId, double delay) {
+  Json s = component("SoundOnShow");
+  s["clip"] = ref(clipId, "AudioClip");
+  s["source"] = ref(kCamera, "AudioSource");
+  s["delay"] = delay;
+  return s;
+}
 Json call(const std::string& target, const std::string& component, const std::string& method) {
   return binding(target, component, method);
 }
@@ -271,6 +292,7 @@ Json levelSelection(const MenusContent& c) {
   Json m = component("MissionSelection");
   m["loadingImage"] = ref("loading");
   m["clickSound"] = ref(kClick, "AudioClip");
+  m["lockedSound"] = ref("clip_locked", "AudioClip");
   m["Buttons"] = refs(buttons);
   m["unlocking_no"] = 1;
   m["BackButton"] = ref("back");

@@ -24,7 +24,9 @@ inline const std::string kMusic = "clip_music";
 
 Json scene(const std::string& name, std::vector<Obj> roots, std::vector<Json> extra = {});
 Obj mainCamera(const V3& at, const glm::dvec3& euler);
-Obj clips();
+Obj clips(bool withMusic = true);
+// Plays the clip on the main camera's source each time the object is shown, `delay` s later.
+Json soundOnShow(const std::string& clipId, double delay = 0.0);  // withMusic: the menus' looping track too
 // The binding that plays the click on the main camera.
 Json click();
 Json call(const std::string& target, const std::string& component, const std::string& method);

@@ -31,7 +31,7 @@ void starSlot(Obj& dialogue, int i, std::vector<std::string>& stars) {
   dialogue.child(panel("starslot" + std::to_string(i), "StarSlot", centred({x, 40 + y}, {size, size}),
                        {0.22, 0.24, 0.29, 0.95}, "star"));
   Obj star = panel("star" + std::to_string(i), "Star", centred({x, 40 + y}, {size - 16, size - 16}), kGold, "star");
-  star.active(false).add(popIn(0.2 + 0.35 * i));
+  star.active(false).add(popIn(0.2 + 0.35 * i)).add(soundOnShow("clip_star", 0.2 + 0.35 * i + 0.12));
   stars.push_back(star.id());
   dialogue.child(std::move(star));
 }
@@ -41,14 +41,14 @@ void starSlot(Obj& dialogue, int i, std::vector<std::string>& stars) {
 Json buildLevelEnd(const MenusContent& c) {
   std::vector<Json> trains;
   std::vector<Obj> roots = backdrop(c, "LevelEnd", trains);
-  roots.push_back(clips());
+  roots.push_back(clips(false));  // its `background` plays the menus' track
 
   Obj ui = canvas("canvas", "ResultCanvas", 0);
   ui.child(coinBadge("coins", "result_cash", corner({1, 1}, {-24, -24}, {240, 64})));
   Json rising = component("AnimateText");
   rising["moveSpeed"] = 30.0;
   rising["alphaValue"] = 1.8;
-  ui.child(label("donor", "CoinsPaid", corner({1, 1}, {-280, -30}, {200, 56}), "", 40, 5, kGold).active(false).add(std::move(rising)));
+  ui.child(label("donor", "CoinsPaid", corner({1, 1}, {-280, -30}, {200, 56}), "", 40, 5, kGold).active(false).add(std::move(rising)).add(soundOnShow("clip_coins")));
 
   // Short enough to clear the coin badge at the largest interface scale; the stars on the
   // left, the explanation on the right.

@@ -22,15 +22,18 @@ constexpr double kPanelW = 1040, kPanelH = 600;
 constexpr double kPageW = 968, kPageH = 344;
 constexpr double kRowH = 64, kRowGap = 6;
 
-Box row(int i) { return corner({0.5, 1}, {0, -i * (kRowH + kRowGap)}, {kPageW, kRowH}); }
+Box row(int i, double h = kRowH) { return corner({0.5, 1}, {0, -i * (h + kRowGap)}, {kPageW, h}); }
+// The sound page holds six rows: a little shorter ones.
+constexpr double kSoundRowH = 50;
 
 Obj caption(const std::string& id, const std::string& s) {
   return label(id, "Caption", {{0, 0}, {0, 1}, {0, 0.5}, {8, 0}, {360, 0}}, s, 26, 3);
 }
 
 // A row with a caption and a slider; `value` receives the readout id.
-Obj sliderRow(const std::string& id, int i, const std::string& title, double lo, double hi, const Json& onChange) {
-  Obj r = widget(id, title, row(i));
+Obj sliderRow(const std::string& id, int i, const std::string& title, double lo, double hi, const Json& onChange,
+              double h = kRowH) {
+  Obj r = widget(id, title, row(i, h));
   r.child(caption(id + "_caption", title));
   Json s = component("Slider");
   s["minValue"] = lo;
@@ -39,17 +42,34 @@ Obj sliderRow(const std::string& id, int i, const std::string& title, double lo,
   s["interactable"] = true;
   s["direction"] = 0;
   s["onValueChanged"] = Json::array({onChange});
-  r.child(widget(id + "_slider", "Slider", {{0, 0.5}, {0, 0.5}, {0, 0.5}, {380, 0}, {440, 56}}).add(std::move(s)));
-  r.child(label(id + "_value", "Value", {{1, 0.5}, {1, 0.5}, {1, 0.5}, {-8, 0}, {130, 56}}, "100 %", 26, 5));
+  r.child(widget(id + "_slider", "Slider", {{0, 0.5}, {0, 0.5}, {0, 0.5}, {380, 0}, {440, std::min(56.0, h)}}).add(std::move(s)));
+  r.child(label(id + "_value", "Value", {{1, 0.5}, {1, 0.5}, {1, 0.5}, {-8, 0}, {130, std::min(56.0, h)}}, "100 %", 26, 5));
   return r;
 }
 
 // A row with a caption and one button whose caption shows the state ("ON"/"OFF").
-Obj toggleRow(const std::string& id, int i, const std::string& title, const Json& onClick) {
-  Obj r = widget(id, title, row(i));
+Obj toggleRow(const std::string& id, int i, const std::string& title, const Json& onClick, double h = kRowH) {
+  Obj r = widget(id, title, row(i, h));
   r.child(caption(id + "_caption", title));
-  r.child(button(id + "_button", "Toggle", {{1, 0.5}, {1, 0.5}, {1, 0.5}, {-8, 0}, {200, kRowH}}, "ON", {onClick},
+  r.child(button(id + "_button", "Toggle", {{1, 0.5}, {1, 0.5}, {1, 0.5}, {-8, 0}, {200, h}}, "ON", {onClick},
                  kAccent, 26));
+  return r;
+}
+
+// The announcements: their volume slider and an on / off button on one row.
+Obj announcementRow(const std::string& id, int i, double h, const Json& onChange, const Json& onClick) {
+  Obj r = widget(id, "ANNOUNCEMENTS", row(i, h));
+  r.child(caption(id + "_caption", "ANNOUNCEMENTS"));
+  Json s = component("Slider");
+  s["minValue"] = 0.0;
+  s["maxValue"] = 1.0;
+  s["value"] = 1.0;
+  s["interactable"] = true;
+  s["direction"] = 0;
+  s["onValueChanged"] = Json::array({onChange});
+  r.child(widget(id + "_slider", "Slider", {{0, 0.5}, {0, 0.5}, {0, 0.5}, {380, 0}, {320, std::min(56.0, h)}}).add(std::move(s)));
+  r.child(button(id + "_button", "Toggle", {{1, 0.5}, {1, 0.5}, {1, 0.5}, {-8, 0}, {200, h}}, "ON",
+                 {onClick}, kAccent, 26));
   return r;
 }
 
@@ -128,11 +148,13 @@ SettingsPanel buildSettingsPanel(const SettingsContent& c, const SettingsPanelId
   }
 
   Obj sound = page(p + "page_sound", "SoundPage");
-  sound.child(sliderRow(p + "master", 0, "MASTER VOLUME", 0, 1, call("SetMasterVolume")));
-  sound.child(sliderRow(p + "music", 1, "MUSIC", 0, 1, call("SetMusicVolume")));
-  sound.child(sliderRow(p + "effects", 2, "EFFECTS", 0, 1, call("SetEffectsVolume")));
-  sound.child(toggleRow(p + "stoptone", 3, "STOP TONE IN A STATION", call("ToggleStopTone")));
-  sound.child(toggleRow(p + "speedwarn", 4, "BEEP ABOVE THE LIMIT", call("ToggleSpeedWarning")));
+  const double h = kSoundRowH;
+  sound.child(sliderRow(p + "master", 0, "MASTER VOLUME", 0, 1, call("SetMasterVolume"), h));
+  sound.child(sliderRow(p + "music", 1, "MUSIC", 0, 1, call("SetMusicVolume"), h));
+  sound.child(sliderRow(p + "effects", 2, "EFFECTS", 0, 1, call("SetEffectsVolume"), h));
+  sound.child(toggleRow(p + "stoptone", 3, "STOP TONE IN A STATION", call("ToggleStopTone"), h));
+  sound.child(toggleRow(p + "speedwarn", 4, "BEEP ABOVE THE LIMIT", call("ToggleSpeedWarning"), h));
+  sound.child(announcementRow(p + "announce", 5, h, call("SetAnnouncementVolume"), call("ToggleAnnouncements")));
 
   Obj display = page(p + "page_display", "DisplayPage");
   display.child(toggleRow(p + "fullscreen", 0, "FULL SCREEN", call("ToggleFullscreen")));
@@ -175,6 +197,8 @@ SettingsPanel buildSettingsPanel(const SettingsContent& c, const SettingsPanelId
   s["interfaceScaleText"] = ref(p + "uiscale_value", "Text");
   s["stopToneText"] = ref(p + "stoptone_button_label", "Text");
   s["speedWarningText"] = ref(p + "speedwarn_button_label", "Text");
+  s["announcementsText"] = ref(p + "announce_button_label", "Text");
+  s["announcementSlider"] = ref(p + "announce_slider", "Slider");
   s["fullscreenText"] = ref(p + "fullscreen_button_label", "Text");
   s["windowSizeText"] = ref(p + "winsize_value", "Text");
   s["vsyncText"] = ref(p + "vsync_button_label", "Text");

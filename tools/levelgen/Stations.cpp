@@ -6,6 +6,7 @@
 #include "ContentFile.h"
 
 #include "Content.h"
+#include "NameCheck.h"
 #include "StationStaging.h"
 #include "TrackPlacement.h"
 
@@ -42,6 +43,7 @@ StopSpec readStop(const JsonIn& j, const std::string& where) {
   s.ahead = kFile.number(j, "ahead", where);
   s.side = j.contains("side") && kFile.number(j, "side", where) < 0 ? -1 : 1;
   if (s.name.empty()) kFile.fail(where + ".name", "is empty");
+  checkName(kFile, where + ".name", s.name);
   return s;
 }
 
@@ -178,6 +180,13 @@ Obj stationBuilding(const StationPlacement& p, std::vector<Obj> extras) {
     addBench(s, id + "_bench0", -p.platformLength * 0.12);
     addBench(s, id + "_bench1", p.platformLength * 0.12);
     addKiosk(s, id + "_kiosk", -p.platformLength * 0.36, p.accent);
+    // The waiting passengers' murmur, from the back of the platform.
+    Json hubbub = component("AudioSource");
+    hubbub["clip"] = ref("clip_hubbub", "AudioClip");
+    hubbub["loop"] = true;
+    hubbub["volume"] = 1.0;
+    hubbub["playOnAwake"] = true;
+    s.child(Obj(id + "_hubbub", "Hubbub").pos({1.5, 1.6, 0}).add(std::move(hubbub)));
   }
   for (Obj& o : extras) s.child(std::move(o));
   return s;

@@ -313,12 +313,32 @@ Obj signalPost(const Level& l, const Crossing& c, const std::string& id) {
   return post;
 }
 
+// The crossing's bell, high on the post's side of the road; it rings while the signal is closed.
+Obj crossingBell(const Level& l, const Crossing& c, const std::string& id, const std::string& managerId) {
+  Obj at(id + "_at", "CrossingBell");
+  placeBeside(at, pointAt(l, c.ahead - 6), kSignOffset);
+  Obj bell(id, "Bell");
+  bell.pos({0, 4.2, 0});
+  Json source = component("AudioSource");
+  source["clip"] = levelgen::ref("clip_bell", "AudioClip");
+  source["loop"] = true;
+  source["volume"] = 1.0;
+  source["playOnAwake"] = false;
+  Json ring = component("CrossingBell");
+  ring["manager"] = levelgen::ref(managerId, "TrafficManager");
+  ring["signalIndex"] = c.signal;
+  ring["bell"] = levelgen::ref(id, "AudioSource");
+  bell.add(std::move(source)).add(std::move(ring));
+  return at.child(std::move(bell));
+}
+
 Obj crossingObject(const Level& l, const Crossing& c, const std::string& id, const TrafficLinks& links) {
   const TrackPoint p = pointAt(l, c.ahead);
   Obj o(id, "Crossing " + std::to_string(c.signal));
   o.child(signalPost(l, c, "ts_sig" + std::to_string(c.signal) + "_post"));
   RoadCrossing road{p.position, p.yaw, c.signal == kGroupSignal, c.vehicles, "ts_sig" + std::to_string(c.signal)};
   for (Obj& r : buildRoadCrossing(road, links)) o.child(std::move(r));
+  o.child(crossingBell(l, c, id + "_bell", links.trafficManager));
   return o;
 }
 
@@ -634,13 +654,17 @@ std::vector<Obj> tracksideRoots(const TracksidePlan& plan) {
   hud.add(std::move(canvas));
   hud.child(screenSignal());
   hud.child(floatingText("ts_message", "SignalMessage", ui::rectTransform({{0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}, {0, 170}, {1000, 100}}), 36, 2.0));
-  hud.child(floatingText("ts_coins", "CoinsText", ui::rectTransform({{1, 1}, {1, 1}, {1, 1}, {-30, -100}, {220, 50}}), 36, 1.5));
+  Json coinSound = component("SoundOnShow");  // the coins of a signal, as they show
+  coinSound["clip"] = levelgen::ref("clip_coins", "AudioClip");
+  coinSound["source"] = levelgen::ref("gamecontroller", "AudioSource");
+  hud.child(floatingText("ts_coins", "CoinsText", ui::rectTransform({{1, 1}, {1, 1}, {1, 1}, {-30, -100}, {220, 50}}), 36, 1.5)
+                .add(std::move(coinSound)));
   out.push_back(std::move(hud));
   out.push_back(explosionTemplate());
 
   Json clip = component("AudioClip");
   clip["clipName"] = "crash";
-  clip["synth"] = "crash";
+  clip["sound"] = "crash";
   clip["length"] = 1.6;
   out.push_back(Obj("ts_clip_crash", "crashClip").add(std::move(clip)));
   return out;

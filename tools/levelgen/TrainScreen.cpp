@@ -76,6 +76,7 @@ Obj unlockDialog() {
   Obj d = dimmer("unlockdialog", "UnlockDialogue");
   Obj box = panel("unlockdialog_box", "Box", centred({0, 40}, {620, 340}));
   Obj offer = page("page_offer", "Unlocked_", true);
+  offer.add(soundOnShow("clip_locked"));  // a locked train was pressed
   offer.child(label("offer_heading", "Heading", corner({0.5, 1}, {0, -26}, {580, 56}), "UNLOCK THIS TRAIN?", 36));
   offer.child(widget("offer_coin", "Coin", centred({-70, 30}, {52, 52})).add(image(kGold, "round")));
   offer.child(label("offer_price", "Price", {{0.5, 0.5}, {0.5, 0.5}, {0, 0.5}, {-34, 30}, {260, 60}}, "0", 48, 3, kGold));
@@ -85,12 +86,14 @@ Obj unlockDialog() {
                                   {call(kShop, "CurrentCash", "Cancel")})));
   box.child(std::move(offer));
   Obj success = page("page_success", "Success_", false);
+  success.add(soundOnShow("clip_purchase"));
   success.child(label("success_heading", "Heading", corner({0.5, 1}, {0, -40}, {580, 60}), "TRAIN UNLOCKED!", 40, 4, kGo));
   success.child(label("success_body", "Body", centred({0, 20}, {560, 60}), "It is yours to drive. Press PLAY.", 26));
   success.child(focusedFirst(button("success_ok", "OkButton", corner({0.5, 0}, {0, 30}, {240, 72}), "OK",
                                     {call(kShop, "CurrentCash", "Cancel")}, kGo)));
   box.child(std::move(success));
   Obj broke = page("page_notenough", "NotEnoughCash_", false);
+  broke.add(soundOnShow("clip_locked"));
   broke.child(label("notenough_heading", "Heading", corner({0.5, 1}, {0, -40}, {580, 60}), "NOT ENOUGH COINS", 40, 4, kDanger));
   broke.child(label("notenough_body", "Body", centred({0, 20}, {560, 80}),
                     "Every finished level pays 500 coins.", 26));

@@ -312,7 +312,7 @@ Obj buildCar(const TrainSpec& t, std::size_t k, const std::string& prefix, const
     oneShots["volume"] = 0.6;
     oneShots["playOnAwake"] = false;
     car.add(std::move(oneShots));
-    addRunningSound(car, prefix, links.engineClipId, 0.6);
+    addTrainSound(car, prefix, cs.kind, t.topSpeed / 15.0);
   }
   CarParts parts{prefix, &car};
   shape->second(parts, CarLook{t, cs.length, desc.carGap});

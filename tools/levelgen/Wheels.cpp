@@ -80,4 +80,58 @@ void addRunningSound(Obj& vehicle, const std::string& prefix, const std::string&
   vehicle.add(std::move(sound));
 }
 
+std::string engineClipFor(const std::string& leadKind) {
+  if (leadKind == "steam") return "clip_engine_steam";
+  if (leadKind == "diesel" || leadKind == "railcar") return "clip_engine_diesel";
+  return "clip_engine_electric";  // electric, metro and bullet cabs
+}
+
+namespace {
+struct EngineVoice {
+  double pitchAtRest, pitchAtTop, volumeAtRest, volumeAtTop;
+};
+// A steam engine's chuffs quicken the most; a diesel's note climbs with its revs; an
+// electric's whine rises from near silence.
+EngineVoice voiceOf(const std::string& clip) {
+  if (clip == "clip_engine_steam") return {0.6, 2.6, 0.55, 1.0};
+  if (clip == "clip_engine_diesel") return {0.75, 1.9, 0.6, 1.0};
+  return {0.7, 2.2, 0.35, 1.0};
+}
+
+Json soundSource(const std::string& clipId, bool loop, double volume) {
+  Json a = component("AudioSource");
+  a["clip"] = clipId.empty() ? Json(nullptr) : levelgen::ref(clipId, "AudioClip");
+  a["loop"] = loop;
+  a["volume"] = volume;
+  a["playOnAwake"] = false;
+  return a;
+}
+}  // namespace
+
+void addTrainSound(Obj& lead, const std::string& prefix, const std::string& leadKind, double topSpeed) {
+  const std::string clip = engineClipFor(leadKind);
+  const EngineVoice v = voiceOf(clip);
+  const std::string running = prefix + "_engine", idle = prefix + "_idle", squeal = prefix + "_squeal",
+                    clicks = prefix + "_clicks";
+  lead.child(Obj(running, "EngineSound").add(soundSource(clip, true, 0.7)));
+  lead.child(Obj(idle, "IdleSound").add(soundSource(clip, true, 0.7 * v.volumeAtRest)));
+  lead.child(Obj(squeal, "BrakeSqueal").add(soundSource("clip_squeal", true, 0.8)));
+  // Under the first bogie, where the wheels meet the joints.
+  lead.child(Obj(clicks, "WheelClicks").pos({0, 0.4, 3.0}).add(soundSource("", false, 0.8)));
+  Json sound = component("VehicleSound");
+  sound["source"] = levelgen::ref(running, "AudioSource");
+  sound["topSpeed"] = topSpeed;
+  sound["pitchAtRest"] = v.pitchAtRest;
+  sound["pitchAtTop"] = v.pitchAtTop;
+  sound["volumeAtRest"] = v.volumeAtRest;
+  sound["volumeAtTop"] = v.volumeAtTop;
+  sound["idle"] = levelgen::ref(idle, "AudioSource");
+  sound["squeal"] = levelgen::ref(squeal, "AudioSource");
+  sound["fullSqueal"] = 0.6;
+  sound["clicks"] = levelgen::ref(clicks, "AudioSource");
+  sound["clickClip"] = levelgen::ref("clip_clack", "AudioClip");
+  sound["jointSpacing"] = 13.0;
+  lead.add(std::move(sound));
+}
+
 }  // namespace levelgen

@@ -29,4 +29,11 @@ WheelSet railWheels(double length);
 // looping `clipId` on a child of its own, so stopping it never cuts a one-shot on the vehicle.
 void addRunningSound(Obj& vehicle, const std::string& prefix, const std::string& clipId, double volume);
 
+// A train's lead car: the engine of its kind (steam, diesel or electric, by the lead car's
+// kind) following the speed up to `topSpeed` [units/s], its standing rumble, the brake squeal
+// and the wheels' clicks over the rail joints. The clips are the gameplay scene's.
+void addTrainSound(Obj& lead, const std::string& prefix, const std::string& leadKind, double topSpeed);
+// The gameplay scene's clip of the engine for a lead car of this kind.
+std::string engineClipFor(const std::string& leadKind);
+
 }  // namespace levelgen

@@ -9,6 +9,7 @@
 #include "stations/PassengerStage.h"
 #include "stations/StationHud.h"
 #include "stations/StationStage.h"
+#include "stations/StationAnnouncer.h"
 #include "stations/StopCue.h"
 #include "stations/TrainAnimManager.h"
 #include "stations/TrainStandIn.h"
@@ -23,6 +24,7 @@ void registerStationsTypes(engine::Registry& r) {
   r.add<stations::StationStage>("StationStage");
   r.add<stations::StationHud>("StationHud");
   r.add<stations::StopCue>("StopCue");
+  r.add<stations::StationAnnouncer>("StationAnnouncer");
   r.add<stations::FollowCurrentStation>("FollowCurrentStation");
   r.add<stations::TrainStandIn>("TrainStandIn");
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Registry.h"
 #include "trackside/AnimateText.h"
 #include "trackside/ClipSlide.h"
+#include "trackside/CrossingBell.h"
 #include "trackside/Explosion.h"
 #include "trackside/PointTrigger.h"
 #include "trackside/SignalNumber.h"
@@ -22,6 +23,7 @@ void registerTracksideTypes(engine::Registry& r) {
   r.add<trackside::SpeedLimiter>("SpeedLimiter");
   r.add<trackside::SignalNumber>("SignalNumber");
   r.add<trackside::TrafficManager>("TrafficManager");
+  r.add<trackside::CrossingBell>("CrossingBell");
   r.add<trackside::Traffic2DSignal>("Traffic2DSignal");
   r.add<trackside::AnimateText>("AnimateText");
   r.add<trackside::ClipSlide>("ClipSlide");

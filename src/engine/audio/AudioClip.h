@@ -1,6 +1,8 @@
 #pragma once
-// A named sound. Clips are synthesised (`synth` names the recipe, see ClipSynth.h), so no
-// sound file is needed; headless runs only use the length. The sound is rendered to fit it.
+// A named sound. `sound` names an entry of the sound table (SoundTable.h: a file under
+// assets/sounds); `synth` is the older name of the same field, still read from scenes that use
+// it. Headless runs only use the length, which is the clip's timing in every run: a longer
+// file is cut at it, a shorter one is followed by silence.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -11,11 +13,17 @@ namespace engine {
 class AudioClip : public Component {
  public:
   std::string clipName;  // for logs and the inspector
-  std::string synth;     // recipe: "engine", "brake", "horn", "door", "click", "crash", "coins", "music", "bell", "whistle", "tone", "rise", "beep"
+  std::string sound;     // the sound table's name: "engine_diesel", "horn", "bell", "music_drive", ...
+  std::string synth;     // older scenes' name for `sound`
   float length = 1.0f;   // [s]
 
+  const std::string& soundName() const { return sound.empty() ? synth : sound; }
+
   static void reflect(TypeBuilder<AudioClip>& t) {
-    t.field("clipName", &AudioClip::clipName).field("synth", &AudioClip::synth).field("length", &AudioClip::length);
+    t.field("clipName", &AudioClip::clipName)
+        .field("sound", &AudioClip::sound)
+        .field("synth", &AudioClip::synth)
+        .field("length", &AudioClip::length);
   }
 };
 

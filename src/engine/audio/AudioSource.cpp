@@ -18,7 +18,7 @@ float elapsed(std::int64_t startedFrame, float dt) { return startedFrame == Time
 }  // namespace
 
 AudioSource::AudioSource(const AudioSource& o)
-    : Component(o), clip(o.clip), loop(o.loop), volume(o.volume), playOnAwake(o.playOnAwake) {}
+    : Component(o), clip(o.clip), loop(o.loop), volume(o.volume), pitch(o.pitch), playOnAwake(o.playOnAwake) {}
 
 void AudioSource::awake() {}
 

@@ -22,6 +22,7 @@ class AudioSource : public Component {
   AudioClip* clip = nullptr;
   bool loop = false;
   float volume = 1.0f;  // [0, 1]
+  float pitch = 1.0f;   // playback rate, held to the sound's pitch range; timing is not affected
   bool playOnAwake = false;
 
   AudioSource() = default;
@@ -52,6 +53,7 @@ class AudioSource : public Component {
     t.field("clip", &AudioSource::clip)
         .field("loop", &AudioSource::loop)
         .field("volume", &AudioSource::volume)
+        .field("pitch", &AudioSource::pitch)
         .field("playOnAwake", &AudioSource::playOnAwake)
         .method("play", &AudioSource::play)
         .method("playOneShot", &AudioSource::playOneShot)

@@ -48,13 +48,27 @@ namespace {
 float unitOrOne(float v) { return v == v ? (v < 0 ? 0 : v > 1 ? 1 : v) : 1.0f; }
 }  // namespace
 
-void AudioSystem::setMix(const Mix& m) { mix_ = {unitOrOne(m.master), unitOrOne(m.music), unitOrOne(m.effects)}; }
+void AudioSystem::setMix(const Mix& m) {
+  mix_ = {unitOrOne(m.master), unitOrOne(m.music), unitOrOne(m.effects), unitOrOne(m.announcements)};
+}
 
-bool AudioSystem::isMusic(const AudioClip& clip) { return clip.synth == "music"; }
+bool AudioSystem::isMusic(const AudioClip& clip) { return clip.soundName().rfind("music", 0) == 0; }
+bool AudioSystem::isAnnouncement(const AudioClip& clip) { return clip.soundName().rfind("say.", 0) == 0; }
+
+bool AudioSystem::loadSounds(const std::string& indexPath) {
+  std::string error;
+  const bool ok = sounds_.load(indexPath, error);
+  if (!ok) Log::warn("audio: " + error + "; every sound is silent");
+  else if (!error.empty()) Log::warn("audio: " + error);
+  return ok;
+}
 
 float AudioSystem::levelOf(const AudioSource& source, const AudioClip* clip) const {
   const float v = source.volume == source.volume ? std::clamp(source.volume, 0.0f, 1.0f) : 0.0f;
-  const float channel = clip && isMusic(*clip) ? mix_.music : mix_.effects;
+  const float channel = !clip                  ? mix_.effects
+                        : isMusic(*clip)        ? mix_.music
+                        : isAnnouncement(*clip) ? mix_.announcements
+                                                : mix_.effects;
   return v * listenerVolume_ * mix_.master * channel;
 }
 

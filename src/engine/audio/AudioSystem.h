@@ -3,19 +3,23 @@
 // what starts and stops. Headless runs attach none: sources keep their state and timing only.
 // Every sound started is one trace line in the log file: sound: "CLIP" started on /OBJECT.
 //
-// The windowed game attaches a sound device before it loads the first scene:
-//   engine.audio().adoptOutput(engine::openMixerOutput());   // see audio/MixerOutput.h
+// The windowed game loads the sound table and attaches a sound device before it loads the
+// first scene:
+//   engine.audio().loadSounds(assets + "/sounds/index.json");
+//   engine.audio().adoptOutput(engine::openSoundOutput());   // see audio/OpenALOutput.h
 // Sources that were already playing when an output is attached stay unheard until played again.
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/audio/SoundTable.h"
 
 namespace engine {
 
 class AudioSource;
 class AudioClip;
 
-// A sound output (SDL_mixer in the windowed game). Optional. It follows the sources' state and
+// A sound output (OpenAL Soft in the windowed game). Optional. It follows the sources' state and
 // never changes it.
 class AudioOutput {
  public:
@@ -47,16 +51,24 @@ class AudioSystem {
   float listenerVolume() const { return listenerVolume_; }
   void setListenerVolume(float v) { listenerVolume_ = v > 0 ? (v > 1 ? 1 : v) : 0; }  // NaN -> 0
   // The player's mix, under the listener volume (the home screen's sound toggle): every
-  // sound plays at source volume x listener x master x its channel. A clip of the "music"
-  // recipe is on the music channel; everything else is an effect.
+  // sound plays at source volume x listener x master x its channel. A clip whose sound's name
+  // begins with "music" is on the music channel, one beginning with "say." (an announcement)
+  // on the announcements channel; everything else is an effect.
   struct Mix {
     float master = 1.0f;   // [0, 1]
     float music = 1.0f;    // [0, 1]
     float effects = 1.0f;  // [0, 1]
+    float announcements = 1.0f;  // [0, 1]; 0 when the player turned them off
   };
   const Mix& mix() const { return mix_; }
   void setMix(const Mix& m);  // each clamped to [0, 1], NaN -> 1
   static bool isMusic(const AudioClip& clip);
+  static bool isAnnouncement(const AudioClip& clip);
+  // The sound table every output plays from (and clips made at run time take their length
+  // from). A missing or broken table is one log line; every sound is then silent.
+  bool loadSounds(const std::string& indexPath);
+  SoundTable& sounds() { return sounds_; }
+  const SoundTable& sounds() const { return sounds_; }
   // The level `clip` plays at from `source`, [0, 1] (what a sound device is told).
   float levelOf(const AudioSource& source, const AudioClip* clip) const;
   void setOutput(AudioOutput* out);                  // not owned; must outlive its use
@@ -73,6 +85,7 @@ class AudioSystem {
  private:
   float listenerVolume_ = 1.0f;
   Mix mix_;
+  SoundTable sounds_;
   std::vector<AudioSource*> sources_;
   AudioOutput* output_ = nullptr;
   std::unique_ptr<AudioOutput> owned_;
