@@ -16,8 +16,22 @@
 #include "engine/platform/SingleInstance.h"
 #include "engine/runtime/WindowApp.h"
 #include "drivers/Autopilot.h"
+#include "progress/SettingsKeys.h"
 
 namespace app {
+namespace {
+
+// F11 switches the window itself; the setting follows (and is saved), so the next start opens
+// the same way.
+void keepFullscreenSetting(engine::Engine& e) {
+  namespace opt = progress::settings;
+  const bool now = e.display().fullscreen;
+  if (now == opt::getBool(opt::Fullscreen)) return;
+  opt::setBool(opt::Fullscreen, now);
+  e.prefs().save();
+}
+
+}  // namespace
 
 int runWindowed(const Options& o) {
   if (!o.logPath.empty() && !engine::Log::setFile(o.logPath)) {
@@ -82,13 +96,12 @@ int runWindowed(const Options& o) {
   c.seconds = o.seconds.value_or(0.0);
   c.screenshot = o.screenshotPath;
   c.showRequested = [&instance] { return instance.showRequested(); };
-  if (player || o.autopilot) {
-    // The frame's start on the unscaled clock: the sum of the frames before it.
-    c.inputHook = [&](engine::Input& in) {
-      if (player) player->applyDue(e.time().unscaledTime, e.scenes(), in);
-      if (o.autopilot) drivers::Autopilot::engageAllOnce();
-    };
-  }
+  // The frame's start on the unscaled clock: the sum of the frames before it.
+  c.inputHook = [&](engine::Input& in) {
+    keepFullscreenSetting(e);
+    if (player) player->applyDue(e.time().unscaledTime, e.scenes(), in);
+    if (o.autopilot) drivers::Autopilot::engageAllOnce();
+  };
   const int code = engine::runWindowed(e, c);
   if (player && player->pending() > 0)
     engine::Log::info("nextstop: " + std::to_string(player->pending()) + " script action(s) came after the end");

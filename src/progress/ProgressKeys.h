@@ -54,6 +54,9 @@ inline constexpr const char* kCauseCrash = "crash";        // into another train
 inline constexpr const char* kCauseMissed = "missed";      // a station left without stopping
 inline constexpr const char* kCauseCrossing = "crossing";  // a road vehicle at a crossing
 inline constexpr const char* kCauseWater = "water";
+// The train last played in each mode (an index among all twelve), where the train screen opens.
+inline constexpr IntKey LastTrainMode0{"LastTrainMode0", -1};
+inline constexpr IntKey LastTrainMode1{"LastTrainMode1", -1};
 
 // One-time prompts.
 inline constexpr IntKey tutorial{"tutorial"};                          // 1 once the tutorial was shown

@@ -142,7 +142,8 @@ TEST_P(MenuScreenshot, TrainSelectionShowsTheTrainItsPanelAndTheShop) {
   EXPECT_GT(lit("panel0_name"), 100) << "its name";
   EXPECT_GT(share("panel0_ready", green), 0.3f) << "free: ready to play";
   EXPECT_GT(share("playtrain", green), 0.5f);
-  for (const char* b : {"playtrain", "next", "back", "freecoins"}) EXPECT_TRUE(inside(b)) << b;
+  for (const char* b : {"playtrain", "next", "back"}) EXPECT_TRUE(inside(b)) << b;
+  EXPECT_FALSE(find("freecoins")->activeInHierarchy()) << "no rewarded video on the desktop: no FREE COINS";
   expectCoins("coins", "store_cash");
 }
 

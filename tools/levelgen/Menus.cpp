@@ -131,8 +131,9 @@ Json home(const MenusContent& c) {
   sound.child(widget("sound_icon", "SoundIcon", {{0, 0.5}, {0, 0.5}, {0, 0.5}, {16, 0}, {40, 40}}).add(image(kWhite, "speaker")));
   sound.child(label("sound_label", "Label", {{0, 0}, {1, 1}, {0.5, 0.5}, {28, 0}, {-56, 0}}, "SOUND", 26));
   ui.child(std::move(sound));
+  // What the game keeps, on a page of its own: there is no web page to send the player to.
   ui.child(button("privacy", "PrivacyButton", corner({0, 0}, {250, 24}, {210, 72}), "PRIVACY",
-                  {click(), call(mm, "MainMenu", "Privacy")}, kAccent, 26));
+                  {click(), call(mm, "PanelSwitch", "Show", ref("privacydialog"))}, kAccent, 26));
   ui.child(button("settings", "SettingsButton", corner({0, 1}, {24, -24}, {230, 72}), "SETTINGS",
                   {click(), call(mm, "MainMenu", "SettingsButton_OnClickListener")}, kAccent, 26));
   ui.child(button("reset", "ResetButton", corner({1, 0}, {-250, 24}, {210, 72}), "RESET",
@@ -169,6 +170,20 @@ Json home(const MenusContent& c) {
   resetShade.child(std::move(resetBox));
   resetDialog.child(std::move(resetShade));
 
+  Obj privacyDialog = modalDialog("privacydialog", "PrivacyDialog", "privacy_close");
+  Obj privacyShade = dimmer("privacydialog_shade", "Shade").active(true);
+  Obj privacyBox = panel("privacydialog_box", "Box", centred({0, 0}, {760, 400}));
+  privacyBox.child(label("privacy_heading", "Heading", corner({0.5, 1}, {0, -24}, {700, 56}), "PRIVACY", 36));
+  privacyBox.child(label("privacy_body", "Body", centred({0, 20}, {680, 210}),
+                         "The game keeps, on this computer only: your coins, trains, levels and settings "
+                         "(its store), a log of the last two runs, and the screenshots you take with F9.\n"
+                         "Nothing is sent anywhere.",
+                         24));
+  privacyBox.child(focusedFirst(button("privacy_close", "CloseButton", corner({0.5, 0}, {0, 24}, {220, 64}), "CLOSE",
+                                       {click(), call(mm, "PanelSwitch", "Hide", ref("privacydialog"))})));
+  privacyShade.child(std::move(privacyBox));
+  privacyDialog.child(std::move(privacyShade));
+
   // The testers' grants, switched on from a script: {"call": "#extras", ...} or PanelSwitch.
   Obj extras = modalDialog("extras", "Extras", "extras_close");
   Obj extrasShade = dimmer("extras_shade", "Shade").active(true);
@@ -194,6 +209,7 @@ Json home(const MenusContent& c) {
   roots.push_back(std::move(exitDialog));
   roots.push_back(std::move(resetDialog));
   roots.push_back(std::move(extras));
+  roots.push_back(std::move(privacyDialog));
 
   Json menu = component("MainMenu");
   menu["Cash_Text"] = ref("home_cash", "Text");
@@ -203,7 +219,7 @@ Json home(const MenusContent& c) {
   menu["clickSound"] = ref(kClick, "AudioClip");
   menu["loading"] = ref("loading");
   roots.push_back(Obj(mm, "MainMenu").add(std::move(menu)).add(component("PanelSwitch"))
-                      .add(backKey({"exit_no", "reset_no", "extras_close", "exit"})));
+                      .add(backKey({"exit_no", "reset_no", "extras_close", "privacy_close", "exit"})));
   return scene("Home", std::move(roots), std::move(trains));
 }
 

@@ -246,6 +246,8 @@ Json buildTrainSelection(const MenusContent& c) {
   shop["Success_"] = ref("page_success");
   shop["WatchVideoDialogue"] = ref("watchvideo");
   shop["NoVideoDialogue"] = ref("novideo");
+  shop["FreeCoinsButton"] = ref("freecoins");
+  shop["videoSource"] = false;  // the desktop build has no rewarded video
   Json shopSound = component("AudioSource");
   shopSound["clip"] = ref(kClick, "AudioClip");
   shopSound["volume"] = 0.9;
