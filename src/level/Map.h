@@ -15,6 +15,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "progress/GameData.h"
 
 namespace level {
 
@@ -42,7 +43,7 @@ class Map : public engine::Component {
  public:
   bool reverse = false;  // the route runs towards lower indices (end marker only)
 
-  static constexpr float kBarRate = 1.55f;     // bar units per world unit travelled
+  static constexpr float kBarRate = progress::data::kRouteBarRate;  // bar units per world unit travelled
   static constexpr float kMarkerSpan = 200.0f; // [px] from the start marker height to 0
 
   void initializeMap();

@@ -26,6 +26,18 @@ void MapRoute::awake() {
   for (std::size_t i = 0; i < markerSets.size(); ++i) {
     if (markerSets[i]) markerSets[i]->setActive(i == mode);
   }
+  if (checkPointSets.empty()) return;
+  if (mode >= checkPointSets.size() || !checkPointSets[mode]) {
+    faults_.report(*this, "checkPointSets", "nothing for mode " + std::to_string(mode) + "; the Map keeps its own chain");
+  } else {
+    map->checkPoints = checkPointSets[mode];
+  }
+  for (std::size_t i = 0; i < checkPointSets.size(); ++i) {
+    if (checkPointSets[i]) checkPointSets[i]->setActive(i == mode);
+  }
+  for (std::size_t i = 0; i < trackPointSets.size(); ++i) {
+    if (trackPointSets[i]) trackPointSets[i]->setActive(i == mode);
+  }
 }
 
 }  // namespace level

@@ -20,6 +20,10 @@ inline constexpr int kCameraViews = 4;
 // Displayed speed per world unit per [s]; speed limits are in displayed units.
 inline constexpr float kDisplayFactor = 15.0f;
 
+// The route bar runs down this many bar units (the checkpoint chain's length) per world unit
+// the train travels; levelgen lays each route's chain that much longer than the route.
+inline constexpr float kRouteBarRate = 1.55f;
+
 struct Layout {
   int path;              // 1 = Path1, 2 = Path2
   int startNode;         // node index on that path

@@ -1,11 +1,13 @@
 #include "stations/PassengerStage.h"
 
 #include <limits>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "passengers/Agentcontroller.h"
 #include "level/LevelObjectivesManager.h"
+#include "progress/ProgressKeys.h"
 
 namespace stations {
 
@@ -16,29 +18,37 @@ void PassengerStage::awake() {
     homes_.push_back({&a->gameObject(), a->gameObject().localPosition(), a->gameObject().localRotation()});
 }
 
+engine::GameObject* PassengerStage::nearestSpot(const engine::GameObject& station) {
+  const int level = progress::get(progress::Level);
+  if (level < 1 || level > static_cast<int>(levels.size()) || !levels[static_cast<std::size_t>(level - 1)]) {
+    faults_.report(*this, "levels", "has no entry for level " + std::to_string(level) + "; the group stays where it is");
+    return nullptr;
+  }
+  engine::GameObject* best = nullptr;
+  float nearest = std::numeric_limits<float>::max();
+  for (engine::GameObject* s : levels[static_cast<std::size_t>(level - 1)]->children()) {
+    const float d = glm::distance(s->position(), station.position());
+    if (d < nearest) {
+      nearest = d;
+      best = s;
+    }
+  }
+  if (!best) faults_.report(*this, "levels", "level " + std::to_string(level) + " has no spot; the group stays where it is");
+  return best;
+}
+
 void PassengerStage::onEnable() {
   auto* lom = engine::SceneManager::instance().findObjectOfType<level::LevelObjectivesManager>();
   // The station the level calls current; without one, wherever the train's lead car stands.
   engine::GameObject* station = lom ? lom->Current_Map_object : nullptr;
   if (!station && lom && lom->ActiveBusss) station = lom->ActiveBusss->child(0);
-  engine::GameObject* best = nullptr;
-  if (station) {
-    float nearest = std::numeric_limits<float>::max();
-    for (engine::GameObject* s : spots) {
-      if (!s) continue;
-      const float d = glm::distance(s->position(), station->position());
-      if (d < nearest) {
-        nearest = d;
-        best = s;
-      }
-    }
-  }
+  engine::GameObject* best = station ? nearestSpot(*station) : nullptr;
   if (best) {
     engine::GameObject& stage = gameObject().parent() ? *gameObject().parent() : gameObject();
     stage.setPosition(best->position());
     stage.setRotation(best->rotation());
-  } else {
-    faults_.report(*this, "spots", station ? "has no spot" : "no current station and no train to stand by; the group stays where it is");
+  } else if (!station) {
+    faults_.report(*this, "levels", "no current station and no train to stand by; the group stays where it is");
   }
   last_ = best;
   if (shown_) {

@@ -2,9 +2,10 @@
 // Brings the passenger group to the station where the train stands. Sits on the group that
 // the station stops switch on; each time it is switched on it moves its parent (the
 // "pickAnim" object) onto the spot nearest the level's current station (or, with none, the
-// train's lead car), and from the second
-// time on sends the group's boarding and alighting passengers back to where they started so
-// they walk again there.
+// train's lead car) among the platforms of the level being played ("Level"): another level's
+// platform may lie nearer, across the track, where no nav mesh is built. From the second
+// time on it sends the group's boarding and alighting passengers back to where they started
+// so they walk again there.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -15,7 +16,9 @@ namespace stations {
 
 class PassengerStage : public engine::Component {
  public:
-  std::vector<engine::GameObject*> spots;  // one per platform: its deck-top centre, turned as the platform
+  // One per level (index level - 1): its children are that level's platform spots, each at
+  // its deck-top centre, turned as the platform.
+  std::vector<engine::GameObject*> levels;
 
   void awake() override;
   void onEnable() override;
@@ -23,7 +26,7 @@ class PassengerStage : public engine::Component {
   engine::GameObject* lastSpot() const { return last_; }
 
   static void reflect(engine::TypeBuilder<PassengerStage>& t) {
-    t.field("spots", &PassengerStage::spots, {.required = true, .minCount = 1, .min = {}, .max = {}});
+    t.field("levels", &PassengerStage::levels, {.required = true, .minCount = 1, .min = {}, .max = {}});
   }
 
  private:
@@ -36,6 +39,8 @@ class PassengerStage : public engine::Component {
   bool shown_ = false;
   engine::GameObject* last_ = nullptr;
   engine::FaultOnce faults_;
+
+  engine::GameObject* nearestSpot(const engine::GameObject& station);
 };
 
 }  // namespace stations

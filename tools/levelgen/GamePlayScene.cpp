@@ -151,6 +151,18 @@ Obj mainCamera() {
       .add(std::move(cam)).add(audioSource("", false, false, 0.8));
 }
 
+// The drop cut-scene switches the map camera off by name. The route map is the interface's
+// bar, so this overhead camera stays off: it is there for the cut-scene to find.
+Obj mapCamera() {
+  Json cam = component("Camera");
+  cam["enabled"] = false;
+  cam["depth"] = 3.0;
+  cam["fieldOfView"] = 60.0;
+  cam["farClip"] = 3000.0;
+  cam["viewport"] = Json::array({0.72, 0.62, 0.26, 0.34});
+  return Obj("mapcamera", "MapCamera").pos({0, 900, 0}).rot({90, 0, 0}).add(std::move(cam));
+}
+
 struct TrainIds {
   std::vector<std::string> roots, destinations;
 };
@@ -279,6 +291,7 @@ Json buildGamePlayScene(const Content& c) {
   roots.push_back(routeMaps(trackside, mapIds));
   roots.push_back(audioClips());
   roots.push_back(mainCamera());
+  roots.push_back(mapCamera());
   roots.push_back(Obj("gamesound", "GameSound").add(audioSource("clip_music", true, true, 0.4)));
   roots.push_back(gameController(ui));
   roots.push_back(sliderController(trainIds, ui));

@@ -1,5 +1,6 @@
 #include "Passengers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ContentFile.h"
@@ -244,7 +245,7 @@ PassengersSpec loadPassengers(const std::string& dir) {
 std::vector<PlatformPlacement> platformsOf(const std::vector<StationPlacement>& stations) {
   std::vector<PlatformPlacement> out;
   for (const StationPlacement& p : stations)
-    out.push_back({p.platform + glm::dvec3(0, kDeckHeight, 0), p.yaw + (p.side < 0 ? 180.0 : 0.0), p.stationId});
+    out.push_back({p.platform + glm::dvec3(0, kDeckHeight, 0), p.yaw + (p.side < 0 ? 180.0 : 0.0), p.stationId, p.level});
   return out;
 }
 
@@ -252,11 +253,19 @@ std::vector<Obj> buildPassengers(const PassengersSpec& s, const std::vector<Plat
   std::vector<Obj> out;
   Obj spots("passenger_spots", "PassengerSpots");
   Obj nav("station_navmesh", "StationNavMesh");
-  std::vector<std::string> spotIds;
+  int levels = 0;
+  for (const PlatformPlacement& p : platforms) levels = std::max(levels, p.level);
+  std::vector<Obj> byLevel;
+  std::vector<std::string> levelIds;
+  for (int l = 1; l <= levels; ++l) {
+    levelIds.push_back("passenger_spots_level" + std::to_string(l));
+    byLevel.emplace_back(levelIds.back(), "Level_" + std::to_string(l));
+  }
   for (std::size_t i = 0; i < platforms.size(); ++i) {
     const PlatformPlacement& p = platforms[i];
-    spotIds.push_back("passenger_spot" + std::to_string(i));
-    spots.child(Obj(spotIds.back(), "Spot" + std::to_string(i)).pos(p.deckTop).rot({0, p.yaw, 0}));
+    if (p.level >= 1)
+      byLevel[static_cast<std::size_t>(p.level - 1)].child(
+          Obj("passenger_spot" + std::to_string(i), "Spot" + std::to_string(i)).pos(p.deckTop).rot({0, p.yaw, 0}));
     Json src = component("NavMeshSource");
     src["walkable"] = true;
     src["geometry"] = ref(p.geometryId);
@@ -265,8 +274,9 @@ std::vector<Obj> buildPassengers(const PassengersSpec& s, const std::vector<Plat
 
   Obj group("pickanim_group", "Passengers");
   group.active(false).rot({0, kGroupYaw, 0});
+  for (Obj& l : byLevel) spots.child(std::move(l));
   Json stage = component("PassengerStage");
-  stage["spots"] = refs(spotIds);
+  stage["levels"] = refs(levelIds);
   group.add(std::move(stage));
   const std::string lookId = "passengers_look";
   Obj paths("passenger_paths", "Paths");

@@ -25,12 +25,14 @@ struct PlatformPlacement {
   glm::dvec3 deckTop{0.0};
   double yaw = 0.0;  // [deg]
   std::string geometryId;
+  int level = 0;  // 1..20: the level whose stop it serves
 };
 
 std::vector<PlatformPlacement> platformsOf(const std::vector<StationPlacement>& stations);
 
-// The root objects: the "pickAnim" object with its group, the platform spots and the nav
-// mesh sources. Throws ContentError when the content names a figure it does not describe.
+// The root objects: the "pickAnim" object with its group, the platform spots (one group per
+// level, so the passengers stand only on a platform of the level played) and the nav mesh
+// sources. Throws ContentError when the content names a figure it does not describe.
 std::vector<Obj> buildPassengers(const PassengersSpec& spec, const std::vector<PlatformPlacement>& platforms);
 
 }  // namespace levelgen

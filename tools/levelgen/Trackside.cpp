@@ -10,6 +10,7 @@
 #include "Traffic.h"
 #include "TrackPlacement.h"
 #include "Widgets.h"
+#include "progress/GameData.h"
 
 namespace levelgen {
 namespace {
@@ -21,7 +22,7 @@ constexpr int kGroupSignal = 4;         // the signal whose traffic is a group (
 constexpr double kStartClear = 40;      // nothing of ours this close after the lead car's start [units]
 constexpr double kBehindStart = 90;     // nor this far behind it (the train stands there) [units]
 constexpr double kStationMargin = 20;   // crossings keep this clear of a platform's ends [units]
-constexpr double kCheckpointStep = 40;  // route-map checkpoints along the route [units]
+constexpr double kCheckpointStep = 20;  // route-map checkpoints along the route, about [units]
 constexpr double kMarkerWidth = 6, kMarkerHeight = 5, kMarkerDepth = 1.2;  // trigger boxes [units]
 constexpr double kSignOffset = 3.6;     // signs stand this far beside the track's centre [units]
 
@@ -391,6 +392,51 @@ Obj routePoints(const Level& l, const std::string& id) {
   return o;
 }
 
+// The route bar runs down kRouteBarRate units per unit the train travels, from the whole
+// chain's length. So the chain runs from the lead car's start to the last stop with every
+// other checkpoint raised: each rise and fall is kRouteBarRate times the stretch of track
+// under it, and the bar empties as the train reaches the last stop, with the station markers
+// where the train meets them. The markers the cars report stand on the track, one under each
+// checkpoint, named as it is.
+struct RouteChain {
+  Obj chain;
+  Obj track;
+};
+
+RouteChain routeChain(const Level& l, const std::string& chainId, const std::string& trackId, const std::string& name) {
+  RouteChain out{Obj(chainId, "CheckPoints"), Obj(trackId, "TrackPoints")};
+  const double route = l.stops.empty() ? kCheckpointStep : l.stops.back()->ahead;
+  const int steps = 2 * std::max(1, static_cast<int>(std::lround(route / (2 * kCheckpointStep))));
+  const double step = route / steps;
+  const double rate = progress::data::kRouteBarRate;
+  std::vector<glm::dvec3> ground;
+  for (int j = 0; j <= steps; ++j) ground.push_back(pointAt(l, j * step).position + glm::dvec3(0, kMarkerHeight / 2, 0));
+  for (int j = 0; j <= steps; ++j) {
+    const auto u = static_cast<std::size_t>(j);
+    glm::dvec3 at = ground[u];
+    if (j % 2 == 1) {
+      // The rise whose two slopes add up to rate x the two steps of track under them.
+      const glm::dvec3 before = ground[u - 1], after = ground[u + 1];
+      const double a = glm::length(glm::dvec2(at.x - before.x, at.z - before.z));
+      const double b = glm::length(glm::dvec2(after.x - at.x, after.z - at.z));
+      const double want = rate * 2 * step;
+      double lo = 0, hi = want;
+      for (int it = 0; it < 60; ++it) {
+        const double h = (lo + hi) / 2;
+        const double dyA = at.y + h - before.y, dyB = after.y - at.y - h;
+        (std::sqrt(a * a + dyA * dyA) + std::sqrt(b * b + dyB * dyB) < want ? lo : hi) = h;
+      }
+      at.y += lo;
+    }
+    const std::string n = name + std::to_string(j);
+    out.chain.child(Obj(chainId + "_" + std::to_string(j), n).pos(at));
+    const TrackPoint p = pointAt(l, j * step);
+    out.track.child(Obj(trackId + "_" + std::to_string(j), n).tag("Point").pos(ground[u])
+                        .rot({0, p.yaw, 0}).add(box({kMarkerWidth, kMarkerHeight, kMarkerDepth}, true)));
+  }
+  return out;
+}
+
 Obj markers(const Level& l, const std::string& id, bool active) {
   Obj group(id, "Markers");
   group.active(active).add(ui::rectTransform({{0, 0}, {1, 1}, {0.5, 0.5}, {0, 0}, {0, -40}}));
@@ -548,18 +594,14 @@ Obj routeMaps(const TracksidePlan& plan, std::vector<std::string>& mapIds) {
     map.child(markers(*modes[0], id + "_markers0", true));
     map.child(markers(*modes[1], id + "_markers1", false));
     map.child(Obj(id + "_title", "Title").add(ui::rectTransform({{0, 1}, {1, 1}, {0.5, 1}, {0, -4}, {0, 20}})).add(ui::text("ROUTE", 14)));
-    // The checkpoints the cars pass: trigger volumes along the longer of the two routes.
-    double length = 0;
-    for (const Level* l : modes) length = std::max(length, l->stops.empty() ? 0.0 : l->stops.back()->ahead + 30.0);
-    Obj chain(id + "_points", "CheckPoints");
-    for (int j = 0; j * kCheckpointStep <= length + 1e-9; ++j) {
-      const TrackPoint p = pointAt(*modes[0], j * kCheckpointStep);
-      chain.child(Obj(id + "_cp" + std::to_string(j), "Map" + std::to_string(k) + "Point" + std::to_string(j))
-                      .tag("Point").pos(p.position + glm::dvec3(0, kMarkerHeight / 2, 0)).rot({0, p.yaw, 0})
-                      .add(box({kMarkerWidth, kMarkerHeight, kMarkerDepth}, true)));
+    for (int mode = 0; mode < 2; ++mode) {
+      const std::string sfx = std::to_string(mode);
+      RouteChain rc = routeChain(*modes[mode], id + "_points" + sfx, id + "_track" + sfx, "Map" + std::to_string(k) + "M" + sfx + "Point");
+      map.child(std::move(rc.chain));
+      map.child(std::move(rc.track));
     }
     Json m = component("Map");
-    m["checkPoints"] = levelgen::ref(id + "_points");
+    m["checkPoints"] = levelgen::ref(id + "_points0");
     m["endPoint"] = levelgen::ref(id + "_route0_end");
     m["otherPoints"] = Json::array();
     m["mapPoints"] = refs({id + "_markers0_end"}, "Image");
@@ -567,8 +609,9 @@ Obj routeMaps(const TracksidePlan& plan, std::vector<std::string>& mapIds) {
     Json route = component("MapRoute");
     route["routePoints"] = refs({id + "_route0", id + "_route1"});
     route["markerSets"] = refs({id + "_markers0", id + "_markers1"});
+    route["checkPointSets"] = refs({id + "_points0", id + "_points1"});
+    route["trackPointSets"] = refs({id + "_track0", id + "_track1"});
     map.add(std::move(route)).add(std::move(m));
-    map.child(std::move(chain));
     map.child(routePoints(*modes[0], id + "_route0"));
     map.child(routePoints(*modes[1], id + "_route1"));
     root.child(std::move(map));

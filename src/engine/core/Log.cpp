@@ -35,7 +35,7 @@ void write(spdlog::level::level_enum level, std::string_view line) {
     s.file->log(level, "{}", line);
     s.file->flush();
   }
-  for (LogCapture* c : s.captures) c->add(line);
+  for (LogCapture* c : s.captures) c->add(line, level >= spdlog::level::warn);
 }
 
 }  // namespace

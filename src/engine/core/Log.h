@@ -33,14 +33,22 @@ class LogCapture {
   LogCapture& operator=(const LogCapture&) = delete;
 
   const std::vector<std::string>& lines() const { return lines_; }
+  const std::vector<std::string>& warnings() const { return warnings_; }  // warn and error lines
   bool contains(std::string_view fragment) const;
   int count(std::string_view fragment) const;
-  void clear() { lines_.clear(); }
-  void add(std::string_view line) { lines_.emplace_back(line); }
+  void clear() {
+    lines_.clear();
+    warnings_.clear();
+  }
+  void add(std::string_view line, bool warning = false) {
+    lines_.emplace_back(line);
+    if (warning) warnings_.emplace_back(line);
+  }
 
  private:
   friend class Log;
   std::vector<std::string> lines_;
+  std::vector<std::string> warnings_;
 };
 
 }  // namespace engine
