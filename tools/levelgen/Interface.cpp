@@ -144,7 +144,7 @@ Obj generalCanvas(const InterfaceTargets& t, const InterfaceIds& ids) {
   coins.child(label(ids.coinText, "CoinText", {{0.3, 0}, {1, 1}, {0.5, 0.5}, {0, 0}, {0, 0}}, "0", 32, 5));
   c.child(std::move(coins));
   // Says who drives while the autopilot has the throttle (P / the pad's left shoulder).
-  Obj badge = hudPanel(kAutopilotBadge, "AutopilotBadge", corner({0, 1}, {130, -100}, {220, 46}), kAccent);
+  Obj badge = hudPanel(kAutopilotBadge, "AutopilotBadge", corner({0, 1}, {20, -100}, {200, 46}), kAccent);
   badge.active(false).child(label(std::string(kAutopilotBadge) + "_text", "Text", stretch(), "AUTOPILOT", 24));
   c.child(std::move(badge));
   return c;
