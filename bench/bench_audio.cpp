@@ -83,7 +83,7 @@ void BM_FrameWithSources(benchmark::State& state) {
   state.SetLabel(std::to_string(n) + " sources, " + (mixed ? "OpenAL mix" : "no output") +
                  (out ? ", " + std::to_string(out->voiceCount()) + " voices" : ""));
 }
-BENCHMARK(BM_FrameWithSources)->Args({32, 0})->Args({32, 1})->Args({8, 1})->Args({128, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithSources)->Args({32, 0})->Args({32, 1})->Args({8, 1})->Args({64, 1})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -35,10 +35,10 @@ void AdCacheTimer::update() {
 void AdCacheTimer::check() {
   AdBridge& sdk = Advertising::bridge();
   if (sdk.isLoaded()) {
-    engine::Log::info("Ad timer done: the interstitial is loaded and ready to show");
+    engine::Log::debug("Ad timer done: the interstitial is loaded and ready to show");
     return;
   }
-  engine::Log::info("Ad timer done: no interstitial loaded, requesting a new one");
+  engine::Log::debug("Ad timer done: no interstitial loaded, requesting a new one");
   sdk.cache();
 }
 

@@ -120,6 +120,10 @@ class Parser {
       o.noAds = true;
       return {};
     }
+    if (a == "--verbose") {
+      o.verbose = true;
+      return {};
+    }
     if (a == "--dump-prefs") {
       o.dumpPrefs = true;
       headlessOnly_.insert(a);
@@ -218,10 +222,11 @@ std::string helpText() {
 
   nextstop [--scene NAME] [--prefs FILE] [--set-* KEY=V]... [--seconds S]
            [--script FILE] [--screenshot FILE] [--autopilot] [--size WxH] [--log FILE]
-           [--assets DIR] [--no-ads]
+           [--assets DIR] [--no-ads] [--verbose]
   nextstop --headless [--scene NAME] [--prefs FILE] [--set-* KEY=V]... [--dt S]
            [--seconds S] [--until-scene NAME] [--script FILE] [--dump-prefs]
            [--autopilot] [--size WxH] [--log FILE] [--assets DIR] [--record-sound FILE]
+           [--verbose]
 
 Common options
   --scene NAME        start in this scene: a scene of the build by name, or the path of a
@@ -239,6 +244,7 @@ Common options
                       the interface is laid out for (pointer actions use it)
   --log FILE          also write every log line to FILE (appends), with a line for every
                       sound started: sound: "CLIP" started on /OBJECT
+  --verbose           standard error shows every log line, not only warnings and errors
   --assets DIR        the assets folder holding build.json and scenes/ (default:
                       $NEXTSTOP_ASSETS, else the assets/ beside the binary (a build
                       folder's own), else PREFIX/share/nextstop/assets when installed)

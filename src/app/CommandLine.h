@@ -25,6 +25,7 @@ struct Options {
   std::string logPath;       // empty: stderr only
   std::string assetsDir;     // resolved: --assets, else $NEXTSTOP_ASSETS, else the source tree's assets/
   bool noAds = false;        // --no-ads: the advertising SDK never gets ready
+  bool verbose = false;      // --verbose: stderr shows the info and debug lines too
 
   // Both modes.
   std::optional<double> seconds;  // stop after this many unscaled [s]; unset: the mode's default

@@ -133,7 +133,7 @@ bool HeadlessRunner::stopBefore(double start) {
   if (!options_.seconds)
     engine::Log::info("nextstop: stopped at the " + engine::formatGeneral(limit) + " s limit (no --seconds given)");
   if (!options_.untilScene.empty())
-    engine::Log::info("nextstop: scene '" + options_.untilScene + "' was not reached");
+    engine::Log::warn("nextstop: scene '" + options_.untilScene + "' was not reached");
   return true;
 }
 
@@ -170,7 +170,7 @@ void HeadlessRunner::loop() {
   }
   engine_->setInputSource(nullptr);
   if (player && player->pending() > 0)
-    engine::Log::info("nextstop: " + std::to_string(player->pending()) + " script action(s) came after the end");
+    engine::Log::warn("nextstop: " + std::to_string(player->pending()) + " script action(s) came after the end");
 }
 
 int HeadlessRunner::finish() {
@@ -205,6 +205,7 @@ int runCommandLine(const std::vector<std::string>& args, const std::optional<std
     out << versionText() << std::flush;
     return 0;
   }
+  engine::Log::setVerbose(r.options.verbose);
   if (!r.options.headless) return runWindowed(r.options);
   HeadlessRunner runner(r.options, out, err);
   return runner.run();

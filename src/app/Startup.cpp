@@ -54,7 +54,7 @@ bool installScenes(engine::SceneManager& scenes, const Options& options, std::st
       error = "no " + buildFile + " (set --assets or NEXTSTOP_ASSETS), and no --scene given";
       return false;
     }
-    engine::Log::info("nextstop: no " + buildFile + "; scenes load only from file paths");
+    engine::Log::warn("nextstop: no " + buildFile + "; scenes load only from file paths");
     return true;
   }
   engine::BuildSettings settings;
@@ -98,13 +98,13 @@ void settleStartLevel(engine::PrefsStore& store, const std::string& startScene) 
   if (startScene != "GamePlay") return;
   const int level = store.getInt(progress::Level.name, progress::Level.fallback);
   if (!progress::data::layoutOfLevel(level)) {
-    engine::Log::info("nextstop: \"Level\" = " + std::to_string(level) + " is no level; GamePlay starts level 1");
+    engine::Log::warn("nextstop: \"Level\" = " + std::to_string(level) + " is no level; GamePlay starts level 1");
     store.setInt(progress::Level.name, 1);
     store.setInt(progress::mode.name, 0);
   }
   const int train = store.getInt(progress::SelectedCArs.name, progress::SelectedCArs.fallback);
   if (!progress::data::validTrain(train)) {
-    engine::Log::info("nextstop: \"SelectedCArs\" = " + std::to_string(train) +
+    engine::Log::warn("nextstop: \"SelectedCArs\" = " + std::to_string(train) +
                       " names no train; GamePlay starts with train 0");
     store.setInt(progress::SelectedCArs.name, 0);
   }

@@ -104,7 +104,7 @@ int runWindowed(const Options& o) {
   };
   const int code = engine::runWindowed(e, c);
   if (player && player->pending() > 0)
-    engine::Log::info("nextstop: " + std::to_string(player->pending()) + " script action(s) came after the end");
+    engine::Log::warn("nextstop: " + std::to_string(player->pending()) + " script action(s) came after the end");
   if (!e.prefs().save()) {  // a clean exit saves
     std::cerr << "nextstop: the preferences store could not be saved at the end\n";
     return code == 0 ? 1 : code;

@@ -35,7 +35,7 @@ void WayPath::setCustomStartNode(engine::GameObject* customStartNode) {
 }
 
 void WayPath::setNewPath(WayPoints* path_) {
-  engine::Log::info("setting New Path for" + gameObject().name());
+  engine::Log::debug("setting New Path for" + gameObject().name());
   path = path_;
   currentNodeIndex = 0;
   objectToMoveTowards = nodeAt(0);

@@ -39,6 +39,7 @@ void GameController::start() {
   }
   self_audiosource = getComponent<engine::AudioSource>();
   Engine = engine::SceneManager::instance().findWithTag("car");
+  if (self_audiosource && Engine) self_audiosource->placeAt = Engine;  // the horn sounds from the lead car
   firsttime = true;
 }
 

@@ -184,7 +184,7 @@ void LevelObjectivesManager::Reset_Camera_Views(bool value) {
 
 void LevelObjectivesManager::Enable_Anim_Train(const std::string& value, bool val) {
   if (value == "pickup") {
-    engine::Log::info("Anim Pickup");
+    engine::Log::debug("Anim Pickup");
     switchAnimTrains(Pick_Anim_Trains, "Pick_Anim_Trains", val);
   } else if (value == "Drop") {
     switchAnimTrains(Drop_Anim_Trains, "Drop_Anim_Trains", val);

@@ -132,7 +132,7 @@ void CarSelectionScript::PlayBtn() {
     return;
   }
   if (!rec->Item_Status) {
-    engine::Log::info("Not Availabe");
+    engine::Log::debug("Not Availabe");
     rec->Button_Click();
     return;
   }

@@ -8,8 +8,8 @@ namespace menus {
 
 void CashManager::start() {
   const std::string& n = gameObject().name();
-  engine::Log::info("ok_" + std::to_string(progress::getItem(n, progress::kTextCash)));
-  engine::Log::info("ok" + std::to_string(engine::Prefs::getInt(n, 0)));
+  engine::Log::debug("ok_" + std::to_string(progress::getItem(n, progress::kTextCash)));
+  engine::Log::debug("ok" + std::to_string(engine::Prefs::getInt(n, 0)));
 }
 
 }  // namespace menus

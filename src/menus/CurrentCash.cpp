@@ -129,8 +129,8 @@ void CurrentCash::Rewarding_Player(bool val) {
   if (!val) {
     hidePagesAndFrame(true);
     show(NoVideoDialogue, "NoVideoDialogue", true);
-    engine::Log::info("no video");
-    engine::Log::info("vall-----False");
+    engine::Log::debug("no video");
+    engine::Log::debug("vall-----False");
     return;
   }
   Items_* rec = Current_Purchasing_Obj;
@@ -152,7 +152,7 @@ void CurrentCash::Rewarding_Player(bool val) {
     hidePagesAndFrame(true);
     show(NoVideoDialogue, "NoVideoDialogue", false);
   }
-  engine::Log::info("vallTrue");
+  engine::Log::debug("vallTrue");
 }
 
 void CurrentCash::ClickSound() {
@@ -171,7 +171,7 @@ engine::Routine CurrentCash::Manage_Coins_Donor_Anim(float amount) {
   }
   if (Coins_dnor_Text) Coins_dnor_Text->gameObject().setActive(true);
   else faults_.report(*this, "Coins_dnor_Text", "is missing");
-  engine::Log::info("amount------" + flow::screen::coins(amount));
+  engine::Log::debug("amount------" + flow::screen::coins(amount));
 }
 
 void CurrentCash::Move_Down_Anim(engine::RectTransform* rect) {

@@ -7,6 +7,7 @@
 #include "flow/ScreenSupport.h"
 #include "menus/ShopRecords.h"
 #include "progress/ProgressKeys.h"
+#include "progress/SettingsKeys.h"
 
 namespace menus {
 
@@ -70,7 +71,9 @@ void MainMenu::volumeOnOff() {
   else faults_.report(*this, "soundImage", "is missing");
 }
 
-void MainMenu::deletpref() { engine::Prefs::deleteAll(); }
+// The options and key bindings are not progress: the dialog promises coins, trains and
+// levels, and a player starting over keeps the controls set up.
+void MainMenu::deletpref() { progress::settings::deleteAllButSettings(); }
 
 void MainMenu::Set_rect_trnasform(engine::RectTransform* rect) {
   if (!rect) {

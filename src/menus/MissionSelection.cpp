@@ -72,7 +72,7 @@ void MissionSelection::myBtnUpFunctions(int btn) {
   flow::screen::playOnMainCamera(*this, faults_, clickSound, "clickSound");
   flow::screen::show(*this, faults_, loadingImage, "loadingImage", true);
   engine::SceneManager::instance().loadScene("GamePlay");
-  engine::Log::info("Button---Level_No." + std::to_string(btn));
+  engine::Log::debug("Button---Level_No." + std::to_string(btn));
 }
 
 void MissionSelection::BackButton_OnClickListener() {

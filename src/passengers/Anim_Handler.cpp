@@ -42,7 +42,7 @@ void Anim_Handler::Handle_Anim(std::string name) {
 
 void Anim_Handler::Walk_Run() {
   setPose(false, true, false);
-  engine::Log::info("walkkk" + Move_Param_Name);
+  engine::Log::debug("walkkk" + Move_Param_Name);
 }
 
 }  // namespace passengers

@@ -24,7 +24,7 @@ void DropObjective::start() {
   // Levels 2 and 3 end here whatever the table holds: the scene format cannot tell an
   // absent table from an empty one, and an empty one must not leave the level without an end.
   if (nexttarget.empty() && level != 2 && level != 3) {
-    engine::Log::info("Nothing");
+    engine::Log::debug("Nothing");
     return;
   }
   if (level == 2 || level == 3) {

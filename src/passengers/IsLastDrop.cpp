@@ -5,7 +5,7 @@
 namespace passengers {
 
 void IsLastDrop::start() {
-  engine::Log::info("Completed");
+  engine::Log::debug("Completed");
   if (!namedDrop()) return;
   for (engine::GameObject* c : gameObject().children()) {
     hide(MainCanvas, "MainCanvas");

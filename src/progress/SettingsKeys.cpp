@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/input/Bindings.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Engine.h"
 
@@ -204,6 +205,24 @@ bool parseSize(const std::string& s, int& width, int& height) {
     return false;
   }
   return width > 0 && height > 0;
+}
+
+bool isSettingsKey(const std::string& key) {
+  return key.rfind(kPrefix, 0) == 0 || key.rfind(engine::ActionMap::kKeyPrefix, 0) == 0 || find(key) != nullptr;
+}
+
+void deleteAllButSettings() {
+  engine::PrefsStore& store = engine::Prefs::store();
+  std::vector<std::pair<std::string, engine::PrefsStore::Value>> kept;
+  for (const auto& [key, value] : store.entries())
+    if (isSettingsKey(key)) kept.emplace_back(key, value);
+  store.deleteAll();
+  for (const auto& [key, value] : kept) {
+    if (const int* i = std::get_if<int>(&value)) store.setInt(key, *i);
+    else if (const float* f = std::get_if<float>(&value)) store.setFloat(key, *f);
+    else store.setString(key, std::get<std::string>(value));
+  }
+  if (!kept.empty()) store.save();
 }
 
 }  // namespace progress::settings

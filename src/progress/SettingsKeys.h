@@ -58,6 +58,13 @@ int checkStored();
 // then measured again at the next start).
 void resetAll();
 
+// The player's own keys: an option's (every "Settings." key and the renderer's two) or a
+// binding's ("Bind.", engine/input/Bindings.h). Starting over keeps them.
+bool isSettingsKey(const std::string& key);
+// Starting over: every other key of the store deleted, at once and on disk, as deleteAll()
+// does; the options and bindings (pending changes included) stay and are saved.
+void deleteAllButSettings();
+
 // The stored options made current in the running engine: the mix, the interface options and
 // the display options (a new revision, for the window to apply; headless runs have none).
 // The runners call it at start after checkStored(); the settings screen after every change.

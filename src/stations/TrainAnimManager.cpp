@@ -11,7 +11,7 @@ void TrainAnimManager::onEnable() {
   pos.assign(door_anims.size(), engine::Vec3(0.0f));
   if (levels_manager) {
     levels_manager->Manage_open_door_Btn_Click(true);
-    engine::Log::info("Manage_open_door_Btn_ClickOnEnable");
+    engine::Log::debug("Manage_open_door_Btn_ClickOnEnable");
   }
   for (std::size_t i = 0; i < door_anims.size(); ++i)
     if (door_anims[i]) pos[i] = door_anims[i]->gameObject().position();

@@ -17,12 +17,12 @@ void TrafficCollision::onCollisionEnter(const engine::Collision& c) {
   engine::GameObject* other = c.gameObject;
   if (!other || other->name() != "Buss") return;
   if (gameObject().name() == "waterPlane") {
-    engine::Log::info("water Collision");
+    engine::Log::debug("water Collision");
   } else {
     const std::string line = "Traffic" + other->name();
-    engine::Log::info(line);
+    engine::Log::debug(line);
     if (auto* a = getComponent<engine::Animation>()) a->stop();
-    engine::Log::info(line);
+    engine::Log::debug(line);
   }
   if (engine::GameObject* gc = engine::SceneManager::instance().find("GameController")) {
     // Which failure it is, for the result's explanation; then the failure itself.

@@ -9,7 +9,7 @@ bool Traffic_RayCast::CheckForHit() {
   engine::RaycastHit hit;
   if (!engine::Physics::raycast(gameObject().position(), gameObject().forward(), kReach, hit)) return false;
   if (!hit.gameObject || hit.gameObject->tag() != tag) return false;
-  engine::Log::info("Close to enemy");
+  engine::Log::debug("Close to enemy");
   return true;
 }
 

@@ -67,6 +67,23 @@ TEST(NextstopBinary, PlaysAScriptOnASceneFile) {
   }
 }
 
+// stderr shows warnings and errors; --verbose every line (here the note that the run stopped
+// at the 60 s limit, an info line). The --log file has it either way.
+TEST(NextstopBinary, VerboseShowsEveryLineOnStderr) {
+  for (bool verbose : {false, true}) {
+    SCOPED_TRACE(verbose ? "--verbose" : "plain");
+    const std::string log = apptest::tempPath(verbose ? "verbose.log" : "plain.log");
+    std::vector<std::string> args{"--headless", "--assets", apptest::fixtureAssets(), "--scene", fixture("plain.json"),
+                                  "--dt", "0.3", "--prefs", apptest::tempPath("verbose.db"), "--log", log};
+    if (verbose) args.push_back("--verbose");
+    const auto p = runBinary(args);
+    ASSERT_EQ(p.code, 0) << p.err;
+    const std::string note = "nextstop: stopped at the 60 s limit";
+    EXPECT_EQ(p.err.find(note) != std::string::npos, verbose) << p.err;
+    EXPECT_NE(testsupport::readWholeFile(log).find(note), std::string::npos);
+  }
+}
+
 TEST(NextstopBinary, FailuresExitTwoWithOneMessage) {
   struct Case {
     std::vector<std::string> args;

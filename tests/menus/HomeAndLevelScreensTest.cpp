@@ -79,6 +79,8 @@ TEST_F(HomeScreen, DeletingAllProgressStartsTheShopAfresh) {
   Prefs::setFloat("TotalCoins", 3000.0f);
   Prefs::setInt("Subway Train1_Item_Cash", 1);
   Prefs::setInt("unlocking_p_pref", 6);
+  Prefs::setFloat("Settings.MasterVolume", 0.5f);
+  Prefs::setString("Bind.Brake", "Key:B");
   open("Home");
   ASSERT_TRUE(click("reset"));
   EXPECT_TRUE(shown("resetdialog"));
@@ -86,6 +88,8 @@ TEST_F(HomeScreen, DeletingAllProgressStartsTheShopAfresh) {
   EXPECT_FALSE(shown("resetdialog"));
   EXPECT_FALSE(Prefs::hasKey("TotalCoins"));
   EXPECT_FALSE(Prefs::hasKey("unlocking_p_pref"));
+  EXPECT_FLOAT_EQ(Prefs::getFloat("Settings.MasterVolume"), 0.5f) << "the options stay";
+  EXPECT_EQ(Prefs::getString("Bind.Brake"), "Key:B") << "the key bindings stay";
   open("TrainSelection");
   EXPECT_FLOAT_EQ(Prefs::getFloat("TotalCoins"), 500.0f) << "the starting balance again";
   EXPECT_EQ(text("store_cash"), "500");

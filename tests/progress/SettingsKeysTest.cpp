@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <variant>
+
+#include <unistd.h>
 
 #include "app/Startup.h"
 #include "engine/audio/AudioClip.h"
@@ -129,6 +133,43 @@ TEST(Settings, StartUpRepairsAndSavesTheStoreAndAppliesTheOptionsToTheEngine) {
   EXPECT_EQ(e.display().width, 1600);
   EXPECT_EQ(e.display().height, 900);
   EXPECT_GT(e.display().revision, before) << "the window applies a new revision";
+}
+
+// Starting over deletes the progress, on disk at once, and keeps the player's options and
+// key bindings, a change not yet saved included.
+TEST(Settings, StartingOverKeepsTheOptionsAndBindingsOnDisk) {
+  const std::string path = ::testing::TempDir() + "/start-over-" + std::to_string(::getpid()) + ".db";
+  std::remove(path.c_str());
+  {
+    engine::Engine e;
+    std::string err;
+    auto store = engine::PrefsStore::open(path, err);
+    ASSERT_TRUE(store) << err;
+    e.setPrefs(std::move(store));
+    Prefs::setFloat("TotalCoins", 3000.0f);
+    Prefs::setInt("unlocking_p_pref", 6);
+    Prefs::setInt("BestStars3", 2);
+    Prefs::setString("Bind.Brake", "Key:B");
+    Prefs::setFloat("Bind.DeadZone", 0.3f);
+    Prefs::setFloat(opt::MasterVolume.name, 0.5f);
+    Prefs::setFloat("RenderScale", 0.75f);
+    Prefs::save();
+    Prefs::setInt(opt::LargeText.name, 1);  // pending
+    opt::deleteAllButSettings();
+    EXPECT_FALSE(e.prefs().hasPendingChanges());
+  }
+  engine::Engine e;
+  std::string err;
+  auto store = engine::PrefsStore::open(path, err);
+  ASSERT_TRUE(store) << err;
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : store->entries()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"Bind.Brake", "Bind.DeadZone", "RenderScale", opt::LargeText.name,
+                                            opt::MasterVolume.name}));
+  EXPECT_EQ(store->getString("Bind.Brake"), "Key:B");
+  EXPECT_FLOAT_EQ(store->getFloat(opt::MasterVolume.name), 0.5f);
+  store.reset();
+  for (const char* end : {"", "-wal", "-shm", ".lock"}) std::filesystem::remove(path + end);
 }
 
 TEST(Settings, AWindowSizeNobodyChoseLeavesTheWindowAsItOpened) {

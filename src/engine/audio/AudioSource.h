@@ -24,6 +24,9 @@ class AudioSource : public Component {
   float volume = 1.0f;  // [0, 1]
   float pitch = 1.0f;   // playback rate, held to the sound's pitch range; timing is not affected
   bool playOnAwake = false;
+  // Where its 3D sounds are heard from; empty: its own object. Not scene data: set by code (the
+  // horn, played by the gameplay controller, sounds from the lead car).
+  GameObject* placeAt = nullptr;
 
   AudioSource() = default;
   AudioSource(const AudioSource& o);  // a copy plays nothing yet

@@ -27,6 +27,8 @@ constexpr float kEffectRelease = 50.0f;  // [gain per s]: a stopped effect is go
 constexpr int kStreamBuffers = 4;
 constexpr int kStreamFrames = 16384;     // per buffer: 1.5 s queued in all at 44.1 kHz
 constexpr int kSearchEvery = 4;          // [frames] between camera searches
+constexpr int kMonoSources = 64;         // effects, the 3D ones
+constexpr int kStereoSources = 4;        // music: two tracks crossfading, and room
 
 float unit(float v) { return v > 0.0f ? std::min(v, 1.0f) : 0.0f; }  // NaN -> 0
 
@@ -89,7 +91,11 @@ struct OpenALOutput::Stream {
     alSourceQueueBuffers(source, 1, &b);
     return true;
   }
+  // The ring fills one buffer per frame from the start, so starting the music decodes only
+  // its first piece.
+  int unused = kStreamBuffers;
   void refill(ALuint source) {
+    if (unused > 0) fill(source, buffers[kStreamBuffers - unused--]);
     ALint done = 0;
     alGetSourcei(source, AL_BUFFERS_PROCESSED, &done);
     for (; done > 0; --done) {
@@ -117,6 +123,11 @@ bool OpenALOutput::init(bool loopback, int rate) {
     device_->device = alcOpenDevice(nullptr);
     if (!device_->device) return false;
   }
+  // Each voice OpenAL keeps ready costs its mixer state up front, the more so for every effect
+  // send it carries: no sends (the game uses no reverb), and the sources a busy level needs
+  // at once (about 25) rather than its default of 256.
+  attrs.insert(attrs.end(), {ALC_MONO_SOURCES, kMonoSources, ALC_STEREO_SOURCES, kStereoSources,
+                             ALC_MAX_AUXILIARY_SENDS, 0});
   if (alcIsExtensionPresent(device_->device, "ALC_SOFT_output_limiter")) {
     attrs.push_back(ALC_OUTPUT_LIMITER_SOFT);
     attrs.push_back(ALC_TRUE);
@@ -171,7 +182,8 @@ const SoundEntry* OpenALOutput::entryFor(const AudioClip& clip) {
   const std::string& name = clip.soundName();
   const AudioSystem* audio = AudioSystem::current();
   const SoundEntry* e = audio ? audio->sounds().find(name) : nullptr;
-  if (!e && warned_.insert(name).second)
+  // An empty table was said once when it was read; the sounds it lacks need no line each.
+  if (!e && audio && !audio->sounds().empty() && warned_.insert(name).second)
     Log::warn("audio: no sound \"" + name + "\" in the sound table; " + clipLabel(clip) + " plays silence");
   return e;
 }
@@ -237,7 +249,7 @@ void OpenALOutput::started(AudioSource& source, AudioClip& clip, bool main) {
   alSourcei(v->al, AL_SOURCE_RELATIVE, v->spatial ? AL_FALSE : AL_TRUE);
   if (stream) {
     alGenBuffers(kStreamBuffers, stream->buffers);
-    for (ALuint b : stream->buffers) stream->fill(v->al, b);
+    stream->refill(v->al);
     v->stream = std::move(stream);
   } else {
     alSourcei(v->al, AL_BUFFER, static_cast<ALint>(buffer));
@@ -285,7 +297,7 @@ void OpenALOutput::steer(Voice& v, float dt) {
   const float pitch = s.pitch == s.pitch && s.pitch > 0.0f ? s.pitch : 1.0f;
   alSourcef(v.al, AL_PITCH, e ? std::clamp(pitch, e->pitchMin, e->pitchMax) : pitch);
   if (v.spatial && s.attached()) {
-    const Vec3 p = s.gameObject().position();
+    const Vec3 p = s.placeAt ? s.placeAt->position() : s.gameObject().position();
     alSource3f(v.al, AL_POSITION, p.x, p.y, p.z);
   }
 }

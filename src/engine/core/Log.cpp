@@ -15,6 +15,7 @@ struct LogState {
   std::shared_ptr<spdlog::logger> file;
   std::vector<LogCapture*> captures;
   bool quiet = false;
+  bool verbose = false;
 
   LogState() {
     console = std::make_shared<spdlog::logger>("nextstop", std::make_shared<spdlog::sinks::stderr_sink_st>());
@@ -30,7 +31,8 @@ LogState& state() {
 
 void write(spdlog::level::level_enum level, std::string_view line) {
   LogState& s = state();
-  if (!s.quiet && level != spdlog::level::trace) s.console->log(level, "{}", line);
+  const bool shown = level >= spdlog::level::warn || (s.verbose && level != spdlog::level::trace);
+  if (!s.quiet && shown) s.console->log(level, "{}", line);
   if (s.file) {
     s.file->log(level, "{}", line);
     s.file->flush();
@@ -40,6 +42,7 @@ void write(spdlog::level::level_enum level, std::string_view line) {
 
 }  // namespace
 
+void Log::debug(std::string_view line) { write(spdlog::level::debug, line); }
 void Log::info(std::string_view line) { write(spdlog::level::info, line); }
 void Log::warn(std::string_view line) { write(spdlog::level::warn, line); }
 void Log::error(std::string_view line) { write(spdlog::level::err, line); }
@@ -61,6 +64,7 @@ bool Log::setFile(const std::string& path) {
 }
 
 void Log::setQuiet(bool quiet) { state().quiet = quiet; }
+void Log::setVerbose(bool verbose) { state().verbose = verbose; }
 
 LogCapture::LogCapture() { state().captures.push_back(this); }
 LogCapture::~LogCapture() {

@@ -1,7 +1,10 @@
 #pragma once
-// The log: plain lines, one per message. Game diagnostics go through info() exactly as
-// written; scene-data faults through warn(). Everything goes to stderr (stdout is kept for
-// the headless runner's JSON lines), to an optional file, and to any active LogCapture.
+// The log: plain lines, one per message. The game's own diagnostic lines (the ones its
+// components are specified to write, exactly as written) go through debug(); notes on what
+// the run does through info(); scene-data faults and other trouble through warn() and
+// error(). Every line goes to an optional file and to any active LogCapture; stderr shows
+// warnings and errors only, and info and debug lines too when verbose (--verbose). stdout
+// is kept for the headless runner's JSON lines.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +13,7 @@ namespace engine {
 
 class Log {
  public:
+  static void debug(std::string_view line);
   static void info(std::string_view line);
   static void warn(std::string_view line);
   static void error(std::string_view line);
@@ -22,6 +26,8 @@ class Log {
   static bool setFile(const std::string& path);
   // Silence stderr (tests keep their output readable; captures still see every line).
   static void setQuiet(bool quiet);
+  // Also show info and debug lines on stderr.
+  static void setVerbose(bool verbose);
 };
 
 // Collects every line logged while it lives. Captures nest.

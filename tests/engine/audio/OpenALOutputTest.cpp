@@ -225,6 +225,15 @@ TEST(OpenALOutput, APlacedSoundIsHeardFromTheListenersCamera) {
     EXPECT_EQ(right > left * 1.5, c.louderRight) << c.name << ": left " << left << " right " << right;
     EXPECT_EQ(left > right * 1.5, !c.louderRight) << c.name;
   }
+  {  // A source told to sound from another object (the horn from the lead car) is heard there.
+    Rig r;
+    engine::AudioSource* s = r.speaker("placed", {5, 0, 0});
+    s->placeAt = r.e.scenes().createObject("LeadCar");
+    s->placeAt->setLocalPosition({-5, 0, 0});
+    s->play();
+    r.run(0.5);
+    EXPECT_GT(rms(r.channel(1, 0.2)), rms(r.channel(0, 0.2)) * 1.5) << "heard on the right, where it is placed";
+  }
   // Farther is quieter, and turning the camera round swaps the sides. (One engine, and one
   // OpenAL context, at a time.)
   double level[2];
