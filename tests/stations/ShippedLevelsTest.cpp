@@ -20,6 +20,7 @@
 #include "engine/runtime/Engine.h"
 #include "level/LevelObjectivesManager.h"
 #include "passengers/Agentcontroller.h"
+#include "stations/LevelObjectives.h"
 #include "engine/scene/SceneLoader.h"
 #include "level/Map.h"
 #include "progress/GameData.h"
@@ -52,17 +53,10 @@ struct Drive {
   double barAtEnd = -1.0;               // what the bar had run down, unclamped, as the lead car
                                         // passed the route's end point (the last stop's middle)
   float barLeft = -1.0f;                // on the bar at the end of the run
+  int passed = -1, lastCheckpoint = -2;  // the map's currentIndex at the end, and its chain's last
   int stops = 0;                        // times the passengers showed
   std::vector<Walker> walkers;          // of every showing
 };
-
-GameObject* passengerGroup(SceneManager& sm) {
-  GameObject* pick = nullptr;
-  sm.forEachObject([&](GameObject& o) {
-    if (!pick && o.tag() == "pickAnim") pick = &o;
-  });
-  return pick ? pick->child(0) : nullptr;
-}
 
 Drive drive(int level) {
   Drive d;
@@ -76,7 +70,7 @@ Drive drive(int level) {
   Prefs::setInt("SelectedCArs", progress::data::trainsOfMode(progress::data::modeOfLevel(level))->first);
   EXPECT_TRUE(e.scenes().loadSceneNow("GamePlay", err)) << err;
   SceneManager& sm = e.scenes();
-  GameObject* group = passengerGroup(sm);
+  GameObject* group = nullptr;  // the passengers showing now
   auto* lom = sm.findObjectOfType<level::LevelObjectivesManager>();
   GameObject* train = lom ? lom->ActiveBusss : nullptr;
   level::Map* map = nullptr;
@@ -95,12 +89,20 @@ Drive drive(int level) {
       const Vec3 toEnd = map->endPoint->position() - lead.position();
       if (d.barAtEnd < 0 && glm::length(toEnd) < kNearEnd && glm::dot(lead.forward(), toEnd) <= 0.0f) d.barAtEnd = run;
       d.barLeft = map->map->value();
+      d.passed = map->currentIndex;
+      if (map->checkPoints) d.lastCheckpoint = map->checkPoints->childCount() - 1;
+    }
+    // The passengers a stop shows: the current zone's group (in mode 0 the shared one).
+    if (!group) {
+      GameObject* station = lom ? lom->Current_Map_object : nullptr;
+      auto* zone = station ? station->getComponent<stations::LevelObjectives>() : nullptr;
+      if (zone && zone->PickUpAnim && zone->PickUpAnim->activeInHierarchy()) {
+        group = zone->PickUpAnim;
+        shownAt = Time::time();
+        ++d.stops;
+      }
     }
     const bool shown = group && group->activeInHierarchy();
-    if (shown && shownAt < 0) {
-      shownAt = Time::time();
-      ++d.stops;
-    }
     if (shown) {
       for (NavMeshAgent* a : group->getComponentsInChildren<NavMeshAgent>(false)) {
         Walker& w = showing[a];
@@ -115,10 +117,10 @@ Drive drive(int level) {
           w.doorGap = gap;
         }
       }
-    } else if (shownAt >= 0) {
+    } else if (group) {
       for (auto& [agent, w] : showing) d.walkers.push_back(w);
       showing.clear();
-      shownAt = -1.0;
+      group = nullptr;
     }
   }
   for (auto& [agent, w] : showing) d.walkers.push_back(w);
@@ -139,6 +141,7 @@ TEST_P(ShippedLevels, RunToTheEndCleanlyWithTheBarAndThePassengersRight) {
   std::cout << "[ bar      ] level " << level << ": ran " << d.barAtEnd << " of " << d.barLength << " by the last stop's middle\n";
   EXPECT_NEAR(d.barAtEnd, d.barLength, kBarShare * d.barLength) << "the bar must reach its end at the last station";
   EXPECT_LE(d.barLeft, kBarShare * d.barLength) << "the bar must be empty when the level ends";
+  EXPECT_EQ(d.passed, d.lastCheckpoint) << "every checkpoint on the way reported, in order";
   // A stop lasts 5 s and they walk at 0.6 units a second, so few arrive before the group goes:
   // what must hold is that the mesh leads them all the way (a destination it cannot reach
   // would have logged its correction) and that they walk it.
@@ -148,7 +151,9 @@ TEST_P(ShippedLevels, RunToTheEndCleanlyWithTheBarAndThePassengersRight) {
     EXPECT_GE(w.from - w.remaining, kWalk * std::max(0.0, w.walking - kSettle)) << w.path << " does not walk its way";
     if (w.doorGap >= 0.0f) EXPECT_LE(w.doorGap, kDoorGap) << w.path << " walks somewhere other than the train";
   }
-  if (progress::data::modeOfLevel(level) == 0) EXPECT_GT(d.stops, 0) << "the passengers never showed";
+  EXPECT_GT(d.stops, 0) << "the passengers never showed";
+  std::cout << "[ stops    ] level " << level << ": passengers showed " << d.stops << " times, " << d.walkers.size()
+            << " walkers on the nav mesh\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevels, ::testing::Range(1, progress::data::kLevels + 1),
