@@ -23,7 +23,7 @@ run: dev
 test: dev asan
 	ctest --test-dir build/dev --output-on-failure -j $(JOBS)
 	ctest --test-dir build/asan --output-on-failure -j $(JOBS)
-	@scripts/fuzz-briefly
+	@JOBS=$(JOBS) scripts/fuzz-briefly
 
 release: deps
 	@cmake --preset release >/dev/null

@@ -142,9 +142,14 @@ void HeadlessRunner::loop() {
   std::optional<drivers::ScriptPlayer> player;
   if (script_) player.emplace(std::move(*script_), out_);
   double now = 0.0;  // unscaled [s] at the start of the current frame
+  std::uint64_t engagedAt = 0;  // the scene load the autopilots were last engaged for
   engine_->setInputSource([&] {
     if (player) player->applyDue(now, scenes, engine_->input());
-    if (options_.autopilot) drivers::Autopilot::engageAll();
+    // Once per scene load: a search of the scene every frame cost more than the game.
+    if (options_.autopilot && scenes.loadCount() != engagedAt) {
+      engagedAt = scenes.loadCount();
+      drivers::Autopilot::engageAll();
+    }
   });
   for (long n = 0;; ++n) {
     now = static_cast<double>(n) * options_.dt;

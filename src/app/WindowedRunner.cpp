@@ -96,11 +96,15 @@ int runWindowed(const Options& o) {
   c.seconds = o.seconds.value_or(0.0);
   c.screenshot = o.screenshotPath;
   c.showRequested = [&instance] { return instance.showRequested(); };
+  std::uint64_t engagedAt = 0;  // the scene load the autopilots were last offered for
   // The frame's start on the unscaled clock: the sum of the frames before it.
   c.inputHook = [&](engine::Input& in) {
     keepFullscreenSetting(e);
     if (player) player->applyDue(e.time().unscaledTime, e.scenes(), in);
-    if (o.autopilot) drivers::Autopilot::engageAllOnce();
+    if (o.autopilot && e.scenes().loadCount() != engagedAt) {
+      engagedAt = e.scenes().loadCount();
+      drivers::Autopilot::engageAllOnce();
+    }
   };
   const int code = engine::runWindowed(e, c);
   if (player && player->pending() > 0)

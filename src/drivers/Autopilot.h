@@ -42,10 +42,10 @@ class Autopilot : public engine::Component {
   engine::GameObject* badge = nullptr;  // optional: shown while it drives ("AUTOPILOT")
 
   void engage(bool on) { engaged = on; }
-  // Engages every autopilot of the running scene (the headless --autopilot flag, once per frame).
+  // Engages every autopilot of the running scene (the headless --autopilot flag, once per scene load).
   static void engageAll();
   // Engages each autopilot of the running scene the first time it is seen, so that the P key
-  // can still take over (the windowed --autopilot flag, once per frame).
+  // can still take over (the windowed --autopilot flag, once per scene load).
   static void engageAllOnce();
 
   // What it decided in its last frame, for tests and the development view.

@@ -5,6 +5,13 @@
 
 namespace engine {
 
+// Freed while still listed (only a scene torn down outside the manager): off the lists first.
+Component::~Component() {
+  if (!listedIn_) return;
+  enabledCalled_ = false;
+  SceneManager::relist(*this);
+}
+
 const std::string& Component::typeName() const {
   static const std::string unknown = "?";
   return type_ ? type_->name : unknown;
@@ -24,6 +31,7 @@ void Component::refreshEnabled() {
   const bool want = enabled_ && !destroyed_ && object_ && object_->activeInHierarchy() && awoken_;
   if (want == enabledCalled_) return;
   enabledCalled_ = want;
+  SceneManager::relist(*this);
   if (want) onEnable();
   else onDisable();
 }

@@ -17,6 +17,7 @@
 // way) comes after every component that exists already. So when several components write the
 // same value in a frame, the last one wins; game code does not rely on that order (a station
 // stop holds the train rather than writing its speed last).
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -28,6 +29,17 @@ class GameObject;
 class Collider;
 struct Collision;
 struct TypeInfo;
+class SceneManager;
+
+// The per-frame hooks a type overrides (TypeInfo::hooks); the engine lists a component for
+// a hook only when its type has it.
+enum HookBits : std::uint8_t {
+  kHookStart = 1,
+  kHookFixedUpdate = 2,
+  kHookUpdate = 4,
+  kHookLateUpdate = 8,
+  kAllHooks = 15,
+};
 
 class Component {
  public:
@@ -35,7 +47,7 @@ class Component {
   // A copy (instantiate) belongs to no object yet and has not woken.
   Component(const Component& o) : enabled_(o.enabled_) {}
   Component& operator=(const Component&) = delete;
-  virtual ~Component() = default;
+  virtual ~Component();
 
   GameObject& gameObject() const { return *object_; }
   const std::string& typeName() const;  // the registered name, or "?" for an unregistered type
@@ -79,6 +91,9 @@ class Component {
   bool started_ = false;
   bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
   bool destroyed_ = false;
+  std::uint8_t hooks_ = kAllHooks;  // of its type; every hook for an unregistered type
+  std::uint64_t order_ = 0;         // when it was added (SceneManager::track): the update order
+  SceneManager* listedIn_ = nullptr;  // whose per-hook lists hold it (while enabledCalled_)
   void refreshEnabled();        // calls onEnable/onDisable when the effective state changed
 };
 

@@ -18,6 +18,11 @@ GameObject::GameObject(std::string name, Scene* scene)
 
 GameObject::~GameObject() = default;
 
+void GameObject::setName(std::string n) {
+  name_ = std::move(n);
+  SceneManager::structureChanged();
+}
+
 void GameObject::setActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
@@ -29,6 +34,7 @@ void GameObject::refreshActive() {
   const bool now = activeSelf_ && parentActive && !destroyed_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  SceneManager::structureChanged();
   // Index loops: hooks may add components or children.
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
@@ -84,6 +90,7 @@ bool GameObject::setParent(GameObject* parent, bool worldPositionStays) {
   } else if (scene_) {
     scene_->removeRoot(this);
   }
+  SceneManager::structureChanged();
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   else if (scene_) scene_->addRoot(this);
@@ -126,9 +133,11 @@ Component* GameObject::addComponent(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->object_ = this;
   raw->type_ = Registry::global().typeOf(*raw);
+  raw->hooks_ = raw->type_ ? raw->type_->hooks : kAllHooks;
   raw->awoken_ = raw->started_ = raw->enabledCalled_ = raw->destroyed_ = false;
   components_.push_back(std::move(c));
   SceneManager::track(raw);
+  SceneManager::structureChanged();
   if (activeInHierarchy_) {
     raw->awoken_ = true;
     raw->awake();

@@ -12,6 +12,7 @@
 //
 // and src/app/ lists every type once: registry.add<WayPath>("WayPath").
 // Plain templates: the field kind is deduced from the member's C++ type.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -123,6 +124,7 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
   std::function<void(const Component&, const FaultSink&)> check;  // empty when the type has none
+  std::uint8_t hooks = 15;  // the HookBits (core/Component.h) of the per-frame hooks it overrides
 
   const FieldInfo* field(std::string_view n) const;
   const MethodInfo* method(std::string_view n) const;
@@ -135,6 +137,25 @@ Component* componentOn(GameObject* o, std::type_index type);  // first component
 }  // namespace detail
 
 template <class T> class TypeBuilder;
+
+namespace detail {
+// Which of start, fixedUpdate, update and lateUpdate T (or a base between it and Component)
+// overrides: &T::update names Component's own only when nobody overrides it. A hook that is
+// not accessible counts as overridden.
+template <class T> constexpr std::uint8_t hooksOf() {
+  using Hook = void (Component::*)();
+  std::uint8_t bits = 0;
+  if constexpr (!requires { &T::start; }) bits |= 1;
+  else if constexpr (!std::is_same_v<decltype(&T::start), Hook>) bits |= 1;
+  if constexpr (!requires { &T::fixedUpdate; }) bits |= 2;
+  else if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), Hook>) bits |= 2;
+  if constexpr (!requires { &T::update; }) bits |= 4;
+  else if constexpr (!std::is_same_v<decltype(&T::update), Hook>) bits |= 4;
+  if constexpr (!requires { &T::lateUpdate; }) bits |= 8;
+  else if constexpr (!std::is_same_v<decltype(&T::lateUpdate), Hook>) bits |= 8;
+  return bits;
+}
+}  // namespace detail
 
 // The process-wide list of component types (a documented singleton: types are static facts).
 class Registry {
@@ -284,6 +305,7 @@ template <class T> TypeInfo& Registry::add(const std::string& name) {
     info->clone = [](const Component& c) { return std::unique_ptr<Component>(new T(static_cast<const T&>(c))); };
   }
   info->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+  info->hooks = detail::hooksOf<T>();
   TypeInfo& ref = insert(std::move(info));
   if constexpr (requires(TypeBuilder<T>& b) { T::reflect(b); }) {
     TypeBuilder<T> b(ref);

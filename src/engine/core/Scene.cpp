@@ -25,6 +25,7 @@ GameObject* Scene::createObject(std::string name, GameObject* parent) {
   } else {
     roots_.push_back(raw);
   }
+  SceneManager::structureChanged();
   raw->refreshActive();
   return raw;
 }

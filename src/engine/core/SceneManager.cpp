@@ -1,6 +1,7 @@
 #include "engine/core/SceneManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <unordered_set>
@@ -16,11 +17,24 @@ namespace {
 SceneManager* current() { return link::scenes(); }
 }  // namespace
 
-SceneManager::SceneManager() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) { persistent_->live_ = true; }
+namespace {
+// Each manager's structure revisions start far from every other's, so that a cache never takes
+// a new manager at an old one's address for the one it saw.
+std::atomic<std::uint64_t> g_revisionBase{0};
+}  // namespace
+
+SceneManager::SceneManager()
+    : persistent_(std::make_unique<Scene>("DontDestroyOnLoad")), structure_(g_revisionBase.fetch_add(1ull << 32)) {
+  persistent_->live_ = true;
+}
 
 SceneManager::~SceneManager() {
   routines_.clear();
   live_.clear();
+  for (HookList& l : hooks_) {
+    for (Component* c : l.items) c->listedIn_ = nullptr;
+    l.items.clear();
+  }
   active_.reset();
   persistent_.reset();
 }
@@ -33,12 +47,66 @@ SceneManager& SceneManager::instance() {
 bool SceneManager::exists() { return current() != nullptr; }
 
 void SceneManager::track(Component* c) {
-  if (SceneManager* m = current()) m->live_.push_back(c);
+  if (SceneManager* m = current()) {
+    m->live_.push_back(c);
+    c->order_ = m->nextOrder_++;
+  }
 }
 
 void SceneManager::untrack(const Scene* scene) {
-  if (SceneManager* m = current())
-    std::erase_if(m->live_, [&](Component* c) { return c->object_->scene_ == scene; });
+  SceneManager* m = current();
+  if (!m) return;
+  std::erase_if(m->live_, [&](Component* c) { return c->object_->scene_ == scene; });
+  for (HookList& l : m->hooks_) {
+    const std::size_t before = l.items.size();
+    std::erase_if(l.items, [&](Component* c) {
+      if (c->object_->scene_ != scene) return false;
+      c->listedIn_ = nullptr;
+      return true;
+    });
+    if (l.items.size() != before) ++l.revision;
+  }
+}
+
+void SceneManager::structureChanged() {
+  if (SceneManager* m = current()) ++m->structure_;
+}
+
+void SceneManager::relist(Component& c) {
+  structureChanged();
+  if (!c.enabledCalled_) {
+    if (c.listedIn_) c.listedIn_->unlist(c);
+  } else if (!c.listedIn_ && c.order_ != 0) {
+    if (SceneManager* m = current()) m->list(c);
+  }
+}
+
+void SceneManager::list(Component& c) {
+  c.listedIn_ = this;
+  auto put = [&](HookList& l) {
+    auto& v = l.items;
+    auto at = std::lower_bound(v.begin(), v.end(), c.order_,
+                               [](const Component* x, std::uint64_t o) { return x->order_ < o; });
+    v.insert(at, &c);
+    ++l.revision;
+  };
+  if (!c.started_ && (c.hooks_ & kAllHooks)) put(hooks_[kStart]);
+  if (c.hooks_ & kHookFixedUpdate) put(hooks_[kFixedUpdate]);
+  if (c.hooks_ & kHookUpdate) put(hooks_[kUpdate]);
+  if (c.hooks_ & kHookLateUpdate) put(hooks_[kLateUpdate]);
+}
+
+void SceneManager::unlist(Component& c) {
+  c.listedIn_ = nullptr;
+  for (HookList& l : hooks_) {
+    auto& v = l.items;
+    auto at = std::lower_bound(v.begin(), v.end(), c.order_,
+                               [](const Component* x, std::uint64_t o) { return x->order_ < o; });
+    if (at != v.end() && *at == &c) {
+      v.erase(at);
+      ++l.revision;
+    }
+  }
 }
 
 void SceneManager::registerScene(const std::string& name, std::function<void(Scene&)> builder) {
@@ -124,6 +192,7 @@ void SceneManager::swapIn(std::unique_ptr<Scene> scene) {
     for (Component* c : doomed) {
       if (c->enabledCalled_) {
         c->enabledCalled_ = false;
+        relist(*c);
         c->onDisable();
       }
     }
@@ -139,6 +208,8 @@ void SceneManager::swapIn(std::unique_ptr<Scene> scene) {
   }
   active_ = std::move(scene);
   active_->live_ = true;
+  ++loads_;
+  ++structure_;
   Log::trace("scene: loaded " + active_->name());
   const std::vector<GameObject*> roots = active_->roots();
   for (GameObject* r : roots)
@@ -158,6 +229,7 @@ void SceneManager::dontDestroyOnLoad(GameObject& o) {
     for (GameObject* c : g->children_) walk(c);
   };
   walk(&o);
+  ++structure_;
   from->removeRoot(&o);
   for (GameObject* g : subtree) {
     auto owned = from->release(g);
@@ -282,12 +354,14 @@ void SceneManager::destroy(GameObject& o) {
     for (GameObject* ch : g.children_) mark(*ch);
   };
   mark(o);
+  ++structure_;
   doomedObjects_.push_back(&o);
 }
 
 void SceneManager::destroy(Component& c) {
   if (c.destroyed_) return;
   c.destroyed_ = true;
+  ++structure_;
   doomedComponents_.push_back(&c);
 }
 
@@ -295,6 +369,7 @@ void SceneManager::destroyNow(Component& c) {
   routines_.stopAll(&c);
   if (c.enabledCalled_) {
     c.enabledCalled_ = false;
+    relist(c);
     c.onDisable();
   }
   if (c.awoken_) c.onDestroy();
@@ -322,6 +397,7 @@ void SceneManager::destroyNow(GameObject& o) {
 void SceneManager::endOfFrame() {
   // Destruction, then the requested load (the frame's last two steps).
   while (!doomedObjects_.empty() || !doomedComponents_.empty()) {
+    ++structure_;
     auto objects = std::move(doomedObjects_);
     auto components = std::move(doomedComponents_);
     doomedObjects_.clear();
@@ -358,39 +434,60 @@ void SceneManager::endOfFrame() {
   }
 }
 
-void SceneManager::runFixedUpdate() {
-  const std::size_t n = live_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
-    if (c->started_ && c->isActiveAndEnabled()) c->fixedUpdate();
+// Walks `l` in order, calling `call` for each component added before the pass began. Hooks
+// may enable, disable or start components and so change the list: the walk then goes on
+// after the last component it called, found by its order.
+template <class F> void SceneManager::runPass(HookList& l, const F& call) {
+  const std::uint64_t end = nextOrder_;
+  std::uint64_t seen = l.revision;
+  std::uint64_t last = 0;
+  std::size_t i = 0;
+  for (;;) {
+    if (l.revision != seen) {
+      seen = l.revision;
+      i = static_cast<std::size_t>(
+          std::upper_bound(l.items.begin(), l.items.end(), last,
+                           [](std::uint64_t o, const Component* c) { return o < c->order_; }) -
+          l.items.begin());
+    }
+    if (i >= l.items.size()) break;
+    Component* c = l.items[i++];
+    if (c->order_ >= end) break;
+    last = c->order_;
+    call(*c);
   }
+}
+
+void SceneManager::runFixedUpdate() {
+  runPass(hooks_[kFixedUpdate], [](Component& c) {
+    if (c.started_ && c.isActiveAndEnabled()) c.fixedUpdate();
+  });
 }
 
 void SceneManager::runStart() {
-  const std::size_t n = live_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
-    if (!c->started_ && c->isActiveAndEnabled()) {
-      c->started_ = true;
-      c->start();
+  HookList& l = hooks_[kStart];
+  if (l.items.empty()) return;
+  runPass(l, [](Component& c) {
+    if (!c.started_ && c.isActiveAndEnabled()) {
+      c.started_ = true;
+      c.start();
     }
-  }
+  });
+  const std::size_t before = l.items.size();
+  std::erase_if(l.items, [](const Component* c) { return c->started_; });
+  if (l.items.size() != before) ++l.revision;
 }
 
 void SceneManager::runUpdate() {
-  const std::size_t n = live_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
-    if (c->started_ && c->isActiveAndEnabled()) c->update();
-  }
+  runPass(hooks_[kUpdate], [](Component& c) {
+    if (c.started_ && c.isActiveAndEnabled()) c.update();
+  });
 }
 
 void SceneManager::runLateUpdate() {
-  const std::size_t n = live_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
-    if (c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
-  }
+  runPass(hooks_[kLateUpdate], [](Component& c) {
+    if (c.started_ && c.isActiveAndEnabled()) c.lateUpdate();
+  });
 }
 
 GameObject* SceneManager::findWithTag(std::string_view tag) const {

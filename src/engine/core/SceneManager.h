@@ -91,6 +91,14 @@ class SceneManager {
   const std::vector<Component*>& liveComponents() const { return live_; }
   static void track(Component* c);  // every component added to an object is listed here
   static void untrack(const Scene* scene);  // a scene going away takes its components off the list
+  // A component's onEnable/onDisable state changed: it joins or leaves the per-hook lists.
+  static void relist(Component& c);
+  // Moves whenever an object is made, destroyed, renamed, re-parented or (de)activated, a
+  // component is added or enabled or disabled, or a scene loads: what caches of the
+  // hierarchy (the interface layout) compare against.
+  std::uint64_t structureRevision() const { return structure_; }
+  static void structureChanged();
+  std::uint64_t loadCount() const { return loads_; }  // scenes made live so far
 
  private:
   std::vector<BuildScene> build_;
@@ -101,6 +109,18 @@ class SceneManager {
   std::optional<std::string> pending_;
   std::string lastError_;
   std::vector<Component*> live_;
+  // Per hook, the components whose onEnable has run and whose type has the hook, in the order
+  // they were added (Component::order_); start's list holds those not started yet. A pass
+  // walks only these; `revision` moves whenever a list changes under a running pass.
+  enum Hook { kStart, kFixedUpdate, kUpdate, kLateUpdate, kHookCount };
+  struct HookList {
+    std::vector<Component*> items;
+    std::uint64_t revision = 0;
+  };
+  HookList hooks_[kHookCount];
+  std::uint64_t nextOrder_ = 1;
+  std::uint64_t structure_ = 0;
+  std::uint64_t loads_ = 0;
   std::vector<GameObject*> doomedObjects_;
   std::vector<Component*> doomedComponents_;
   RoutineScheduler routines_;
@@ -111,6 +131,9 @@ class SceneManager {
   void destroyNow(GameObject& o);
   void destroyNow(Component& c);
   template <class T> void eachActive(const T& fn) const;
+  void list(Component& c);
+  void unlist(Component& c);
+  template <class F> void runPass(HookList& l, const F& call);
 };
 
 template <class T> void SceneManager::eachActive(const T& fn) const {

@@ -953,7 +953,7 @@ void GlRenderer::render() {
   ui_.begin();
   const UiScaling sc = uiScaling(Vec2(float(width_), float(height_)));
   ui_.setLargeText(UiOptions::current() && UiOptions::current()->largeText);
-  ui_.widgets(layoutInterface(sm, Vec2(float(width_), float(height_))), sc.scale);
+  ui_.widgets(layout_.layout(sm, Vec2(float(width_), float(height_))), sc.scale);
   stats_.glyphs = ui_.glyphsDrawn();
   if (devView_) {
     const std::string line = "dev view  " + std::to_string(int(std::lround(fps_))) + " fps  " +

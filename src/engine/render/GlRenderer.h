@@ -30,6 +30,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/SkyMaterial.h"
 #include "engine/render/UiRenderer.h"
+#include "engine/ui/UiLayout.h"
 
 namespace engine {
 
@@ -169,6 +170,7 @@ class GlRenderer : public FrameRenderer {
   std::unordered_map<const MeshRenderer*, Slot> slots_;
   std::unordered_map<const std::type_info*, int> kinds_;  // component type -> what the walk does with it
   UiRenderer ui_;
+  UiLayoutCache layout_;  // the interface's layout, walked again only when the hierarchy changes
   bool devView_ = false;
   float fps_ = 0;
   Stats stats_;

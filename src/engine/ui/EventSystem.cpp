@@ -60,29 +60,32 @@ const UiNode* findById(const std::vector<UiNode>& nodes, std::uint64_t id) {
   return nullptr;
 }
 
-bool canFocus(const GameObject& o) {
-  if (Button* b = o.getComponent<Button>()) return b->canClick();
-  if (Slider* s = o.getComponent<Slider>()) return canReact(*s);
+// The node's own slider: UiNode::slider may be an ancestor's.
+Slider* ownSlider(const UiNode& n) { return n.slider && &n.slider->gameObject() == n.object ? n.slider : nullptr; }
+
+bool canFocus(const UiNode& n) {
+  if (n.button) return n.button->canClick();
+  if (Slider* s = ownSlider(n)) return canReact(*s);
   return false;
 }
 
 std::vector<const UiNode*> focusable(const std::vector<UiNode>& nodes) {
   std::vector<const UiNode*> out;
   for (const UiNode& n : nodes)
-    if (canFocus(*n.object)) out.push_back(&n);
+    if (canFocus(n)) out.push_back(&n);
   return out;
 }
 
 const UiNode* defaultFocus(const std::vector<const UiNode*>& cands) {
   for (auto it = cands.rbegin(); it != cands.rend(); ++it)
-    if (Button* b = (*it)->object->getComponent<Button>(); b && b->defaultFocus) return *it;
+    if (Button* b = (*it)->button; b && b->defaultFocus) return *it;
   return nullptr;
 }
 
 const UiNode* firstFocus(const std::vector<const UiNode*>& cands) {
   if (const UiNode* d = defaultFocus(cands)) return d;
   for (const UiNode* n : cands)
-    if (n->object->getComponent<Button>()) return n;
+    if (n->button) return n;
   return cands.empty() ? nullptr : cands.front();
 }
 
@@ -123,9 +126,9 @@ const UiNode* nearestToward(const std::vector<const UiNode*>& cands, const UiNod
 void EventSystem::process(SceneManager& scenes, const Input& input, Vec2 screenSize, const ActionMap* actions) {
   static const ActionMap kDefaults;
   actions_ = actions ? actions : &kDefaults;
-  const std::vector<UiNode> nodes = layoutInterface(scenes, screenSize);
+  const std::vector<UiNode>& nodes = layout_.layout(scenes, screenSize);
   for (const UiNode& n : nodes)
-    if (Button* b = n.object->getComponent<Button>()) b->hovered = b->pressed = b->focused = false;
+    if (Button* b = n.button) b->hovered = b->pressed = b->focused = false;
   pointerStep(nodes, input, screenSize);
   focusStep(nodes, input);
   cancelStep(scenes, nodes, input);
@@ -175,7 +178,7 @@ void EventSystem::focusStep(const std::vector<UiNode>& nodes, const Input& input
   focusedSlider_ = nullptr;
   const std::vector<const UiNode*> cands = focusable(nodes);
   const UiNode* cur = findById(nodes, focusId_);
-  if (cur && !canFocus(*cur->object)) cur = nullptr;
+  if (cur && !canFocus(*cur)) cur = nullptr;
   const UiNode* def = defaultFocus(cands);
   const std::uint64_t defId = def ? def->object->instanceId() : 0;
   if (defId != defaultId_) {

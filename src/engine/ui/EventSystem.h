@@ -79,6 +79,7 @@ class EventSystem {
   bool cancelTaken_ = false;
   const ActionMap* actions_ = nullptr;  // during process()
   Vec2 moved_{0.0f};
+  UiLayoutCache layout_;
 
   void pointerStep(const std::vector<UiNode>& nodes, const Input& input, Vec2 screenSize);
   void focusStep(const std::vector<UiNode>& nodes, const Input& input);

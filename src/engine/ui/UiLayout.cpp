@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/UiOptions.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 
 namespace engine {
@@ -60,29 +61,69 @@ UiScaling uiScaling(Vec2 screenSize) {
 }
 
 std::vector<UiNode> layoutInterface(const SceneManager& scenes, Vec2 screenSize) {
-  std::vector<Canvas*> canvases;
-  for (Canvas* c : scenes.findObjectsOfType<Canvas>())
-    if (c->isActiveAndEnabled() && !hasCanvasAncestor(c->gameObject())) canvases.push_back(c);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  UiLayoutCache fresh;
+  return fresh.layout(scenes, screenSize);
+}
 
-  const UiScaling sc = uiScaling(screenSize);
-  std::vector<UiNode> out;
-  std::function<void(GameObject&, const Rect&, int, Slider*)> walk = [&](GameObject& o, const Rect& parent,
-                                                                         int order, Slider* slider) {
+bool UiLayoutCache::current(const SceneManager& scenes) const {
+  if (scenes_ != &scenes || revision_ != scenes.structureRevision()) return false;
+  for (const auto& [canvas, order] : canvases_)
+    if (canvas->sortingOrder != order) return false;
+  return true;
+}
+
+void UiLayoutCache::rebuild(const SceneManager& scenes) {
+  scenes_ = &scenes;
+  revision_ = scenes.structureRevision();
+  std::vector<Canvas*> roots;
+  for (Canvas* c : scenes.findObjectsOfType<Canvas>())
+    if (c->isActiveAndEnabled() && !hasCanvasAncestor(c->gameObject())) roots.push_back(c);
+  std::stable_sort(roots.begin(), roots.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  canvases_.clear();
+  widgets_.clear();
+  nodes_.clear();
+  std::function<void(GameObject&, int, int, Slider*)> walk = [&](GameObject& o, int parent, int order, Slider* slider) {
     if (!o.activeInHierarchy()) return;
-    Rect r = parent;
+    Widget w;
+    w.parent = parent;
     const bool isCanvas = o.getComponent<Canvas>() != nullptr;
     if (const RectTransform* rt = o.getComponent<RectTransform>(); rt && !isCanvas) {
-      const bool part = slider && (o.name() == "Handle" || o.name() == "Fill");
-      r = part ? sliderPartRect(*rt, *slider, parent, o.name() == "Handle") : rt->rectIn(parent);
+      w.rect = rt;
+      if (slider && (o.name() == "Handle" || o.name() == "Fill")) {
+        w.partOf = slider;
+        w.handle = o.name() == "Handle";
+      }
     }
     if (Slider* own = o.getComponent<Slider>()) slider = own;
-    out.push_back(UiNode{&o, Rect{r.min * sc.scale, r.max * sc.scale}, order, slider});
-    for (GameObject* c : o.children()) walk(*c, r, order, slider);
+    const int index = static_cast<int>(widgets_.size());
+    widgets_.push_back(w);
+    nodes_.push_back(UiNode{&o, Rect{}, order, slider, o.getComponent<Button>()});
+    for (GameObject* c : o.children()) walk(*c, index, order, slider);
   };
-  for (Canvas* c : canvases) walk(c->gameObject(), Rect{Vec2(0.0f), sc.canvasSize}, c->sortingOrder, nullptr);
-  return out;
+  for (Canvas* c : roots) {
+    canvases_.emplace_back(c, c->sortingOrder);
+    walk(c->gameObject(), -1, c->sortingOrder, nullptr);
+  }
+}
+
+const std::vector<UiNode>& UiLayoutCache::layout(const SceneManager& scenes, Vec2 screenSize) {
+  if (!current(scenes)) rebuild(scenes);
+  const UiScaling sc = uiScaling(screenSize);
+  const Rect canvas{Vec2(0.0f), sc.canvasSize};
+  // Reference-pixel rectangles first (a parent always comes before its children), then to the
+  // screen.
+  std::vector<Rect>& refs = refs_;
+  refs.resize(widgets_.size());
+  for (std::size_t i = 0; i < widgets_.size(); ++i) {
+    const Widget& w = widgets_[i];
+    const Rect& parent = w.parent < 0 ? canvas : refs[static_cast<std::size_t>(w.parent)];
+    if (!w.rect) refs[i] = parent;
+    else if (w.partOf) refs[i] = sliderPartRect(*w.rect, *w.partOf, parent, w.handle);
+    else refs[i] = w.rect->rectIn(parent);
+    nodes_[i].rect = Rect{refs[i].min * sc.scale, refs[i].max * sc.scale};
+  }
+  return nodes_;
 }
 
 float sliderFractionAt(const Slider& slider, const Rect& r, Vec2 p) {

@@ -14,6 +14,8 @@
 //
 // Slider children named "Handle" and "Fill" (anywhere under the slider) are placed by the
 // slider's value along its axis, whatever their own anchors say on that axis.
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -21,6 +23,8 @@
 
 namespace engine {
 
+class Button;
+class Canvas;
 class SceneManager;
 class Slider;
 
@@ -37,11 +41,37 @@ struct UiNode {
   Rect rect;              // on screen, [px], origin bottom left
   int canvasOrder = 0;    // the sortingOrder of its canvas
   Slider* slider = nullptr;  // the slider this node belongs to (itself or an ancestor), if any
+  Button* button = nullptr;  // the object's own button, if any
 };
 
 // Every active object of every active root canvas, canvases by sortingOrder (stable), each
 // subtree depth first: the draw order.
 std::vector<UiNode> layoutInterface(const SceneManager& scenes, Vec2 screenSize);
+
+// The same layout, kept between frames: the walk of the scene for canvases and their widgets
+// runs again only when the hierarchy changed (SceneManager::structureRevision) or a canvas's
+// sortingOrder did; the rectangles follow every frame from the widgets' RectTransforms and the
+// sliders' values, which game code may set at any time.
+class UiLayoutCache {
+ public:
+  const std::vector<UiNode>& layout(const SceneManager& scenes, Vec2 screenSize);
+
+ private:
+  struct Widget {
+    const RectTransform* rect = nullptr;  // nullptr: the parent's rectangle (and every canvas)
+    const Slider* partOf = nullptr;       // set for a slider's "Handle" or "Fill"
+    bool handle = false;
+    int parent = -1;  // index of the parent widget; -1: the canvas's root
+  };
+  const SceneManager* scenes_ = nullptr;
+  std::uint64_t revision_ = 0;
+  std::vector<std::pair<const Canvas*, int>> canvases_;  // and the sortingOrder they were sorted by
+  std::vector<Widget> widgets_;
+  std::vector<UiNode> nodes_;
+  std::vector<Rect> refs_;  // the widgets' rectangles in reference pixels, this frame
+  bool current(const SceneManager& scenes) const;
+  void rebuild(const SceneManager& scenes);
+};
 
 // Screen point (origin bottom left) to a slider's normalised value along its axis and direction.
 float sliderFractionAt(const Slider& slider, const Rect& sliderRect, Vec2 point);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Registry.h"
 #include "engine/runtime/Engine.h"
 
 using namespace engine;
@@ -183,6 +184,87 @@ TEST_F(Lifecycle, ReparentingIntoAnInactiveParentDisables) {
   EXPECT_NEAR(a->position().x, 1.0f, 1e-5f);  // world placement kept
   EXPECT_NEAR(a->localPosition().x, -9.0f, 1e-5f);
   EXPECT_FALSE(hidden->setParent(a));  // no cycles
+}
+
+// An update that changes other components in the middle of the pass: the pass goes on in
+// order from where it was, so what it enables further on runs in this pass, what it disables
+// does not, one enabled behind it waits a frame, and one it adds waits for the next pass.
+struct Meddler : Component {
+  Component* enableBehind = nullptr;
+  Component* enableAhead = nullptr;
+  Component* disableAhead = nullptr;
+  bool armed = false;
+  void update() override {
+    if (g_events) g_events->push_back("meddler:update");
+    if (!armed) return;
+    armed = false;
+    enableBehind->setEnabled(true);
+    enableAhead->setEnabled(true);
+    disableAhead->setEnabled(false);
+    addRecorder(&gameObject(), "added");
+  }
+};
+
+TEST_F(Lifecycle, AnUpdateThatEnablesDisablesOrAddsOthersTakesEffectInOrder) {
+  Recorder *behind = nullptr, *ahead = nullptr, *goner = nullptr;
+  Meddler* m = nullptr;
+  load([&](Scene& s) {
+    GameObject* o = s.createObject("A");
+    behind = addRecorder(o, "behind");
+    m = o->addComponent<Meddler>();
+    ahead = addRecorder(s.createObject("B", o), "ahead");
+    goner = addRecorder(s.createObject("C"), "goner");
+  });
+  m->enableBehind = behind;
+  m->enableAhead = ahead;
+  m->disableAhead = goner;
+  frame();
+  behind->setEnabled(false);
+  ahead->setEnabled(false);
+  take();
+  m->armed = true;
+  frame();
+  EXPECT_EQ(take(), (V{"meddler:update", "behind:onEnable", "ahead:onEnable", "goner:onDisable", "added:awake",
+                       "added:onEnable", "ahead:update", "behind:lateUpdate", "ahead:lateUpdate"}));
+  frame();
+  EXPECT_EQ(take(), (V{"added:start", "behind:update", "meddler:update", "ahead:update", "added:update",
+                       "behind:lateUpdate", "ahead:lateUpdate", "added:lateUpdate"}));
+}
+
+// A registered type is listed only for the per-frame hooks it (or a base below Component)
+// overrides; a hook inherited from a base still runs.
+struct CountingBase : Component {
+  int updates = 0;
+  void update() override { ++updates; }
+};
+struct StartingLeaf : CountingBase {
+  bool started = false;
+  void start() override { started = true; }
+};
+struct OnlyLate : Component {
+  int lates = 0;
+  void lateUpdate() override { ++lates; }
+};
+
+TEST_F(Lifecycle, ARegisteredTypeRunsTheHooksItOrItsBaseOverrides) {
+  EXPECT_EQ(detail::hooksOf<StartingLeaf>(), kHookStart | kHookUpdate);
+  EXPECT_EQ(detail::hooksOf<OnlyLate>(), kHookLateUpdate);
+  EXPECT_EQ(detail::hooksOf<SelfDeactivator>(), 0);
+  EXPECT_EQ(detail::hooksOf<Recorder>(), kHookStart | kHookUpdate | kHookLateUpdate);
+  Registry::global().add<StartingLeaf>("LifecycleStartingLeaf");
+  Registry::global().add<OnlyLate>("LifecycleOnlyLate");
+  StartingLeaf* leaf = nullptr;
+  OnlyLate* late = nullptr;
+  load([&](Scene& s) {
+    GameObject* o = s.createObject("A");
+    leaf = o->addComponent<StartingLeaf>();
+    late = o->addComponent<OnlyLate>();
+  });
+  frame();
+  frame();
+  EXPECT_TRUE(leaf->started);
+  EXPECT_EQ(leaf->updates, 2);
+  EXPECT_EQ(late->lates, 2);
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+// Every level driven through by the autopilot, headless at 1/60 s, the way
+// `nextstop --headless --autopilot --until-scene LevelEnd` runs it: scene load and every frame
+// up to the level's end. The figure is the speed-up, simulated seconds over CPU seconds of
+// this process (the target is 1,000x on one core). Run pinned to one core:
+//   taskset -c 3 build/release/bench/bench_levels
+// and the same command line through an older nextstop for a before figure:
+//   /usr/bin/time -f %U+%S nextstop --headless --autopilot --scene GamePlay --set-int Level=N
+//     --set-int mode=M --set-int SelectedCArs=T --set-int tutorial=1 --until-scene LevelEnd --seconds 900
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/HeadlessRunner.h"
+#include "engine/core/Log.h"
+#include "progress/GameData.h"
+
+namespace {
+
+double processCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+std::vector<std::string> levelArgs(int level, const std::string& prefs) {
+  const int mode = progress::data::modeOfLevel(level);
+  const int train = progress::data::trainsOfMode(mode)->first;
+  return {"--headless", "--assets", NEXTSTOP_ASSETS_DIR, "--prefs", prefs, "--scene", "GamePlay",
+          "--set-int", "Level=" + std::to_string(level), "--set-int", "mode=" + std::to_string(mode),
+          "--set-int", "SelectedCArs=" + std::to_string(train), "--set-int", "tutorial=1", "--autopilot",
+          "--until-scene", "LevelEnd", "--seconds", "900"};
+}
+
+void BM_LevelUnderAutopilot(benchmark::State& state) {
+  engine::Log::setQuiet(true);
+  const int level = static_cast<int>(state.range(0));
+  const std::string prefs =
+      (std::filesystem::temp_directory_path() / ("bench_levels_" + std::to_string(level) + ".db")).string();
+  double simulated = 0.0, cpu = 0.0;
+  for (auto _ : state) {
+    std::filesystem::remove(prefs);
+    app::ParseResult parsed = app::parseCommandLine(levelArgs(level, prefs), std::nullopt);
+    if (!parsed.ok()) {
+      state.SkipWithError(parsed.error.c_str());
+      return;
+    }
+    std::ostringstream out, err;
+    app::HeadlessRunner runner(parsed.options, out, err);
+    const double begin = processCpuSeconds();
+    const int code = runner.run();
+    cpu += processCpuSeconds() - begin;
+    simulated += runner.report().seconds;
+    if (code != 0 || runner.report().endScene != "LevelEnd") {
+      state.SkipWithError(("the level did not end: " + err.str()).c_str());
+      return;
+    }
+  }
+  std::filesystem::remove(prefs);
+  state.counters["simulated_s"] = simulated / double(state.iterations());
+  state.counters["speedup"] = cpu > 0 ? simulated / cpu : 0.0;
+}
+BENCHMARK(BM_LevelUnderAutopilot)->DenseRange(1, progress::data::kLevels)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
