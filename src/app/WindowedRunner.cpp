@@ -20,6 +20,7 @@
 #include "drivers/Autopilot.h"
 #include "drivers/ReplayRecorder.h"
 #include "app/ReplayRunner.h"
+#include "progress/SettingsKeys.h"
 
 namespace app {
 namespace {
@@ -43,6 +44,16 @@ namespace {
 bool set(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
+}
+
+// F11 switches the window itself; the setting follows (and is saved), so the next start opens
+// the same way.
+void keepFullscreenSetting(engine::Engine& e) {
+  namespace opt = progress::settings;
+  const bool now = e.display().fullscreen;
+  if (now == opt::getBool(opt::Fullscreen)) return;
+  opt::setBool(opt::Fullscreen, now);
+  e.prefs().save();
 }
 
 }  // namespace
@@ -132,6 +143,7 @@ int runWindowed(const Options& o) {
   std::uint64_t engagedAt = 0;  // the scene load the autopilots were last offered for
   // The frame's start on the unscaled clock: the sum of the frames before it.
   c.inputHook = [&](engine::Input& in) {
+    keepFullscreenSetting(e);
     if (player) player->applyDue(e.time().unscaledTime, e.scenes(), in);
     if (o.autopilot && e.scenes().loadCount() != engagedAt) {
       engagedAt = e.scenes().loadCount();

@@ -21,6 +21,8 @@ void CurrentCash::reflect(engine::TypeBuilder<CurrentCash>& t) {
       .field("NotEnoughCash_", &C::NotEnoughCash_, engine::rules::required())
       .field("Success_", &C::Success_, engine::rules::required())
       .field("WatchVideoDialogue", &C::WatchVideoDialogue, engine::rules::required())
+      .field("FreeCoinsButton", &C::FreeCoinsButton)
+      .field("videoSource", &C::videoSource)
       .field("NoVideoDialogue", &C::NoVideoDialogue, engine::rules::required())
       .method("UnlockItem", &C::UnlockItem)
       .method("Unlock_Button", &C::Unlock_Button)
@@ -40,6 +42,7 @@ void CurrentCash::show(engine::GameObject* o, const char* field, bool on) {
 }
 
 void CurrentCash::start() {
+  if (FreeCoinsButton && !videoSource) FreeCoinsButton->setActive(false);
   if (progress::get(progress::First__Time_Cash) != 1) {
     progress::set(progress::TotalCoins, Current_Cash);
     progress::save(progress::First__Time_Cash, 1);

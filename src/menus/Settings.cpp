@@ -61,6 +61,7 @@ void Settings::refresh() {
   setText(qualityText, qualityName(opt::getInt(opt::RenderQuality)));
   setText(largeTextText, onOff(opt::getBool(opt::LargeText)));
   setText(colourBlindText, onOff(opt::getBool(opt::ColourBlindSafe)));
+  setText(pauseAwayText, onOff(opt::getBool(opt::PauseWhenAway)));
 }
 
 void Settings::applyAll() {
@@ -190,6 +191,54 @@ void Settings::ToggleColourBlind() {
   opt::setBool(opt::ColourBlindSafe, !opt::getBool(opt::ColourBlindSafe));
   click();
   applyAll();
+}
+
+void Settings::TogglePauseWhenAway() {
+  opt::setBool(opt::PauseWhenAway, !opt::getBool(opt::PauseWhenAway));
+  click();
+  applyAll();
+}
+
+namespace {
+
+// The options on each tab, in the tabs' order; the controls tab has the key bindings instead.
+const std::vector<const opt::Option*>& optionsOfTab(int tab) {
+  static const std::vector<std::vector<const opt::Option*>> tabs = {
+      {&opt::MasterVolume, &opt::MusicVolume, &opt::EffectsVolume, &opt::StopTone, &opt::SpeedWarning},
+      {&opt::Fullscreen, &opt::WindowSize, &opt::VSync, &opt::RenderScale, &opt::RenderQuality},
+      {&opt::InterfaceScale, &opt::LargeText, &opt::ColourBlindSafe, &opt::PauseWhenAway},
+      {}};
+  static const std::vector<const opt::Option*> none;
+  return tab >= 0 && tab < static_cast<int>(tabs.size()) ? tabs[static_cast<std::size_t>(tab)] : none;
+}
+
+const char* const kTabNames[] = {"sound", "display", "interface", "controls"};
+
+}  // namespace
+
+void Settings::AskReset() {
+  click();
+  if (!resetDialog) {
+    ResetTab();
+    return;
+  }
+  if (resetDialogText && tab_ >= 0 && tab_ < 4)
+    resetDialogText->text = std::string("The ") + kTabNames[tab_] + " settings go back to their defaults; the other tabs stay as they are.";
+  resetDialog->setActive(true);
+}
+
+void Settings::CancelReset() {
+  click();
+  if (resetDialog) resetDialog->setActive(false);
+}
+
+void Settings::ResetTab() {
+  if (resetDialog) resetDialog->setActive(false);
+  for (const opt::Option* o : optionsOfTab(tab_)) engine::Prefs::store().deleteKey(o->name);
+  if (tab_ == 3 && controls) controls->ResetBindings();
+  click();
+  applyAll();
+  engine::Prefs::save();
 }
 
 void Settings::ResetToDefaults() {

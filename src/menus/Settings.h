@@ -23,6 +23,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "menus/ControlsPanel.h"
 
 namespace menus {
 
@@ -54,6 +55,12 @@ class Settings : public engine::Component {
   engine::Text* qualityText = nullptr;
   engine::Text* largeTextText = nullptr;
   engine::Text* colourBlindText = nullptr;
+  engine::Text* pauseAwayText = nullptr;  // optional
+  // "Reset to defaults" resets the shown tab only, after this dialog asks (optional: without
+  // it the reset is at once). The controls tab resets the key bindings through `controls`.
+  engine::GameObject* resetDialog = nullptr;
+  engine::Text* resetDialogText = nullptr;
+  ControlsPanel* controls = nullptr;
 
   engine::AudioSource* preview = nullptr;  // plays the previews
   engine::AudioClip* clickSound = nullptr;
@@ -82,6 +89,10 @@ class Settings : public engine::Component {
   void SetInterfaceScale(float v);
   void ToggleLargeText();
   void ToggleColourBlind();
+  void TogglePauseWhenAway();
+  void AskReset();     // the confirmation for the shown tab
+  void ResetTab();     // the shown tab's settings back to their defaults
+  void CancelReset();
   void ResetToDefaults();
   void Open();  // the overlay: shows it over `returnTo`, which hides
   void Back();  // closes: saves, then the overlay hides or `backScene` loads
@@ -113,6 +124,10 @@ class Settings : public engine::Component {
         .field("qualityText", &S::qualityText)
         .field("largeTextText", &S::largeTextText)
         .field("colourBlindText", &S::colourBlindText)
+        .field("pauseAwayText", &S::pauseAwayText)
+        .field("resetDialog", &S::resetDialog)
+        .field("resetDialogText", &S::resetDialogText)
+        .field("controls", &S::controls)
         .field("preview", &S::preview)
         .field("clickSound", &S::clickSound)
         .field("musicSample", &S::musicSample)
@@ -136,6 +151,10 @@ class Settings : public engine::Component {
         .method("SetInterfaceScale", &S::SetInterfaceScale)
         .method("ToggleLargeText", &S::ToggleLargeText)
         .method("ToggleColourBlind", &S::ToggleColourBlind)
+        .method("TogglePauseWhenAway", &S::TogglePauseWhenAway)
+        .method("AskReset", &S::AskReset)
+        .method("ResetTab", &S::ResetTab)
+        .method("CancelReset", &S::CancelReset)
         .method("ResetToDefaults", &S::ResetToDefaults)
         .method("Open", &S::Open)
         .method("Back", &S::Back);

@@ -43,6 +43,20 @@ inline constexpr IntKey timeUp{"timeUp"};         // 1 when the level ended by t
 inline constexpr StringKey signal{"signal"};      // colour word of the floating texts
 inline constexpr const char* kLevelEndGameOver = "GameOver";
 inline constexpr const char* kLevelEndComplete = "complete";
+// The level's report for the result screen's explanation, written as the gameplay scene ends
+// (any end, the countdown's too); read only by the result screen.
+inline constexpr StringKey LevelEndCause{"LevelEndCause"};          // a kCause word; "" for none
+inline constexpr IntKey LevelEndSecondsLeft{"LevelEndSecondsLeft"};  // on the countdown
+inline constexpr FloatKey LevelEndCoins{"LevelEndCoins"};            // won or lost on the level
+inline constexpr IntKey LevelEndStations{"LevelEndStations"};        // stations served
+inline constexpr IntKey LevelEndStationsTotal{"LevelEndStationsTotal"};
+inline constexpr const char* kCauseCrash = "crash";        // into another train
+inline constexpr const char* kCauseMissed = "missed";      // a station left without stopping
+inline constexpr const char* kCauseCrossing = "crossing";  // a road vehicle at a crossing
+inline constexpr const char* kCauseWater = "water";
+// The train last played in each mode (an index among all twelve), where the train screen opens.
+inline constexpr IntKey LastTrainMode0{"LastTrainMode0", -1};
+inline constexpr IntKey LastTrainMode1{"LastTrainMode1", -1};
 
 // One-time prompts.
 inline constexpr IntKey tutorial{"tutorial"};                          // 1 once the tutorial was shown

@@ -246,9 +246,17 @@ TEST_F(ResultScreen, AnUnknownRotationValueTouchesNothing) {
 }
 
 TEST_F(ResultScreen, MoreGamesOpensTheStorePageOfTheBuildSettings) {
+  // The shipped settings name a placeholder (.invalid): nothing to send the player to.
+  open("LevelEnd");
+  EXPECT_FALSE(shown("moregames"));
+  const engine::Platform::WebPages shipped = engine::Platform::webPages();
+  engine::Platform::WebPages real = shipped;
+  real.store = "https://games.example.com/more";
+  engine::Platform::setWebPages(real);
   open("LevelEnd");
   ASSERT_TRUE(click("moregames"));
-  EXPECT_TRUE(log.contains("openUrl: https://example.invalid/store"));
+  EXPECT_TRUE(log.contains("openUrl: https://games.example.com/more"));
+  engine::Platform::setWebPages(shipped);
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ TEST_F(TrainScreen, PlayStoresTheTrainAmongAllTwelveAndLoadsTheLevelScreen) {
     SCOPED_TRACE("mode " + std::to_string(c.mode) + ", train " + std::to_string(c.browse));
     Prefs::setInt("unlocking_p_pref", 1);
     for (int n = 1; n <= 12; ++n) Prefs::setInt("Subway Train" + std::to_string(n) + "_Item_Cash", 1);
+    for (const char* last : {"LastTrainMode0", "LastTrainMode1"}) Prefs::store().deleteKey(last);  // from the first train
     openIn(c.mode, 0.0f);
     browseTo(c.browse);
     ASSERT_TRUE(click("playtrain"));
@@ -198,8 +199,16 @@ TEST_F(TrainScreen, UnlockingAllTrainsOpensEveryCoinTrainOfTheMode) {
   EXPECT_EQ(text("store_cash"), "1000");
 }
 
+TEST_F(TrainScreen, WithoutAVideoSourceThereIsNoFreeCoinsButton) {
+  openIn(0, 100.0f);
+  EXPECT_FALSE(shown("freecoins"));
+  EXPECT_FALSE(click("freecoins"));
+}
+
+// The shop's video path, for a platform with a rewarded-video source (its button shown).
 TEST_F(TrainScreen, TheFreeCoinsVideoEndsOnTheNoVideoPageWithoutAReward) {
   openIn(0, 100.0f);
+  obj("freecoins")->setActive(true);
   ASSERT_TRUE(click("freecoins"));
   EXPECT_TRUE(shown("watchvideo"));
   log.clear();
@@ -216,6 +225,7 @@ TEST_F(TrainScreen, TheFreeCoinsVideoEndsOnTheNoVideoPageWithoutAReward) {
 
 TEST_F(TrainScreen, AWatchedVideoPays250AndShowsThemAMomentLater) {
   openIn(0, 100.0f);
+  obj("freecoins")->setActive(true);
   ASSERT_TRUE(click("freecoins"));
   log.clear();
   shop()->Rewarding_Player(true);
@@ -493,4 +503,23 @@ TEST_F(FullDiskShop, AFailedAutomaticPurchaseLeavesTheTrainLockedAndTheCoinsKept
   const auto file = onDisk();
   EXPECT_EQ(std::get<float>(file.at("TotalCoins")), 1600.0f);
   EXPECT_EQ(file.count("Subway Train1_Item_Cash"), 0u);
+
+TEST_F(TrainScreen, ItOpensOnTheTrainLastPlayedInThatMode) {
+  openIn(0, 100.0f);
+  script()->unlockAllTrains();
+  browseTo(2);
+  script()->PlayBtn();
+  EXPECT_EQ(Prefs::getInt("SelectedCArs"), 2);
+  struct Visit {
+    int mode;
+    int index;  // within the mode's trains
+    bool back, forward;
+  };
+  for (const Visit& v : {Visit{0, 2, true, true}, Visit{1, 0, false, true}}) {
+    openIn(v.mode, 100.0f);
+    EXPECT_EQ(script()->currentIndex(), v.index) << "mode " << v.mode;
+    EXPECT_TRUE(shown("panel" + std::to_string(v.index + (v.mode == 1 ? 7 : 0)))) << "mode " << v.mode;
+    EXPECT_EQ(shown("prev"), v.back) << "mode " << v.mode;
+    EXPECT_EQ(shown("next"), v.forward) << "mode " << v.mode;
+  }
 }

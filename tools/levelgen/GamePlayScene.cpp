@@ -306,6 +306,10 @@ Json buildGamePlayScene(const Content& c) {
   for (Obj& o : stationStagingObjects(staging)) roots.push_back(std::move(o));
   for (Obj& o : tracksideRoots(trackside)) roots.push_back(std::move(o));
   for (Obj& o : buildInterface({"gamecontroller", "levelmanager", "clip_horn"}, ui)) roots.push_back(std::move(o));
+  // The floating texts keep clear of the panels and of each other.
+  Json lanes = component("TextLanes");
+  lanes["texts"] = refs({"ts_message", "ts_coins", "ui_objective_strip_text"}, "Text");
+  roots.push_back(Obj("ui_text_lanes", "TextLanes").add(std::move(lanes)));
   for (Obj& o : buildScenery(c.scenery, tracks, pathIds, placedTreeSpots(c, tracks))) roots.push_back(std::move(o));
 
   Json scene;

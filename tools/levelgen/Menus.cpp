@@ -138,16 +138,17 @@ Json home(const MenusContent& c) {
   ui.child(title("title", c.screens.title, -36, 88));
   ui.child(label("tagline", "Tagline", corner({0.5, 1}, {0, -176}, {1000, 40}), c.screens.tagline, 24));
   ui.child(coinBadge("coins", "home_cash", corner({1, 1}, {-24, -24}, {240, 64})));
-  ui.child(button("play", "PlayButton", corner({0.5, 0}, {0, 140}, {380, 100}), "PLAY",
-                  {call(mm, "MainMenu", "PlayButton_OnClickListener")}, kGo, 44));
+  ui.child(focusedFirst(button("play", "PlayButton", corner({0.5, 0}, {0, 140}, {380, 100}), "PLAY",
+                               {call(mm, "MainMenu", "PlayButton_OnClickListener")}, kGo, 44)));
 
   Obj sound = button("sound", "SoundButton", corner({0, 0}, {24, 24}, {210, 72}), "",
                      {call(mm, "MainMenu", "volumeOnOff"), click()});
   sound.child(widget("sound_icon", "SoundIcon", {{0, 0.5}, {0, 0.5}, {0, 0.5}, {16, 0}, {40, 40}}).add(image(kWhite, "speaker")));
   sound.child(label("sound_label", "Label", {{0, 0}, {1, 1}, {0.5, 0.5}, {28, 0}, {-56, 0}}, "SOUND", 26));
   ui.child(std::move(sound));
+  // What the game keeps, on a page of its own: there is no web page to send the player to.
   ui.child(button("privacy", "PrivacyButton", corner({0, 0}, {250, 24}, {210, 72}), "PRIVACY",
-                  {click(), call(mm, "MainMenu", "Privacy")}, kAccent, 26));
+                  {click(), call(mm, "PanelSwitch", "Show", ref("privacydialog"))}, kAccent, 26));
   ui.child(button("settings", "SettingsButton", corner({0, 1}, {24, -24}, {230, 72}), "SETTINGS",
                   {click(), call(mm, "MainMenu", "SettingsButton_OnClickListener")}, kAccent, 26));
   ui.child(button("reset", "ResetButton", corner({1, 0}, {-250, 24}, {210, 72}), "RESET",
@@ -164,10 +165,10 @@ Json home(const MenusContent& c) {
   Obj exitBox = dialogBox("exitdialog_box", centred({0, -900}, {560, 300}), "LEAVE THE GAME?", "Your progress is saved.");
   exitBox.child(button("exit_yes", "YesButton", corner({0.5, 0}, {-130, 30}, {220, 72}), "YES",
                        {call(mm, "MainMenu", "Exit_YesButton_OnClickListener")}, kDanger));
-  exitBox.child(button("exit_no", "NoButton", corner({0.5, 0}, {130, 30}, {220, 72}), "NO",
-                       {call(mm, "MainMenu", "Exit_NoButton_OnClickListener"),
-                        call(mm, "MainMenu", "Reset_rect", ref("exitdialog_box")),
-                        call(mm, "PanelSwitch", "Hide", ref("exitdialog"))}));
+  exitBox.child(focusedFirst(button("exit_no", "NoButton", corner({0.5, 0}, {130, 30}, {220, 72}), "NO",
+                                    {call(mm, "MainMenu", "Exit_NoButton_OnClickListener"),
+                                     call(mm, "MainMenu", "Reset_rect", ref("exitdialog_box")),
+                                     call(mm, "PanelSwitch", "Hide", ref("exitdialog"))})));
   exitShade.child(std::move(exitBox));
   exitDialog.child(std::move(exitShade));
 
@@ -179,10 +180,24 @@ Json home(const MenusContent& c) {
                         {click(), call(mm, "MainMenu", "deletpref"), call(mm, "MainMenu", "updateCash"),
                          call(mm, "PanelSwitch", "Hide", ref("resetdialog"))},
                         kDanger));
-  resetBox.child(button("reset_no", "KeepButton", corner({0.5, 0}, {140, 30}, {240, 72}), "KEEP",
-                        {click(), call(mm, "PanelSwitch", "Hide", ref("resetdialog"))}));
+  resetBox.child(focusedFirst(button("reset_no", "KeepButton", corner({0.5, 0}, {140, 30}, {240, 72}), "KEEP",
+                                     {click(), call(mm, "PanelSwitch", "Hide", ref("resetdialog"))})));
   resetShade.child(std::move(resetBox));
   resetDialog.child(std::move(resetShade));
+
+  Obj privacyDialog = modalDialog("privacydialog", "PrivacyDialog", "privacy_close");
+  Obj privacyShade = dimmer("privacydialog_shade", "Shade").active(true);
+  Obj privacyBox = panel("privacydialog_box", "Box", centred({0, 0}, {760, 400}));
+  privacyBox.child(label("privacy_heading", "Heading", corner({0.5, 1}, {0, -24}, {700, 56}), "PRIVACY", 36));
+  privacyBox.child(label("privacy_body", "Body", centred({0, 20}, {680, 210}),
+                         "The game keeps, on this computer only: your coins, trains, levels and settings "
+                         "(its store), a log of the last two runs, and the screenshots you take with F9.\n"
+                         "Nothing is sent anywhere.",
+                         24));
+  privacyBox.child(focusedFirst(button("privacy_close", "CloseButton", corner({0.5, 0}, {0, 24}, {220, 64}), "CLOSE",
+                                       {click(), call(mm, "PanelSwitch", "Hide", ref("privacydialog"))})));
+  privacyShade.child(std::move(privacyBox));
+  privacyDialog.child(std::move(privacyShade));
 
   // The testers' grants, switched on from a script: {"call": "#extras", ...} or PanelSwitch.
   Obj extras = modalDialog("extras", "Extras", "extras_close");
@@ -200,8 +215,8 @@ Json home(const MenusContent& c) {
                            caption, {click(), grant}));
     ++row;
   }
-  extrasBox.child(button("extras_close", "CloseButton", corner({0.5, 0}, {0, 24}, {220, 64}), "CLOSE",
-                         {click(), call(mm, "PanelSwitch", "Hide", ref("extras"))}));
+  extrasBox.child(focusedFirst(button("extras_close", "CloseButton", corner({0.5, 0}, {0, 24}, {220, 64}), "CLOSE",
+                                      {click(), call(mm, "PanelSwitch", "Hide", ref("extras"))})));
   extrasShade.child(std::move(extrasBox));
   extras.child(std::move(extrasShade));
   ui.child(loadingOverlay("loading"));
@@ -209,6 +224,7 @@ Json home(const MenusContent& c) {
   roots.push_back(std::move(exitDialog));
   roots.push_back(std::move(resetDialog));
   roots.push_back(std::move(extras));
+  roots.push_back(std::move(privacyDialog));
 
   Json menu = component("MainMenu");
   menu["Cash_Text"] = ref("home_cash", "Text");
@@ -218,7 +234,7 @@ Json home(const MenusContent& c) {
   menu["clickSound"] = ref(kClick, "AudioClip");
   menu["loading"] = ref("loading");
   roots.push_back(Obj(mm, "MainMenu").add(std::move(menu)).add(component("PanelSwitch"))
-                      .add(backKey({"exit_no", "reset_no", "extras_close", "exit"})));
+                      .add(backKey({"exit_no", "reset_no", "extras_close", "privacy_close", "exit"})));
   return scene("Home", std::move(roots), std::move(trains));
 }
 
@@ -243,7 +259,7 @@ Json modeSelection(const MenusContent& c) {
   roots.push_back(clips());
   Obj ui = canvas("canvas", "ModeCanvas", 0);
   ui.child(title("title", "CHOOSE A MODE", -40, 56));
-  ui.child(modeCard(0, c.screens.modes[0], -260, c.levels.levelsInMode(0)));
+  ui.child(focusedFirst(modeCard(0, c.screens.modes[0], -260, c.levels.levelsInMode(0))));
   ui.child(modeCard(1, c.screens.modes[1], 260, c.levels.levelsInMode(1)));
   ui.child(backButton({call("modeselection", "ModeSelection", "Back")}));
   ui.child(loadingOverlay("loading"));
@@ -313,7 +329,7 @@ Json levelSelection(const MenusContent& c) {
   const int cards = std::max(c.levels.levelsInMode(0), c.levels.levelsInMode(1));
   const CardGrid layout(cards);
   for (int n = 1; n <= cards; ++n) {
-    grid.child(levelCard(n, layout));
+    grid.child(n == 1 ? focusedFirst(levelCard(n, layout)) : levelCard(n, layout));
     buttons.push_back("level" + std::to_string(n));
     starRows.push_back("level" + std::to_string(n) + "_stars");
   }

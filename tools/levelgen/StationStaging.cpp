@@ -2,9 +2,16 @@
 
 #include <set>
 
+#include "Interface.h"
 #include "Widgets.h"
 
 namespace levelgen {
+namespace {
+
+const std::string kStationUnit = "ui_station_unit";
+const std::string kStationStrip = "ui_station_strip";
+
+}  // namespace
 namespace {
 
 constexpr double kCarWidth = 2.8;   // as the trains are built [units]
@@ -162,14 +169,22 @@ std::vector<Obj> stationStagingObjects(const StagingIds& ids) {
   button.child(Obj(ids.openDoorButton + "_label", "Label").add(ui::rectTransform(ui::stretch())).add(ui::text("OPEN DOORS", 32)));
   c.child(std::move(button));
 
-  // The current station, under the countdown: its name, what to do there and how far it is.
+  // The current station, under the countdown: its name, what to do there, how far it is in
+  // metres, and a strip of the way ahead with the zone and the stopping point on it.
   Obj panel("ui_station_panel", "StationPanel");
-  panel.add(ui::rectTransform(ui::corner({0.5, 1}, {0, -100}, {560, 56}))).add(ui::image({0.08, 0.10, 0.14, 0.8}, "rounded"));
-  panel.child(Obj(ids.stationText, "StationName").add(ui::rectTransform(ui::corner({0, 0.5}, {18, 0}, {400, 50})))
+  panel.add(ui::rectTransform(ui::corner({0.5, 1}, {0, -100}, {660, 66}))).add(ui::image({0.08, 0.10, 0.14, 0.8}, "rounded"));
+  panel.child(Obj(ids.stationText, "StationName").add(ui::rectTransform(ui::corner({0, 0.5}, {18, 5}, {380, 46})))
                   .add(ui::text("", 24, 3)));
-  panel.child(Obj(ids.stationDistance, "StationDistance").add(ui::rectTransform(ui::corner({1, 0.5}, {-56, 0}, {110, 50})))
-                  .add(ui::text("", 30, 5, ui::kGold)));
-  panel.child(Obj("ui_station_unit", "Unit").add(ui::rectTransform(ui::corner({1, 0.5}, {-14, 0}, {40, 50}))).add(ui::text("m", 22, 3)));
+  panel.child(Obj(ids.stationDistance, "StationDistance").add(ui::rectTransform(ui::corner({1, 0.5}, {-50, 5}, {210, 46})))
+                  .add(ui::text("", 28, 5, ui::kGold)));
+  panel.child(Obj(kStationUnit, "Unit").add(ui::rectTransform(ui::corner({1, 0.5}, {-14, 5}, {34, 46}))).add(ui::text("m", 22, 3)));
+  Obj way(kStationStrip, "WayAhead");
+  way.add(ui::rectTransform(ui::corner({0.5, 0}, {0, 7}, {620, 6}))).add(ui::image({0.72, 0.76, 0.82, 0.35}, ""));
+  way.child(Obj(kStationStrip + std::string("_zone"), "Zone").add(ui::rectTransform({{0.4, 0}, {0.6, 1}, {0.5, 0.5}, {0, 0}, {0, 0}}))
+                  .add(ui::image({0.30, 0.75, 0.35, 0.9}, "")));
+  way.child(Obj(kStationStrip + std::string("_stop"), "StoppingPoint").active(false)
+                  .add(ui::rectTransform({{0.5, 0}, {0.5, 1}, {0.5, 0.5}, {0, 0}, {4, 10}})).add(ui::image({1, 1, 1, 1}, "")));
+  panel.child(std::move(way));
   c.child(std::move(panel));
 
   // Its default clip and first child's text are the mission-completed strip; empty until then.
@@ -183,6 +198,11 @@ std::vector<Obj> stationStagingObjects(const StagingIds& ids) {
   hud["levels_manager"] = ref(ids.levelManager, "LevelObjectivesManager");
   hud["stationText"] = ref(ids.stationText, "Text");
   hud["stopMarker"] = ref(ids.stopMarker);
+  hud["distanceText"] = ref(ids.stationDistance, "Text");
+  hud["unitText"] = ref(kStationUnit, "Text");
+  hud["strip"] = ref(kStationStrip);
+  hud["stripZone"] = levelgen::ref(kStationStrip + "_zone");
+  hud["stripStop"] = levelgen::ref(kStationStrip + "_stop");
   Obj hudObject("station_hud", "StationHud");
   hudObject.add(std::move(hud));
   hudObject.child(Obj(ids.stopMarker, "PredictedStop").active(false).scale({3.6, 0.08, 0.6})
@@ -191,6 +211,7 @@ std::vector<Obj> stationStagingObjects(const StagingIds& ids) {
 
   Json pilot = component("Autopilot");
   pilot["engaged"] = false;
+  pilot["badge"] = ref(kAutopilotBadge);
   out.push_back(Obj("autopilot", "Autopilot").add(std::move(pilot)));
   return out;
 }

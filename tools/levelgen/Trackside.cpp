@@ -750,14 +750,15 @@ Obj screenSignal() {
   anim["playAutomatically"] = false;
   anim["loop"] = false;
   Json slide = component("ClipSlide");
-  slide["shown"] = vec(glm::dvec2(130, -20));
-  slide["hidden"] = vec(glm::dvec2(-90, -20));
+  // Beside the route map, clear of the panels along the top.
+  slide["shown"] = vec(glm::dvec2(104, 10));
+  slide["hidden"] = vec(glm::dvec2(-90, 10));
   Json sig = component("Traffic2DSignal");
   sig["green"] = levelgen::ref("ts_sig2d_green_cover");
   sig["yellow"] = levelgen::ref("ts_sig2d_yellow_cover");
   sig["red"] = levelgen::ref("ts_sig2d_red_cover");
   Obj o("ts_sig2d", "TrafficSignal2D");
-  o.add(ui::rectTransform({{0, 1}, {0, 1}, {0, 1}, {-90, -20}, {62, 160}})).add(ui::image({0.05, 0.05, 0.06, 0.95}, "rounded"))
+  o.add(ui::rectTransform({{0, 0.5}, {0, 0.5}, {0, 0.5}, {-90, 10}, {62, 160}})).add(ui::image({0.05, 0.05, 0.06, 0.95}, "rounded"))
       .add(std::move(anim)).add(std::move(slide)).add(std::move(sig));
   o.child(lamp("ts_sig2d_red", "Red", -30, kLampRed));
   o.child(lamp("ts_sig2d_yellow", "Yellow", -80, kLampYellow));
@@ -817,7 +818,7 @@ std::vector<Obj> tracksideRoots(const TracksidePlan& plan) {
   Obj hud("ts_canvas", "TracksideCanvas");
   hud.add(std::move(canvas));
   hud.child(screenSignal());
-  hud.child(floatingText("ts_message", "SignalMessage", ui::rectTransform({{0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}, {0, 170}, {1000, 110}}), 40, 2.0));
+  hud.child(floatingText("ts_message", "SignalMessage", ui::rectTransform({{0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}, {0, 170}, {1000, 100}}), 36, 2.0));
   Json coinSound = component("SoundOnShow");  // the coins of a signal, as they show
   coinSound["clip"] = levelgen::ref("clip_coins", "AudioClip");
   coinSound["source"] = levelgen::ref("gamecontroller", "AudioSource");

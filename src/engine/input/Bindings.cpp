@@ -246,7 +246,7 @@ std::vector<InputBinding> ActionMap::defaults(Action a) {
     case Action::Camera: return {B::ofKey(Key::C), B::ofPad(PadButton::Y)};
     case Action::Pause: return {B::ofKey(Key::Escape), B::ofPad(PadButton::Start)};
     case Action::OpenDoors: return {B::ofKey(Key::O), B::ofPad(PadButton::RightShoulder)};
-    case Action::Autopilot: return {B::ofKey(Key::P)};
+    case Action::Autopilot: return {B::ofKey(Key::P), B::ofPad(PadButton::LeftShoulder)};
     case Action::Screenshot: return {B::ofKey(Key::F9)};
     case Action::SaveReplay: return {B::ofKey(Key::F10)};
     case Action::MenuUp: return {B::ofKey(Key::Up), B::ofPad(PadButton::DpadUp)};

@@ -68,6 +68,7 @@ void Input::beginFrame() {
   axesBefore_ = axes_;
   blocked_ = false;
   journal_.clear();
+  windowLeft_ = padLost_ = false;
 }
 
 void Input::pressKey(Key k) {
@@ -181,6 +182,7 @@ void Input::apply(const InputEvent& e) {
       break;
     case K::PadGone: releasePad(); break;
     case K::Reset: reset(); break;
+    case K::WindowLeft: setWindowLeft(); break;
     case K::Count: break;
   }
 }

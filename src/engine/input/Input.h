@@ -41,7 +41,7 @@ const char* padAxisName(PadAxis a);
 struct InputEvent {
   enum class Kind : std::uint8_t {
     KeyPress, KeyRelease, Pointer, PointerPress, PointerRelease, PadConnected, PadPress, PadRelease, PadAxis,
-    PadGone, Reset, Count
+    PadGone, Reset, WindowLeft, Count
   };
   Kind kind = Kind::Reset;
   int code = 0;      // the Key, PadButton or PadAxis; 1/0 for PadConnected
@@ -65,6 +65,10 @@ class Input {
   bool pointerUp() const { return !blocked_ && pointerUp_; }
 
   bool padConnected() const { return padConnected_; }
+  // Edges of this frame, whatever a modal layer took: the player left the window, or the pad
+  // in use went away.
+  bool windowLeft() const { return windowLeft_; }
+  bool padLost() const { return padLost_; }
   bool padDown(PadButton b) const { return !blocked_ && pad_[static_cast<std::size_t>(b)].down; }
   bool pad(PadButton b) const { return !blocked_ && pad_[static_cast<std::size_t>(b)].held; }
   bool padUp(PadButton b) const { return !blocked_ && pad_[static_cast<std::size_t>(b)].up; }
@@ -89,7 +93,13 @@ class Input {
   void releasePointer(Vec2 p);
   void setPadConnected(bool c) {
     note(InputEvent::Kind::PadConnected, c ? 1 : 0);
+    if (padConnected_ && !c) padLost_ = true;
     padConnected_ = c;
+  }
+  // The window lost the focus or was minimised in this frame (the device side says so).
+  void setWindowLeft() {
+    note(InputEvent::Kind::WindowLeft);
+    windowLeft_ = true;
   }
   void pressPad(PadButton b);
   void releasePad(PadButton b);
@@ -126,6 +136,7 @@ class Input {
   Vec2 pointer_{0.0f};
   bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;
   bool padConnected_ = false;
+  bool windowLeft_ = false, padLost_ = false;
   std::array<float, static_cast<std::size_t>(PadAxis::Count)> axes_{};
   std::array<float, static_cast<std::size_t>(PadAxis::Count)> axesBefore_{};
   bool blocked_ = false;

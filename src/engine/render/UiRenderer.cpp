@@ -25,7 +25,6 @@ constexpr int kCell = 128;         // sprite mask cells in two rows along the bo
 constexpr int kAtlasHeight = kFontRows + 2 * kCell;
 constexpr int kCellsPerRow = kAtlasWidth / kCell;
 constexpr float kSolid = -1.0f;    // texture coordinate of a quad that reads no texel
-constexpr float kMinTextPx = 14.0f;    // [px] on screen, the smallest text drawn where it fits
 constexpr float kCornerRadius = 12.0f;  // [reference px], the theme's rounded corner
 // The "rounded" mask's corner: a 22.4 texel arc one texel in from the cell's edge, inside the
 // outer 32 texels that the nine-part drawing keeps unstretched.
@@ -306,21 +305,8 @@ void UiRenderer::widgets(const std::vector<UiNode>& nodes, float scale) {
                                           ": Text.alignment: " + std::to_string(align) + " is outside 0..8, using 4");
         align = 4;
       }
-      float size = float(t->fontSize) * scale;
-      // Small print stays readable on a small window: up to kMinTextPx where the box holds it.
-      if (size < kMinTextPx && fonts_.ok() && !t->text.empty()) {
-        float f = kMinTextPx;
-        while (f > size && !fits(t->text, n.rect, f)) f -= 1.0f;
-        size = std::max(size, f);
-      }
-      // Large text grows as far as the label's rectangle still holds it, so no layout breaks.
-      if (largeText_ && fonts_.ok() && !t->text.empty()) {
-        for (float f = UiOptions::kLargeText; f > 1.0f; f -= 0.05f)
-          if (fits(t->text, n.rect, size * f)) {
-            size *= f;
-            break;
-          }
-      }
+      // Small print raised towards 14 px, large text grown: where it still fits its box.
+      const float size = placement_.drawnSize(*t, n.rect, scale, largeText_);
       text(t->text, n.rect, size, align, t->color);
     }
   }

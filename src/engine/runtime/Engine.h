@@ -69,7 +69,10 @@ class Engine {
   void setFixedAccumulator(double seconds) { fixedAccumulator_ = seconds; }
   // The interface is laid out for this many pixels (the window's drawable size; headless
   // runs keep the reference 1280x720 unless told otherwise).
-  void setScreenSize(Vec2 pixels) { screenSize_ = pixels; }
+  void setScreenSize(Vec2 pixels) {
+    screenSize_ = pixels;
+    ui_.screenSize = pixels;
+  }
   Vec2 screenSize() const { return screenSize_; }
 
   // Runs one frame of `unscaledDt` seconds (capped at Time::kMaxDelta).
