@@ -165,7 +165,7 @@ const std::vector<Moment>& moments() {
 }
 
 TEST_P(FloatingTexts, DrivingScreenOfEveryLevel) {
-  for (int level = 1; level <= progress::data::kLevels; ++level) {
+  for (int level = 1; level <= progress::data::levelCount(); ++level) {
     SCOPED_TRACE("level " + std::to_string(level));
     Prefs::setInt("Level", level);
     Prefs::setInt("mode", progress::data::modeOfLevel(level));

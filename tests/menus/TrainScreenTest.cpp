@@ -503,6 +503,7 @@ TEST_F(FullDiskShop, AFailedAutomaticPurchaseLeavesTheTrainLockedAndTheCoinsKept
   const auto file = onDisk();
   EXPECT_EQ(std::get<float>(file.at("TotalCoins")), 1600.0f);
   EXPECT_EQ(file.count("Subway Train1_Item_Cash"), 0u);
+}
 
 TEST_F(TrainScreen, ItOpensOnTheTrainLastPlayedInThatMode) {
   openIn(0, 100.0f);
