@@ -71,12 +71,15 @@ struct Range {
 
 // The range of each int key that has one; nothing for keys of no range (or not ours).
 std::optional<Range> rangeOf(const std::string& key) {
-  // The level counts are content, read when the game starts: not fixed at compile time.
-  const std::map<std::string, Range> fixed{
+  // The level keys follow the installed level table; without one they have no range.
+  if (data::levelCount() > 0) {
+    if (key == Level.name) return Range{0, data::levelCount()};  // 0: never chosen
+    if (key == unlocking_p_pref.name) return Range{0, data::levelsInMode(0)};
+    if (key == unlocking_c_pref.name) return Range{0, data::levelsInMode(1)};
+  }
+  static const std::map<std::string, Range> fixed{
       {First__Time_Cash.name, {0, 1}}, {mode.name, {0, data::kModes - 1}},
-      {Level.name, {0, data::levelCount()}},  // 0: never chosen
-      {SelectedCArs.name, {0, data::kTrains - 1}}, {unlocking_p_pref.name, {0, data::levelsInMode(0)}},
-      {unlocking_c_pref.name, {0, data::levelsInMode(1)}}, {xp.name, {0, std::numeric_limits<int>::max()}},
+      {SelectedCArs.name, {0, data::kTrains - 1}}, {xp.name, {0, std::numeric_limits<int>::max()}},
       {totalxp.name, {0, std::numeric_limits<int>::max()}}, {timeUp.name, {0, 1}}, {tutorial.name, {0, 1}},
       {Help.name, {0, 1}}, {Rate_us_bool_manager.name, {0, 2}}, {rate.name, {0, 1}},
   };
