@@ -36,6 +36,15 @@ void prepare(Engine& e, int level) {
   Prefs::setInt("SelectedCArs", progress::data::trainsOfMode(progress::data::modeOfLevel(level))->first);
 }
 
+// As the headless runner does: the autopilot engaged once for each scene load.
+void autopilotOnEachLoad(Engine& e) {
+  e.setInputSource([&e, engagedAt = std::uint64_t(0)]() mutable {
+    if (e.scenes().loadCount() == engagedAt) return;
+    engagedAt = e.scenes().loadCount();
+    drivers::Autopilot::engageAll();
+  });
+}
+
 void Frame(benchmark::State& state) {
   Engine e;
   prepare(e, 1);
@@ -43,12 +52,7 @@ void Frame(benchmark::State& state) {
   if (state.range(0)) recorder.emplace(e, 2);
   std::string err;
   if (!e.scenes().loadStartSceneNow("GamePlay", err)) std::abort();
-  std::uint64_t engagedAt = 0;
-  e.setInputSource([&] {
-    if (e.scenes().loadCount() == engagedAt) return;
-    engagedAt = e.scenes().loadCount();
-    drivers::Autopilot::engageAll();
-  });
+  autopilotOnEachLoad(e);
   for (int i = 0; i < 120; ++i) e.frame(kDt);  // past the start
   long frames = 0;
   for (auto _ : state) {
@@ -74,12 +78,7 @@ void Level(benchmark::State& state) {
     recorder.onFinished([&](drivers::Replay&& r) { run = std::move(r); });
     std::string err;
     if (!e.scenes().loadStartSceneNow("GamePlay", err)) std::abort();
-    std::uint64_t engagedAt = 0;
-    e.setInputSource([&] {
-      if (e.scenes().loadCount() == engagedAt) return;
-      engagedAt = e.scenes().loadCount();
-      drivers::Autopilot::engageAll();
-    });
+    autopilotOnEachLoad(e);
     const double limit = 60.0 * progress::data::layoutFor(level)->timeLimitMinutes + 30.0;
     for (double t = 0; !run && t < limit; t += kDt) e.frame(kDt);
     recorder.finish();

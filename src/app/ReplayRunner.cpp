@@ -19,20 +19,33 @@
 
 namespace app {
 
-int runReplayHeadless(const Options& o, std::ostream& out, std::ostream& err) {
-  if (!o.logPath.empty() && !engine::Log::setFile(o.logPath)) {
+namespace {
+
+// The --log file, closed again when the run ends.
+struct RunLog {
+  bool open = true;
+  explicit RunLog(const Options& o, std::ostream& err) {
+    if (o.logPath.empty() || engine::Log::setFile(o.logPath)) return;
     err << "nextstop: cannot open the log file " << o.logPath << '\n';
-    return 2;
+    open = false;
   }
-  struct CloseLog {
-    ~CloseLog() { engine::Log::setFile(""); }
-  } closeLog;
-  drivers::Replay replay;
+  ~RunLog() { engine::Log::setFile(""); }
+};
+
+bool readReplay(const Options& o, drivers::Replay& replay, std::ostream& err) {
   std::string error;
-  if (!drivers::loadReplay(o.replayPath, replay, error)) {
-    err << "nextstop: " << error << '\n';
-    return 2;
-  }
+  if (drivers::loadReplay(o.replayPath, replay, error)) return true;
+  err << "nextstop: " << error << '\n';
+  return false;
+}
+
+}  // namespace
+
+int runReplayHeadless(const Options& o, std::ostream& out, std::ostream& err) {
+  const RunLog log(o, err);
+  drivers::Replay replay;
+  if (!log.open || !readReplay(o, replay, err)) return 2;
+  std::string error;
   const drivers::ReplayOutcome recorded = replay.outcome;
   const std::size_t total = replay.frames.size();
   engine::Engine e;
@@ -117,19 +130,10 @@ struct PlaybackPace {
 }  // namespace
 
 int runWindowedReplay(const Options& o) {
-  if (!o.logPath.empty() && !engine::Log::setFile(o.logPath)) {
-    std::cerr << "nextstop: cannot open the log file " << o.logPath << '\n';
-    return 2;
-  }
-  struct CloseLog {
-    ~CloseLog() { engine::Log::setFile(""); }
-  } closeLog;
+  const RunLog log(o, std::cerr);
   drivers::Replay replay;
+  if (!log.open || !readReplay(o, replay, std::cerr)) return 2;
   std::string error;
-  if (!drivers::loadReplay(o.replayPath, replay, error)) {
-    std::cerr << "nextstop: " << error << '\n';
-    return 2;
-  }
   engine::Engine e;  // an in-memory store until the replay's own
   if (!installScenes(e.scenes(), o, error)) {
     std::cerr << "nextstop: " << error << '\n';
