@@ -54,19 +54,11 @@ void Frame(benchmark::State& state) {
   if (!e.scenes().loadStartSceneNow("GamePlay", err)) std::abort();
   autopilotOnEachLoad(e);
   for (int i = 0; i < 120; ++i) e.frame(kDt);  // past the start
-  long frames = 0;
-  for (auto _ : state) {
-    e.frame(kDt);
-    if (++frames > 6000) {  // a level lasts about that long: start it again
-      state.PauseTiming();
-      if (!e.scenes().loadStartSceneNow("GamePlay", err)) std::abort();
-      frames = 0;
-      state.ResumeTiming();
-    }
-  }
+  for (auto _ : state) e.frame(kDt);
   e.setInputSource(nullptr);
 }
-BENCHMARK(Frame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// 6000 frames: about the length of a level, so the run stays inside one.
+BENCHMARK(Frame)->Arg(0)->Arg(1)->Iterations(6000)->Unit(benchmark::kMicrosecond);
 
 void Level(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
