@@ -2,7 +2,8 @@
 // The level screen: the ten levels of the chosen mode, each level above the mode's unlock
 // counter under its lock overlay (the button's first child). A press on an open level stores
 // "Level" (the button's number, plus 10 in mode 1) and starts "GamePlay"; a press on a locked
-// one does nothing. Each open level's card shows the best grade it was finished with.
+// one plays the locked sound, shakes the card (its Shake, when it has one) and says for a few
+// seconds which level opens it. Each open level's card shows the best grade it was finished with.
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -24,8 +25,14 @@ class MissionSelection : public engine::Component {
   // child the earned star (hidden). An open level shows its row with its best grade; a locked
   // one hides it.
   std::vector<engine::GameObject*> StarRows;
+  // Optional: a panel whose Text (itself or a child) says what opens a locked level; hidden
+  // until a locked card is pressed.
+  engine::GameObject* lockedNote = nullptr;
+
+  static constexpr float kNoteSeconds = 3.0f;  // [s] the note stays up after a press
 
   void start() override;
+  void update() override;
   void myBtnUpFunctions(int btn);
   void BackButton_OnClickListener();
 
@@ -38,6 +45,7 @@ class MissionSelection : public engine::Component {
         .field("unlocking_no", &M::unlocking_no, engine::rules::range(0))
         .field("BackButton", &M::BackButton, engine::rules::required())
         .field("StarRows", &M::StarRows)
+        .field("lockedNote", &M::lockedNote)
         .method("myBtnUpFunctions", &M::myBtnUpFunctions)
         .method("BackButton_OnClickListener", &M::BackButton_OnClickListener);
   }
@@ -47,6 +55,8 @@ class MissionSelection : public engine::Component {
   void unlockLevels(int num);
   void showModeCards(int mode);
   void showStars(int mode);
+  void answerLocked(int btn);
+  float noteLeft_ = 0.0f;  // [s] unscaled, until the locked note goes
 };
 
 }  // namespace menus

@@ -315,6 +315,7 @@ Obj levelCard(int n, const CardGrid& g) {
   card.child(label(id + "_number", "Number", centred({0, 14}, {160, 80}), std::to_string(n), 60));
   card.child(label(id + "_caption", "Caption", corner({0.5, 1}, {0, -8}, {160, 30}), "LEVEL", 18, 4, kDim));
   card.child(starRow(id + "_stars"));
+  card.add(component("Shake"));  // a locked card shakes when pressed
   return card;
 }
 
@@ -334,6 +335,10 @@ Json levelSelection(const MenusContent& c) {
     starRows.push_back("level" + std::to_string(n) + "_stars");
   }
   ui.child(std::move(grid));
+  Obj note = panel("lockednote", "LockedNote", corner({0.5, 0}, {0, 40}, {760, 64}));
+  note.child(label("lockednote_text", "Text", stretch(), "", 26, 4, kGold));
+  note.active(false);
+  ui.child(std::move(note));
   ui.child(backButton({click(), call("levelselection", "MissionSelection", "BackButton_OnClickListener")}));
   ui.child(loadingOverlay("loading"));
   roots.push_back(std::move(ui));
@@ -345,6 +350,7 @@ Json levelSelection(const MenusContent& c) {
   m["unlocking_no"] = 1;
   m["BackButton"] = ref("back");
   m["StarRows"] = refs(starRows);
+  m["lockedNote"] = ref("lockednote");
   roots.push_back(Obj("levelselection", "LevelSelection").add(std::move(m)).add(backKey({"back"})));
   return scene("LevelSelection", std::move(roots), std::move(trains));
 }
