@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Startup.h"
 #include "app/registry/Registry.h"
 #include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
@@ -47,7 +48,7 @@ void chooseLevelOne() {
 
 bool loadGamePlay(Engine& e, std::string& err) {
   chooseLevelOne();
-  return installSceneFiles(e.scenes(), kAssets, err) && e.scenes().loadSceneNow("GamePlay", err);
+  return installSceneFiles(e.scenes(), kAssets, err) && ::app::installLevelTable(kAssets, err) && e.scenes().loadSceneNow("GamePlay", err);
 }
 
 // Objective dismissed, throttle fully open.

@@ -16,6 +16,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/registry/Registry.h"
 #include "engine/core/Log.h"
 #include "progress/GameData.h"
 
@@ -38,6 +39,7 @@ std::vector<std::string> levelArgs(int level, const std::string& prefs) {
 
 void BM_LevelUnderAutopilot(benchmark::State& state) {
   engine::Log::setQuiet(true);
+  app::registerAllTypes();
   const int level = static_cast<int>(state.range(0));
   const std::string prefs =
       (std::filesystem::temp_directory_path() / ("bench_levels_" + std::to_string(level) + ".db")).string();
@@ -64,7 +66,15 @@ void BM_LevelUnderAutopilot(benchmark::State& state) {
   state.counters["simulated_s"] = simulated / double(state.iterations());
   state.counters["speedup"] = cpu > 0 ? simulated / cpu : 0.0;
 }
-BENCHMARK(BM_LevelUnderAutopilot)->DenseRange(1, progress::data::kLevels)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The build's levels, counted before the runs (each run installs the table itself).
+int levelCount() {
+  progress::data::LevelTable table;
+  std::string error;
+  progress::data::readLevelsFile(NEXTSTOP_ASSETS_DIR, table, error);
+  return table.levelCount();
+}
+
+BENCHMARK(BM_LevelUnderAutopilot)->DenseRange(1, levelCount())->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

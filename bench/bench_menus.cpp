@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "app/Startup.h"
 #include "app/registry/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -37,7 +38,7 @@ void BM_StartToFirstHomeFrame(benchmark::State& state) {
     c.hidden = true;
     std::string err;
     std::unique_ptr<WindowApp> app = WindowApp::open(e, c, err);
-    if (!app || !installSceneFiles(e.scenes(), kAssets, err) || !e.scenes().loadSceneNow("Startup", err)) {
+    if (!app || !(installSceneFiles(e.scenes(), kAssets, err) && ::app::installLevelTable(kAssets, err)) || !e.scenes().loadSceneNow("Startup", err)) {
       state.SkipWithError(err.c_str());
       return;
     }
@@ -59,7 +60,7 @@ void BM_TrainSelectionLoadLive(benchmark::State& state) {
     Engine e;
     std::string err;
     Prefs::setInt("mode", 0);
-    if (!installSceneFiles(e.scenes(), kAssets, err) || !e.scenes().loadSceneNow("TrainSelection", err)) {
+    if (!(installSceneFiles(e.scenes(), kAssets, err) && ::app::installLevelTable(kAssets, err)) || !e.scenes().loadSceneNow("TrainSelection", err)) {
       state.SkipWithError(err.c_str());
       return;
     }

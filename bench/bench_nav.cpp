@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Startup.h"
 #include "app/registry/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavBuild.h"
@@ -31,7 +32,7 @@ bool loadGamePlay(Engine& e, bool everyLevel, std::string& err) {
   Prefs::setInt("Level", 1);
   Prefs::setInt("SelectedCArs", 0);
   Prefs::setInt("mode", 0);
-  if (!installSceneFiles(e.scenes(), kAssets, err) || !e.scenes().loadSceneNow("GamePlay", err)) return false;
+  if (!(installSceneFiles(e.scenes(), kAssets, err) && ::app::installLevelTable(kAssets, err)) || !e.scenes().loadSceneNow("GamePlay", err)) return false;
   e.frame(1.0 / 60);
   if (everyLevel) {
     std::vector<GameObject*> levels;

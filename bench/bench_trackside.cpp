@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "app/Startup.h"
 #include "app/registry/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -30,7 +31,7 @@ bool busiestLevel(Engine& e, std::string& err) {
   Prefs::setInt("SelectedCArs", 0);
   Prefs::setInt("mode", 0);
   Prefs::setInt("tutorial", 1);
-  if (!installSceneFiles(e.scenes(), kAssets, err) || !e.scenes().loadSceneNow("GamePlay", err)) return false;
+  if (!(installSceneFiles(e.scenes(), kAssets, err) && ::app::installLevelTable(kAssets, err)) || !e.scenes().loadSceneNow("GamePlay", err)) return false;
   for (int i = 0; i < 3; ++i) e.frame(1.0 / 60);
   if (GameObject* ok = e.scenes().findByPath("#dlg_objective_ok")) ok->getComponent<Button>()->click();
   if (GameObject* t = e.scenes().findByPath("#ui_throttle")) t->getComponent<Slider>()->setValue(1.0f);

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Startup.h"
 #include "app/registry/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -104,9 +105,9 @@ struct Game {
     Prefs::setInt("SelectedCArs", 0);
     Prefs::setInt("mode", level > 10 ? 1 : 0);
     Prefs::setInt("tutorial", 1);
-    if (!installSceneFiles(engine->scenes(), kAssets, error) || !engine->scenes().loadSceneNow("GamePlay", error)) return;
+    if (!(installSceneFiles(engine->scenes(), kAssets, error) && ::app::installLevelTable(kAssets, error)) || !engine->scenes().loadSceneNow("GamePlay", error)) return;
     // The same sky every run (a level picks one at random), so pictures compare.
-    for (flow::Terrian* t : engine->scenes().findObjectsOfType<flow::Terrian>()) t->setRngStart(std::uint32_t(level));
+    engine->random().reseed(std::uint32_t(level));
     app->frame(1.0 / 60);
     click("#dlg_objective_ok");
     if (GameObject* t = find("#ui_throttle")) t->getComponent<Slider>()->setValue(1.0f);

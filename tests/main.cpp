@@ -3,9 +3,11 @@
 #include <SDL2/SDL_hints.h>
 
 #include <cstdlib>
+#include <iostream>
 
 #include "app/registry/Registry.h"
 #include "engine/core/Log.h"
+#include "progress/GameData.h"
 
 // Under AddressSanitizer: the leak check's walk of dynamic TLS read garbage entries once Mesa's
 // modules were loaded and crashed at exit ("Tracer caught signal 11"); it still scans every
@@ -19,6 +21,11 @@ int main(int argc, char** argv) {
   setenv("ALSOFT_DRIVERS", "null", 0);  // OpenAL plays into nothing; the recorder needs no device
   ::testing::InitGoogleTest(&argc, argv);
   app::registerAllTypes();
+  // The level table the game installs at startup: this build's (levelgen writes it).
+  progress::data::LevelTable levels;
+  std::string error;
+  if (!progress::data::readLevelsFile(NEXTSTOP_ASSETS_DIR, levels, error)) std::cerr << "tests: " << error << '\n';
+  progress::data::installLevels(std::move(levels));
   engine::Log::setQuiet(true);
   return RUN_ALL_TESTS();
 }

@@ -82,7 +82,6 @@ class Parser {
   const std::vector<std::string>& words() const { return args_.words; }
   std::set<std::string> seen_;
   std::set<std::string> headlessOnly_;
-  std::set<std::string> windowOnly_;
 
   // The value after option `a`, or an error.
   bool value(const std::string& a, std::string& out, std::string& err) {
@@ -134,11 +133,10 @@ class Parser {
       return {};
     }
     if (a == "--scene" || a == "--prefs" || a == "--log" || a == "--assets" || a == "--script" ||
-        a == "--until-scene" || a == "--screenshot" || a == "--record-sound") {
+        a == "--until-scene" || a == "--screenshot" || a == "--record-sound" || a == "--replay") {
       if (!once(a, err) || !value(a, v, err)) return err;
       if (v.empty()) return a + " needs a non-empty value";
       if (a == "--until-scene" || a == "--record-sound") headlessOnly_.insert(a);
-      if (a == "--screenshot") windowOnly_.insert(a);
       if (a == "--scene") o.scene = v;
       else if (a == "--prefs") o.prefsPath = v;
       else if (a == "--log") o.logPath = v;
@@ -146,6 +144,7 @@ class Parser {
       else if (a == "--script") o.scriptPath = v;
       else if (a == "--until-scene") o.untilScene = v;
       else if (a == "--record-sound") o.recordSoundPath = v;
+      else if (a == "--replay") o.replayPath = v;
       else o.screenshotPath = v;
       return {};
     }
@@ -160,6 +159,15 @@ class Parser {
       } else {
         o.seconds = d;
       }
+      return {};
+    }
+    if (a == "--seed") {
+      if (!once(a, err) || !value(a, v, err)) return err;
+      std::uint32_t n = 0;
+      const char* end = v.data() + v.size();
+      auto [p, ec] = std::from_chars(v.data(), end, n);
+      if (v.empty() || ec != std::errc() || p != end) return "--seed needs a whole number 0..4294967295, not '" + v + "'";
+      o.seed = n;
       return {};
     }
     if (a == "--size") {
@@ -198,8 +206,15 @@ class Parser {
 
   std::string checkModes(const Options& o) const {
     if (o.help || o.version) return {};
-    if (o.headless && !windowOnly_.empty()) return *windowOnly_.begin() + " needs the window (leave out --headless)";
     if (!o.headless && !headlessOnly_.empty()) return *headlessOnly_.begin() + " is only for --headless runs";
+    if (!o.replayPath.empty()) {
+      // A replay brings its own store, seed, scene and input.
+      const std::string why = "--replay plays its run as recorded: leave out ";
+      for (const char* other : {"--prefs", "--scene", "--seed", "--script", "--dt", "--until-scene"})
+        if (seen_.count(other)) return why + other;
+      if (o.autopilot) return why + "--autopilot";
+      if (!o.sets.empty()) return why + "the --set-* options";
+    }
     return {};
   }
 };
@@ -222,11 +237,12 @@ std::string helpText() {
 
   nextstop [--scene NAME] [--prefs FILE] [--set-* KEY=V]... [--seconds S]
            [--script FILE] [--screenshot FILE] [--autopilot] [--size WxH] [--log FILE]
-           [--assets DIR] [--no-ads] [--verbose]
+           [--assets DIR] [--no-ads] [--seed N] [--verbose]
   nextstop --headless [--scene NAME] [--prefs FILE] [--set-* KEY=V]... [--dt S]
-           [--seconds S] [--until-scene NAME] [--script FILE] [--dump-prefs]
+           [--seconds S] [--until-scene NAME] [--script FILE] [--screenshot FILE] [--dump-prefs]
            [--autopilot] [--size WxH] [--log FILE] [--assets DIR] [--record-sound FILE]
-           [--verbose]
+           [--seed N] [--verbose]
+  nextstop [--headless] --replay FILE [--seconds S] [--size WxH] [--log FILE]
 
 Common options
   --scene NAME        start in this scene: a scene of the build by name, or the path of a
@@ -249,6 +265,11 @@ Common options
                       $NEXTSTOP_ASSETS, else the assets/ beside the binary (a build
                       folder's own), else PREFIX/share/nextstop/assets when installed)
   --no-ads            no adverts in this run (headless runs never show any)
+  --replay FILE       play a recorded run back frame for frame: its own store (never yours),
+                      seed, level, train and input; headless it prints the outcome
+  --seed N            the seed of every random choice of the game (the passengers, the
+                      sky), 0..4294967295; without it one is drawn. Either way the log
+                      says "seed: N", so a run can be repeated with the same seed
   --autopilot         the autopilot drives every gameplay scene through the throttle and
                       the buttons; in the window it takes each new scene once and the P key
                       switches it off and on
@@ -257,7 +278,9 @@ Common options
   Every option that takes a value also takes it as --option=VALUE.
 
 Window only
-  --screenshot FILE   save a screenshot of the last frame to FILE (PNG)
+  --screenshot FILE   save a screenshot of the last frame to FILE (PNG); headless runs
+                      draw it offscreen (no display needed), as the script's
+                      {"at": T, "screenshot": FILE} does at any moment
 
 Headless only
   --headless          run the game loop without a window or sound device
@@ -304,6 +327,8 @@ Script actions
                                             call a registered method; "arg" is optional and
                                             is a number, true/false, a string or
                                             {"path": PATH} for an object
+    {"at": T, "screenshot": FILE}           a PNG of the frame that starts at T (headless:
+                                            drawn offscreen once that frame has run)
     {"at": T, "print": PATH}                print one JSON line to stdout:
                                             {"at", "path", "scene", "activeSelf",
                                              "activeInHierarchy", "position" [x,y,z] (world),

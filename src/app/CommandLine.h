@@ -1,6 +1,7 @@
 #pragma once
 // The nextstop command line: parsing only (no files opened, nothing run), so that every form
 // can be tested. helpText() is the reference for the options; keep the two in step.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ struct Options {
   std::string logPath;       // empty: stderr only
   std::string assetsDir;     // resolved: --assets, else $NEXTSTOP_ASSETS, else the source tree's assets/
   bool noAds = false;        // --no-ads: the advertising SDK never gets ready
+  std::optional<std::uint32_t> seed;  // --seed: every random choice; unset: drawn once, logged
   bool verbose = false;      // --verbose: stderr shows the info and debug lines too
 
   // Both modes.
@@ -34,6 +36,7 @@ struct Options {
   double dt = 1.0 / 60.0;    // unscaled [s] per frame
   std::string untilScene;    // stop after the first frame of this scene
   std::string scriptPath;
+  std::string replayPath;    // --replay: play this recorded run (both modes)
   bool dumpPrefs = false;
   bool autopilot = false;    // the autopilot drives the gameplay scene
   std::string recordSoundPath;  // --record-sound: the mix of the run, as a WAV file

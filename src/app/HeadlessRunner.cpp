@@ -1,7 +1,10 @@
 #include "app/HeadlessRunner.h"
 
+#include "app/ReplayRunner.h"
+
 #include "app/Startup.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +14,7 @@
 #include "engine/audio/OpenALOutput.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/runtime/WindowApp.h"
 #include "engine/scene/SceneLoader.h"
 #include "drivers/Autopilot.h"
 
@@ -54,6 +58,7 @@ int HeadlessRunner::run() {
   if (!loadScriptFile()) return 2;
 
   engine_ = std::make_unique<engine::Engine>();
+  seedRandom(*engine_, options_);
   engine_->setScreenSize(engine::Vec2(float(options_.width), float(options_.height)));
   if (!openPrefs() || !installScenes()) return 2;
   loadSoundTable(*engine_, options_);
@@ -66,6 +71,7 @@ int HeadlessRunner::run() {
   }
   if (setup_) setup_(*engine_);
   if (!loadStartScene()) return 2;
+  logSeed(*engine_);
 
   loop();
   if (recorder && !engine::writeWav(options_.recordSoundPath, recorder->recorded()))
@@ -137,25 +143,56 @@ bool HeadlessRunner::stopBefore(double start) {
   return true;
 }
 
+// Drawn by a hidden offscreen window opened for the picture and closed again: a headless run
+// keeps no GL context (nor its cost) between screenshots.
+void HeadlessRunner::takeScreenshots() {
+  if (shotsDue_.empty()) return;
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);  // no display needed; a driver the caller chose still wins
+  engine::WindowConfig c;
+  c.width = options_.width;
+  c.height = options_.height;
+  c.hidden = true;
+  std::string error;
+  {
+    std::unique_ptr<engine::WindowApp> window = engine::WindowApp::open(*engine_, c, error);
+    for (const std::string& file : shotsDue_) {
+      if (!window) {
+        engine::Log::warn("nextstop: no screenshot " + file + ": " + error);
+        continue;
+      }
+      window->renderer().render();
+      if (!window->renderer().writePng(file)) engine::Log::warn("nextstop: the screenshot " + file + " could not be written");
+    }
+  }
+  shotsDue_.clear();
+}
+
 void HeadlessRunner::loop() {
   auto& scenes = engine_->scenes();
   std::optional<drivers::ScriptPlayer> player;
   if (script_) player.emplace(std::move(*script_), out_);
+  // Taken after the frame whose start the action came due at, once the frame has run.
+  if (player) player->setScreenshotTaker([this](const std::string& file) { shotsDue_.push_back(file); });
   double now = 0.0;  // unscaled [s] at the start of the current frame
   std::uint64_t engagedAt = 0;  // the scene load the autopilots were last engaged for
-  engine_->setInputSource([&] {
+  const auto feed = [&] {
     if (player) player->applyDue(now, scenes, engine_->input());
     // Once per scene load: a search of the scene every frame cost more than the game.
     if (options_.autopilot && scenes.loadCount() != engagedAt) {
       engagedAt = scenes.loadCount();
       drivers::Autopilot::engageAll();
     }
-  });
+  };
+  engine_->setInputSource(feed);
   for (long n = 0;; ++n) {
     now = static_cast<double>(n) * options_.dt;
     if (stopBefore(now)) break;
     const std::string sceneOfFrame = activeName(scenes);
     engine_->frame(options_.dt);
+    if (!shotsDue_.empty()) {
+      takeScreenshots();  // the window took over the input source for a moment
+      engine_->setInputSource(feed);
+    }
     report_.frames = n + 1;
     report_.seconds = static_cast<double>(n + 1) * options_.dt;
     report_.endScene = activeName(scenes);
@@ -174,6 +211,10 @@ void HeadlessRunner::loop() {
     }
   }
   engine_->setInputSource(nullptr);
+  if (!options_.screenshotPath.empty()) {
+    shotsDue_.push_back(options_.screenshotPath);
+    takeScreenshots();
+  }
   if (player && player->pending() > 0)
     engine::Log::warn("nextstop: " + std::to_string(player->pending()) + " script action(s) came after the end");
 }
@@ -189,10 +230,12 @@ int HeadlessRunner::finish() {
   return 0;
 }
 
-void HeadlessRunner::dumpPrefs() {
+void HeadlessRunner::dumpPrefs() { printPrefs(engine_->prefs(), out_); }
+
+void printPrefs(const engine::PrefsStore& store, std::ostream& out) {
   nlohmann::json prefs = nlohmann::json::object();
-  for (const auto& [key, value] : engine_->prefs().entries()) prefs[key] = typedValue(value);
-  out_ << nlohmann::json{{"prefs", prefs}}.dump() << '\n' << std::flush;
+  for (const auto& [key, value] : store.entries()) prefs[key] = typedValue(value);
+  out << nlohmann::json{{"prefs", prefs}}.dump() << '\n' << std::flush;
 }
 
 int runCommandLine(const std::vector<std::string>& args, const std::optional<std::string>& envAssets,
@@ -211,6 +254,7 @@ int runCommandLine(const std::vector<std::string>& args, const std::optional<std
     return 0;
   }
   engine::Log::setVerbose(r.options.verbose);
+  if (!r.options.replayPath.empty() && r.options.headless) return runReplayHeadless(r.options, out, err);
   if (!r.options.headless) return runWindowed(r.options);
   HeadlessRunner runner(r.options, out, err);
   return runner.run();

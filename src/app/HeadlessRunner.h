@@ -11,12 +11,16 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "drivers/Script.h"
 #include "engine/runtime/Engine.h"
 
 namespace app {
+
+// Every key of `store` as one JSON line: {"prefs": {"KEY": {"int": 3}, ...}} (--dump-prefs).
+void printPrefs(const engine::PrefsStore& store, std::ostream& out);
 
 // What a run did (the placeholder window prints it; tests read it).
 struct RunReport {
@@ -59,6 +63,8 @@ class HeadlessRunner {
   bool stopBefore(double start);  // true (and the reason noted) when the run ends here
   int finish();
   void dumpPrefs();
+  void takeScreenshots();               // those due, then none
+  std::vector<std::string> shotsDue_;  // PNG files to write after this frame
 };
 
 // main(): parses `args` (without the program name), prints help or the error, then runs

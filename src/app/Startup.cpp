@@ -10,11 +10,34 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/ui/Notice.h"
 #include "progress/GameData.h"
 #include "progress/ProgressKeys.h"
 #include "progress/SettingsKeys.h"
 
 namespace app {
+
+bool isHttpsUrl(const std::string& url) {
+  const std::string scheme = "https://";
+  if (url.size() <= scheme.size() || url.compare(0, scheme.size(), scheme) != 0) return false;
+  for (const char c : url)
+    if (static_cast<unsigned char>(c) <= ' ' || c == '\x7f' || c == '"' || c == '\\') return false;
+  const char host = url[scheme.size()];
+  return host != '/' && host != '?' && host != '#' && host != '@' && host != ':';
+}
+
+void keepHttpsOnly(const char* setting, std::string& url) {
+  if (url.empty() || isHttpsUrl(url)) return;
+  engine::Log::warn("nextstop: build setting " + std::string(setting) + " \"" + url +
+                    "\" is not an https: address; that page is not offered");
+  url.clear();
+}
+
+void seedRandom(engine::Engine& engine, const Options& options) {
+  engine.random().reseed(options.seed.value_or(engine::RandomSource::drawSeed()));
+}
+
+void logSeed(engine::Engine& engine) { engine::Log::info("seed: " + std::to_string(engine.random().seed())); }
 
 std::string storePath(const Options& options) {
   return options.prefsPath.empty() ? engine::PrefsStore::defaultPath() : options.prefsPath;
@@ -22,6 +45,10 @@ std::string storePath(const Options& options) {
 
 std::unique_ptr<engine::PrefsStore> openStore(const Options& options, std::string& error) {
   const std::string path = storePath(options);
+  if (path.empty()) {
+    error = "no place for the preferences: set HOME or XDG_DATA_HOME, or give --prefs FILE";
+    return nullptr;
+  }
   std::string why;
   auto store = engine::PrefsStore::open(path, why);
   if (!store) {
@@ -38,6 +65,17 @@ std::unique_ptr<engine::PrefsStore> openStore(const Options& options, std::strin
     return nullptr;
   }
   return store;
+}
+
+bool installLevelTable(const std::string& assetsDir, std::string& error) {
+  // A build's scenes and level table are written together; assets without the table (a
+  // hand-made folder of test scenes) keep the one installed.
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::path(assetsDir) / "levels.json", ec)) return true;
+  progress::data::LevelTable table;
+  if (!progress::data::readLevelsFile(assetsDir, table, error)) return false;
+  progress::data::installLevels(std::move(table));
+  return true;
 }
 
 bool installScenes(engine::SceneManager& scenes, const Options& options, std::string& error) {
@@ -59,6 +97,9 @@ bool installScenes(engine::SceneManager& scenes, const Options& options, std::st
   }
   engine::BuildSettings settings;
   if (!engine::installSceneFiles(scenes, options.assetsDir, error, &settings)) return false;
+  if (!installLevelTable(options.assetsDir, error)) return false;
+  keepHttpsOnly("privacyPolicyUrl", settings.privacyPolicyUrl);
+  keepHttpsOnly("storeUrl", settings.storeUrl);
   engine::Platform::setWebPages({settings.privacyPolicyUrl, settings.storeUrl});
   installAdverts(options, settings);
   installScreenshotFolder();
@@ -77,9 +118,11 @@ void loadSoundTable(engine::Engine& engine, const Options& options) {
 }
 
 void applyStoredSettings(engine::Engine& engine) {
-  (void)engine;  // the store and options of the current engine
-  if (progress::settings::checkStored() > 0 && !engine::Prefs::save())
-    engine::Log::warn("settings: the repaired values could not be saved");
+  // The store's own log line said it already; the player reads it on screen.
+  if (engine.prefs().readOnly())
+    engine::Notice::show("Progress will not be kept: the save file cannot be written", 8.0, false);
+  const int repaired = progress::checkStored() + progress::settings::checkStored();
+  if (repaired > 0 && !engine::Prefs::save()) engine::Log::warn("settings: the repaired values could not be saved");
   progress::settings::applyToEngine();
 }
 

@@ -2,6 +2,7 @@
 // --script plays through the same player as headless runs, on the window's clock.
 #include "app/WindowedRunner.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -12,14 +13,58 @@
 #include "app/UserFolders.h"
 #include "engine/audio/OpenALOutput.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/runtime/Engine.h"
 #include "engine/platform/SingleInstance.h"
 #include "engine/runtime/WindowApp.h"
 #include "drivers/Autopilot.h"
+#include "drivers/ReplayRecorder.h"
+#include "app/ReplayRunner.h"
+#include "progress/SettingsKeys.h"
 
 namespace app {
+namespace {
+
+void shareRunSoFar(const drivers::ReplayRecorder& recorder) {
+  const std::optional<drivers::Replay> run = recorder.sofar();
+  if (!run) {
+    engine::Log::info("replay: no level is being played; nothing to save");
+    return;
+  }
+  std::string error;
+  const std::string path = shareRun(*run, error);
+  if (path.empty()) engine::Log::warn("replay: could not save the run: " + error);
+  else engine::Log::info("replay: saved the run so far to " + path);
+}
+
+}  // namespace
+
+namespace {
+
+bool set(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+// F11 switches the window itself; the setting follows (and is saved), so the next start opens
+// the same way.
+void keepFullscreenSetting(engine::Engine& e) {
+  namespace opt = progress::settings;
+  const bool now = e.display().fullscreen;
+  if (now == opt::getBool(opt::Fullscreen)) return;
+  opt::setBool(opt::Fullscreen, now);
+  e.prefs().save();
+}
+
+}  // namespace
 
 int runWindowed(const Options& o) {
+  // Without a display SDL would fall back to drawing nowhere; offscreen only when asked for.
+  if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+    std::cerr << "nextstop: no display: set DISPLAY or WAYLAND_DISPLAY, or run --headless\n";
+    return 2;
+  }
+  if (!o.replayPath.empty()) return runWindowedReplay(o);
   if (!o.logPath.empty() && !engine::Log::setFile(o.logPath)) {
     std::cerr << "nextstop: cannot open the log file " << o.logPath << '\n';
     return 2;
@@ -37,6 +82,11 @@ int runWindowed(const Options& o) {
       return 2;
     }
     player.emplace(std::move(script), std::cout);
+    // The window draws it after the frame; a relative name is the working directory's, as headless.
+    player->setScreenshotTaker([](const std::string& file) {
+      std::error_code ec;
+      engine::Platform::captureScreenshot(std::filesystem::absolute(file, ec).string());
+    });
   }
   // A second start on the same store brings the running game forward instead.
   engine::SingleInstance instance(storePath(o));
@@ -45,6 +95,7 @@ int runWindowed(const Options& o) {
     return 0;
   }
   engine::Engine e;
+  seedRandom(e, o);
   std::string error;
   auto store = openStore(o, error);
   if (!store) {
@@ -82,18 +133,27 @@ int runWindowed(const Options& o) {
   c.seconds = o.seconds.value_or(0.0);
   c.screenshot = o.screenshotPath;
   c.showRequested = [&instance] { return instance.showRequested(); };
-  std::uint64_t engagedAt = 0;  // the scene load the autopilots were last offered for
-  if (player || o.autopilot) {
-    // The frame's start on the unscaled clock: the sum of the frames before it.
-    c.inputHook = [&](engine::Input& in) {
-      if (player) player->applyDue(e.time().unscaledTime, e.scenes(), in);
-      if (o.autopilot && e.scenes().loadCount() != engagedAt) {
-        engagedAt = e.scenes().loadCount();
-        drivers::Autopilot::engageAllOnce();
-      }
-    };
+  // Every level run is recorded, except a scripted one (its slider and button actions are not
+  // input the replay could give back).
+  std::optional<drivers::ReplayRecorder> recorder;
+  if (!player) {
+    recorder.emplace(e, o.autopilot ? 1 : 0);
+    recorder->onFinished([](drivers::Replay&& run) { keepRun(run); });
   }
+  std::uint64_t engagedAt = 0;  // the scene load the autopilots were last offered for
+  // The frame's start on the unscaled clock: the sum of the frames before it.
+  c.inputHook = [&](engine::Input& in) {
+    keepFullscreenSetting(e);
+    if (player) player->applyDue(e.time().unscaledTime, e.scenes(), in);
+    if (o.autopilot && e.scenes().loadCount() != engagedAt) {
+      engagedAt = e.scenes().loadCount();
+      drivers::Autopilot::engageAllOnce();
+    }
+    if (recorder && e.bindings().down(engine::Action::SaveReplay, in)) shareRunSoFar(*recorder);
+  };
+  logSeed(e);
   const int code = engine::runWindowed(e, c);
+  if (recorder) recorder->finish();
   if (player && player->pending() > 0)
     engine::Log::warn("nextstop: " + std::to_string(player->pending()) + " script action(s) came after the end");
   if (!e.prefs().save()) {  // a clean exit saves

@@ -71,6 +71,7 @@ void Autopilot::start() {
 
 void Autopilot::update() {
   if (engine::Engine::current().bindings().down(engine::Action::Autopilot, engine::Input::instance())) engaged = !engaged;
+  if (badge && badge->activeSelf() != engaged) badge->setActive(engaged);
   if (!engaged) return;
   if (answerDialogs()) return;
   openDoorsWhenOffered();

@@ -2,7 +2,8 @@
 // A player that drives the gameplay scene: it reads only what a player sees (the train, the
 // track, the current station's marker, the speedometer and the limit, the buttons on screen)
 // and acts only through the throttle slider and the buttons. Off until engaged by
-// `nextstop --autopilot` or the P key (the autopilot action, as bound).
+// `nextstop --autopilot` or the P key / the pad's left shoulder (the autopilot action, as
+// bound); its badge says so on screen while it drives.
 //
 // Driving: cruise just under the shown limit; everything ahead that asks for a lower speed is
 // a Hazard ("at most this speed, this far ahead"), collected from the hazard providers of
@@ -38,6 +39,7 @@ class Autopilot : public engine::Component {
   static constexpr float kCreepSpeed = 1.0f;     // world units per [s] when reaching a stop
 
   bool engaged = false;
+  engine::GameObject* badge = nullptr;  // optional: shown while it drives ("AUTOPILOT")
 
   void engage(bool on) { engaged = on; }
   // Engages every autopilot of the running scene (the headless --autopilot flag, once per scene load).
@@ -54,7 +56,7 @@ class Autopilot : public engine::Component {
   void update() override;
 
   static void reflect(engine::TypeBuilder<Autopilot>& t) {
-    t.field("engaged", &Autopilot::engaged).method("engage", &Autopilot::engage);
+    t.field("engaged", &Autopilot::engaged).field("badge", &Autopilot::badge).method("engage", &Autopilot::engage);
   }
 
  private:

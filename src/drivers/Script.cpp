@@ -13,10 +13,11 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kKinds[] = {"slider", "click", "key", "call", "print", "pointer", "pad", "axis", "gamepad"};
+constexpr const char* kKinds[] = {"slider", "click", "key",  "call",    "print",
+                                  "pointer", "pad", "axis", "gamepad", "screenshot"};
 constexpr const char* kNeedsOne =
     "needs exactly one of \"slider\", \"click\", \"key\", \"call\", \"print\", \"pointer\", \"pad\", \"axis\", "
-    "\"gamepad\"";
+    "\"gamepad\", \"screenshot\"";
 
 // Throws this for a form fault of one action; the caller adds the file and the index.
 struct ActionError {
@@ -152,6 +153,11 @@ ScriptAction parseAction(const json& a, const engine::Registry& registry) {
   } else if (a.contains("call")) {
     out.kind = ScriptAction::Kind::Call;
     parseCall(a, registry, out);
+  } else if (a.contains("screenshot")) {
+    allowOnly(a, {"at", "screenshot"});
+    out.kind = ScriptAction::Kind::Screenshot;
+    out.path = requireString(a, "screenshot");
+    if (out.path.empty()) throw ActionError{"\"screenshot\" needs a file name"};
   } else {
     allowOnly(a, {"at", "print"});
     out.kind = ScriptAction::Kind::Print;

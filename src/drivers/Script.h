@@ -20,12 +20,12 @@ struct ObjectPath {
 using ScriptArg = std::variant<std::monostate, int, float, bool, std::string, ObjectPath>;
 
 struct ScriptAction {
-  enum class Kind { Slider, Click, Key, Call, Print, Pointer, Pad, Axis, Gamepad };
+  enum class Kind { Slider, Click, Key, Call, Print, Pointer, Pad, Axis, Gamepad, Screenshot };
   enum class PointerOp { Press, Move, Release };
   Kind kind = Kind::Print;
   std::size_t index = 0;  // position in the file, from 0
   double at = 0.0;        // unscaled [s] since the start
-  std::string path;       // slider, click, call, print
+  std::string path;       // slider, click, call, print; screenshot: the PNG file
   float value = 0.0f;     // slider, axis
   engine::PadAxis axis = engine::PadAxis::LeftX;
   bool connect = true;    // gamepad: plugged in (true) or pulled out

@@ -97,6 +97,11 @@ void ScriptPlayer::apply(const ScriptAction& a, double now, engine::SceneManager
     input.setPadConnected(a.connect);
     return;
   }
+  if (a.kind == ScriptAction::Kind::Screenshot) {
+    if (shots_) shots_(a.path);
+    else engine::Log::warn(label(a) + ": this run takes no screenshots; skipped");
+    return;
+  }
   if (a.kind == ScriptAction::Kind::Pointer) {
     switch (a.pointer) {
       case ScriptAction::PointerOp::Press: input.pressPointer(a.point); break;
@@ -121,7 +126,8 @@ void ScriptPlayer::apply(const ScriptAction& a, double now, engine::SceneManager
     case ScriptAction::Kind::Pad:
     case ScriptAction::Kind::Axis:
     case ScriptAction::Kind::Gamepad:
-    case ScriptAction::Kind::Pointer: break;
+    case ScriptAction::Kind::Pointer:
+    case ScriptAction::Kind::Screenshot: break;
   }
 }
 

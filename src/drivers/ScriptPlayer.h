@@ -3,6 +3,7 @@
 // frame's start time, it applies each action that has come due, in file order. A key pressed
 // in one frame is released at the start of the next. What an action cannot do (no object on
 // the path, a widget that is inactive or not interactable) is logged as one line.
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ class ScriptPlayer {
   // `now`: unscaled [s] since the start of the run, at the start of this frame.
   void applyDue(double now, engine::SceneManager& scenes, engine::Input& input);
   std::size_t pending() const;  // actions not yet applied
+  // Who takes a screenshot action's picture (the window, or a headless run's offscreen
+  // renderer); without one the action is logged and skipped.
+  void setScreenshotTaker(std::function<void(const std::string& file)> take) { shots_ = std::move(take); }
 
  private:
   Script script_;
@@ -30,6 +34,7 @@ class ScriptPlayer {
   std::vector<engine::Key> pressed_;  // pressed last frame, released at the start of this one
   std::vector<engine::PadButton> padPressed_;  // the same for pad buttons
   std::ostream& out_;
+  std::function<void(const std::string&)> shots_;
 
   void apply(const ScriptAction& a, double now, engine::SceneManager& scenes, engine::Input& input);
   void moveSlider(const ScriptAction& a, engine::GameObject& o);

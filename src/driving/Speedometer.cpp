@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 
+#include "driving/WayPath.h"
 #include "engine/core/GameObject.h"
+#include "progress/GameData.h"
 
 namespace driving {
 namespace {
@@ -24,7 +26,17 @@ float Speedometer::angleFor(float value, float maxSpeed) {
   return kSweep * 0.5f - kSweep * f;
 }
 
+void Speedometer::showActualSpeed() {
+  engine::GameObject* train = throttle ? throttle->currentActiveTrain() : nullptr;
+  engine::GameObject* lead = train ? train->child(0) : nullptr;
+  const WayPath* f = lead ? lead->getComponent<WayPath>() : nullptr;
+  if (!f || !speedText) return;
+  const std::string shown = std::to_string(engine::roundHalfEven(f->speed * progress::data::kDisplayFactor));
+  if (speedText->text != shown) speedText->text = shown;
+}
+
 void Speedometer::lateUpdate() {
+  showActualSpeed();
   int v = 0;
   if (needle) needle->rotation = angleFor(shownNumber(speedText, v) ? float(v) : 0.0f, maxSpeed);
   if (!limitMark) return;

@@ -4,6 +4,11 @@
 // disagree: 0 points left, `maxSpeed` right, over the upper half circle; a speed beyond the
 // scale rests the needle on the right end. The mark hides while the limit readout holds no
 // number. Both are Images turned about their pivot, which sits on the dial's centre.
+//
+// With `throttle` set, the readout follows the lead car's actual speed after every writer of
+// the frame had its turn: 0 while a station holds the train or after a crash, when the
+// throttle's own label would keep what it last asked for.
+#include "driving/SliderController.h"
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
 #include "engine/ui/Image.h"
@@ -20,19 +25,22 @@ class Speedometer : public engine::Component {
   engine::Image* needle = nullptr;
   engine::Image* limitMark = nullptr;  // optional
   float maxSpeed = 100.0f;             // displayed units at the right end of the scale
+  SliderController* throttle = nullptr;  // optional: the readout shows the train's real speed
 
   // The turn of a pointer at `value` on a scale to `maxSpeed`: [deg] counter-clockwise from up,
   // +90 at 0, -90 at the end.
   static float angleFor(float value, float maxSpeed);
 
   void lateUpdate() override;
+  void showActualSpeed();
 
   static void reflect(engine::TypeBuilder<Speedometer>& t) {
     t.field("speedText", &Speedometer::speedText, engine::rules::required())
         .field("limitText", &Speedometer::limitText)
         .field("needle", &Speedometer::needle, engine::rules::required())
         .field("limitMark", &Speedometer::limitMark)
-        .field("maxSpeed", &Speedometer::maxSpeed, engine::rules::range(1, 10000));
+        .field("maxSpeed", &Speedometer::maxSpeed, engine::rules::range(1, 10000))
+        .field("throttle", &Speedometer::throttle);
   }
 };
 

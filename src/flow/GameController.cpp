@@ -4,7 +4,11 @@
 #include "engine/core/Math.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "flow/Timer.h"
+#include "progress/SettingsKeys.h"
+#include "level/LevelObjectivesManager.h"
+#include "stations/LevelObjectives.h"
 #include "progress/ProgressKeys.h"
 
 namespace flow {
@@ -21,6 +25,7 @@ const char* const kAccidentText = "Accident Occured...!!";
 
 void GameController::start() {
   updateCurrency();
+  coinsAtStart_ = progress::get(progress::TotalCoins);
   progress::set(progress::LevelEnd, "");
   progress::save(progress::timeUp, 0);
   if (progress::get(progress::tutorial) == 1) {
@@ -73,6 +78,17 @@ void GameController::setTimer(bool on) {
   auto* timer = Timeee ? Timeee->getComponent<Timer>() : nullptr;
   if (timer) timer->setEnabled(on);
   else faults_.report(*this, "Timeee", "is missing or has no Timer");
+}
+
+void GameController::update() {
+  const engine::Input& in = engine::Input::instance();
+  if (!in.windowLeft() && !in.padLost()) return;
+  if (!progress::settings::getBool(progress::settings::PauseWhenAway)) return;
+  // Nothing to pause once the level is ending, or while it already stands still.
+  if (first_.call != 0 || !PauseDialogue || PauseDialogue->activeInHierarchy()) return;
+  if (engine::Time::timeScale() == 0.0f) return;
+  engine::Log::info(in.padLost() ? "paused: the pad went away" : "paused: the window was left");
+  PauseBtn();
 }
 
 void GameController::PauseBtn() {
@@ -145,16 +161,44 @@ void GameController::finish(const char* levelEnd) {
   if (finished_ || !progress::get(progress::LevelEnd).empty()) return;
   finished_ = true;
   engine::Log::info(std::string("level end: ") + levelEnd);
+  writeLevelReport();
   progress::save(progress::LevelEnd, levelEnd);
   engine::SceneManager::instance().loadScene("LevelEnd");
 }
 
-int GameController::claim(double delay) {
+int GameController::claim(double delay, const std::string& cause) {
   const int call = ++calls_;
   const double due = engine::Time::time() + delay;
-  if (first_.call == 0 || due < first_.due) first_ = {due, call};
+  if (first_.call == 0 || due < first_.due) first_ = {due, call, cause};
   return call;
 }
+
+void GameController::FailureCause(std::string cause) { pendingCause_ = std::move(cause); }
+
+void GameController::writeLevelReport() {
+  progress::set(progress::LevelEndCause, finished_ ? first_.cause : std::string());
+  int seconds = 0;
+  if (auto* t = Timeee ? Timeee->getComponent<Timer>() : nullptr)
+    seconds = std::max(0, static_cast<int>(t->minutesLeft() * 60 + t->secondsLeft()));
+  progress::set(progress::LevelEndSecondsLeft, seconds);
+  progress::set(progress::LevelEndCoins, progress::get(progress::TotalCoins) - coinsAtStart_);
+  int served = 0, total = 0;
+  auto* levels = engine::SceneManager::instance().findObjectOfType<level::LevelObjectivesManager>();
+  const int level = progress::get(progress::Level);
+  if (levels && level >= 1 && level <= static_cast<int>(levels->Level_Objectives.size())) {
+    if (GameObject* group = levels->Level_Objectives[static_cast<std::size_t>(level - 1)]) {
+      for (GameObject* zone : group->children()) {
+        if (!zone->getComponent<stations::LevelObjectives>()) continue;
+        if (zone == levels->Current_Map_object) served = total;
+        ++total;
+      }
+    }
+  }
+  const bool completed = finished_ && first_.cause.empty();
+  progress::set(progress::LevelEndStations, completed ? total : served);
+  progress::set(progress::LevelEndStationsTotal, total);
+}
+
 
 void GameController::settle(int call, const char* levelEnd) {
   if (call == first_.call) finish(levelEnd);
@@ -183,7 +227,9 @@ void GameController::LevelFailed() {
   playSting(failedSting);
   hideDrivingInterface();
   show(FailDialouge, true);
-  startRoutine(Delay(claim(kFailDelay)));
+  const std::string cause = pendingCause_.empty() ? progress::kCauseMissed : pendingCause_;
+  pendingCause_.clear();
+  startRoutine(Delay(claim(kFailDelay, cause)));
 }
 
 void GameController::LevelFailed_Accident() {
@@ -191,7 +237,7 @@ void GameController::LevelFailed_Accident() {
   hideDrivingInterface();
   show(FailDialouge, true);
   if (engine::Text* label = labelAt(FailDialouge, "FailDialouge", 2)) label->text = kAccidentText;
-  startRoutine(Delay(claim(kFailDelay)));
+  startRoutine(Delay(claim(kFailDelay, progress::kCauseCrash)));
 }
 
 engine::Routine GameController::LevelCompleteDelay(int call) {

@@ -84,6 +84,12 @@ class GameController : public engine::Component, public level::LevelEvents {
   void Manage_Ui_Canvas_Items(bool val) override;
   void showDrivingCanvas() override { show(Ui_canvas, true); }
   void brakeButtonClick();
+  // The cause of the next LevelFailed() (a progress::kCause word): road vehicles and the water
+  // name theirs by this message first; without one a failure is a missed station.
+  void FailureCause(std::string cause);
+  // The level's report for the result screen (progress::LevelEndCause and the rest): written
+  // as the level ends, by the outcome here or by the countdown's time-out.
+  void writeLevelReport();
 
   // Run-time state, read by tests and diagnostics.
   engine::GameObject* engineCar() const { return Engine; }
@@ -92,6 +98,9 @@ class GameController : public engine::Component, public level::LevelEvents {
   bool firstTime() const { return firsttime; }
 
   void start() override;
+  // Pauses the level when the player leaves: the window lost the focus or was minimised, or
+  // the pad in use went away (the PauseWhenAway setting, on by default).
+  void update() override;
 
   static void reflect(engine::TypeBuilder<GameController>& t) {
     using G = GameController;
@@ -131,7 +140,8 @@ class GameController : public engine::Component, public level::LevelEvents {
         .method("PlayMusic", &G::PlayMusic)
         .method("Play_horn_sound", &G::Play_horn_sound)
         .method("Manage_Ui_Canvas_Items", &G::Manage_Ui_Canvas_Items)
-        .method("brakeButtonClick", &G::brakeButtonClick);
+        .method("brakeButtonClick", &G::brakeButtonClick)
+        .method("FailureCause", &G::FailureCause);
   }
 
  private:
@@ -140,11 +150,14 @@ class GameController : public engine::Component, public level::LevelEvents {
   struct Claim {
     double due = 0;  // [s]
     int call = 0;
+    std::string cause;  // a progress::kCause word, "" for a completion
   };
+  std::string pendingCause_;  // FailureCause() before the next LevelFailed()
+  float coinsAtStart_ = 0.0f;
   Claim first_{};
   int calls_ = 0;       // outcome calls so far, numbering them from 1
   bool finished_ = false;
-  int claim(double delay);  // the call's number
+  int claim(double delay, const std::string& cause = "");  // the call's number
   void settle(int call, const char* levelEnd);
 
   engine::Routine Delay_for_Message();

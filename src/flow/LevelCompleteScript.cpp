@@ -11,10 +11,15 @@ namespace flow {
 
 namespace {
 
-// Read again, then one more, or the ceiling when it is already there (no save then).
-void advance(const progress::IntKey& counter) {
+// Read again, then one more, or the ceiling (all the mode's levels open) when it is already
+// there (no save then).
+void advance(const progress::IntKey& counter, int mode) {
+  const int ceiling = progress::data::levelsInMode(mode);
   const int now = progress::get(counter);
-  if (now > LevelCompleteScript::kUnlockCeiling - 1) progress::set(counter, LevelCompleteScript::kUnlockCeiling);
+  if (now > ceiling - 1) {
+    // Only a change is written: a counter already at the ceiling leaves the level end nothing to save.
+    if (now != ceiling) progress::set(counter, ceiling);
+  }
   else progress::save(counter, now + 1);
 }
 
@@ -52,12 +57,17 @@ void LevelCompleteScript::start() {
   }
   const int grade = starsFor(progress::get(progress::xp), progress::get(progress::totalxp));
   showStars(grade);
-  progress::recordStars(progress::get(progress::Level), grade);  // the level card's stars
   show(overText, "overText", false);
   show(TimesUptext, "TimesUptext", false);
   show(CompleteText, "CompleteText", true);
   show(NextButton, "NextButton", true);
-  unlockNextLevel();
+  {
+    // The best stars and the next level's unlock in one save: never the star without the level.
+    progress::SaveAction levelEnd;
+    progress::recordStars(progress::get(progress::Level), grade);  // the level card's stars
+    unlockNextLevel();
+    levelEnd.commit();  // a failure is on screen; the stars shown are this run's either way
+  }
   showBalance();
   Update_Coin_Donor(kReward);
 }
@@ -76,11 +86,11 @@ void LevelCompleteScript::showStars(int count) {
 void LevelCompleteScript::unlockNextLevel() {
   const int mode = progress::get(progress::mode);
   const int level = progress::get(progress::Level);
-  if (mode == 0 && progress::get(progress::unlocking_p_pref) == level) advance(progress::unlocking_p_pref);
+  if (mode == 0 && progress::get(progress::unlocking_p_pref) == level) advance(progress::unlocking_p_pref, 0);
   // Wide: a stored "Level" of INT_MIN must not overflow the subtraction.
   else if (mode == 1 && progress::get(progress::unlocking_c_pref) ==
-                            static_cast<long long>(level) - progress::data::kLevelsPerMode)
-    advance(progress::unlocking_c_pref);
+                            static_cast<long long>(level) - progress::data::firstLevelOfMode(1) + 1)
+    advance(progress::unlocking_c_pref, 1);
 }
 
 void LevelCompleteScript::Update_Coin_Donor(float val) { startRoutine(payment(val)); }
@@ -91,9 +101,12 @@ engine::Routine LevelCompleteScript::payment(float val) {
   auto* label = donorCoins ? donorCoins->getComponent<engine::Text>() : nullptr;
   if (label) label->text = screen::coins(val) + "+";
   else faults_.report(*this, "donorCoins", "is missing or has no Text");
-  // The fixed reward, whatever val says.
+  // The fixed reward, whatever val says, saved at once: coins on screen are coins kept.
+  progress::SaveAction reward;
   progress::set(progress::TotalCoins, progress::get(progress::TotalCoins) + kReward);
+  const bool paid = reward.commit();
   showBalance();
+  if (!paid) co_return;
   progress::set(progress::signal, "");
   if (donorCoins) {
     donorCoins->setEnabled(true);

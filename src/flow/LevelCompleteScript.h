@@ -23,7 +23,6 @@ class LevelCompleteScript : public engine::Component {
   static constexpr float kReward = 500.0f;     // coins for a finished level
   static constexpr float kTwoStars = 30.0f;    // [%] of the experience
   static constexpr float kThreeStars = 65.0f;  // [%]
-  static constexpr int kUnlockCeiling = 10;    // open levels per mode
   static constexpr float kPayDelay = 1.0f;     // [s]
 
   engine::AudioClip* clickSound = nullptr;

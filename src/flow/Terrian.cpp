@@ -1,5 +1,6 @@
 #include "flow/Terrian.h"
 
+#include "engine/core/Random.h"
 #include "engine/core/SceneFault.h"
 #include "engine/core/SceneManager.h"
 
@@ -12,8 +13,7 @@ void Terrian::changesky() {
   }
   engine::Scene* scene = gameObject().scene();
   if (!scene) return;
-  std::uniform_int_distribution<std::size_t> pick(0, skybox.size() - 1);
-  scene->skybox = skybox[pick(rng_)];
+  scene->skybox = skybox[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(skybox.size()) - 1))];
 }
 
 }  // namespace flow

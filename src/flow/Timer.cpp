@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "progress/GameData.h"
+#include "flow/GameController.h"
 #include "progress/ProgressKeys.h"
 
 namespace flow {
@@ -45,6 +46,7 @@ void Timer::update() {
   // An outcome recorded earlier in this frame stands: a level ends once.
   if (minutes == 0.0f && seconds == 0.0f && progress::get(progress::LevelEnd).empty()) {
     engine::Log::info(std::string("level end: ") + progress::kLevelEndGameOver + " (time up)");
+    if (auto* game = engine::SceneManager::instance().findObjectOfType<GameController>()) game->writeLevelReport();
     progress::set(progress::LevelEnd, progress::kLevelEndGameOver);
     progress::save(progress::timeUp, 1);
     engine::SceneManager::instance().loadScene("LevelEnd");

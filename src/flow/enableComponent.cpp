@@ -5,7 +5,11 @@
 
 namespace flow {
 
-bool enableComponent::showsIn(int level) { return level == 3 || level == 5 || level == 8 || level == 10; }
+bool enableComponent::showsIn(int level) const {
+  for (float l : levels)
+    if (l == static_cast<float>(level)) return true;
+  return false;
+}
 
 namespace {
 engine::GameObject* propOf(const engine::GameObject& o) {

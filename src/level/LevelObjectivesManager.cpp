@@ -6,7 +6,9 @@
 #include "driving/Train.h"
 #include "driving/WayPath.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "level/TrainDoors.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "progress/GameData.h"
 #include "progress/ProgressKeys.h"
@@ -71,13 +73,15 @@ void LevelObjectivesManager::ChangePossition_New() {
     return;
   }
   // Short lists and empty entries are reported by the field rules; that step is skipped.
+  // The lists follow the build's level table (levels.json); a short one skips that step.
+  if (!inRange(CarPositions, k)) reportSceneFault(*this, "CarPositions", "has no entry for layout " + std::to_string(k));
   if (inRange(CarPositions, k) && CarPositions[k]) {
     ActiveBusss->setPosition(CarPositions[k]->position());
     ActiveBusss->setEulerAngles(CarPositions[k]->eulerAngles());
   }
   if (inRange(Maps, k) && Maps[k]) Maps[k]->setActive(true);
 
-  const progress::data::Layout layout = progress::data::kLayoutTable[static_cast<std::size_t>(k)];
+  const progress::data::Layout layout = *progress::data::layoutFor(L);
   if (layout.path == 1) placeCars(Path1, "Path1", layout.startNode);
   else placeCars(Path2, "Path2", layout.startNode);
 }
@@ -141,8 +145,8 @@ void LevelObjectivesManager::Character_Change() {
     reportSceneFault(*this, "Characters",
                      group->path() + " has " + std::to_string(group->childCount()) + " passengers, 5 expected");
   }
-  firstIndex = std::uniform_int_distribution<int>(0, 2)(rng_);
-  secondIndex = std::uniform_int_distribution<int>(3, 4)(rng_);
+  firstIndex = engine::Random::range(0, 2);
+  secondIndex = engine::Random::range(3, 4);
   if (Characters[firstIndex]) Characters[firstIndex]->setActive(true);
   if (Characters[secondIndex]) Characters[secondIndex]->setActive(true);
 }

@@ -5,12 +5,12 @@
 // views, and puts it at the start of the level ("Level"): placement, route map, and every
 // car's path follower on Path1 or Path2 at the layout's start node. Level L and L + 10 share
 // layout L - 1. On the first frame: only the level's objective group stays active, and in
-// mode 0 two of the five passenger figures are picked at random and shown.
+// mode 0 two of the five passenger figures are picked at random (the engine's random
+// source) and shown.
 //
 // Indices read from the store or the scene that fall outside the scene's lists are logged
 // (scene, object, field) and that step is skipped; the rest of the setup goes on.
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -90,8 +90,6 @@ class LevelObjectivesManager : public engine::Component, public driving::Station
 
   static constexpr float kDoorSoundDelay = 0.3f;  // [s]
 
-  // Each level start draws its own passengers; tests and replays fix the start value.
-  void setRngStart(std::uint32_t v) { rng_ = std::mt19937(v); }
   int currentCameraIndex() const { return currentindexcamra; }
   driving::Camera_Views* currentBus() const { return Current_Bus; }
   engine::AudioSource* selfAudioSource() const { return self_audio_source; }
@@ -105,9 +103,9 @@ class LevelObjectivesManager : public engine::Component, public driving::Station
 
   static void reflect(engine::TypeBuilder<LevelObjectivesManager>& t) {
     using M = LevelObjectivesManager;
-    t.field("Level_Objectives", &M::Level_Objectives, {.required = true, .minCount = progress::data::kLevels})
-        .field("CarPositions", &M::CarPositions, {.required = true, .minCount = progress::data::kLayouts})
-        .field("Maps", &M::Maps, {.required = true, .minCount = progress::data::kLayouts})
+    t.field("Level_Objectives", &M::Level_Objectives, {.required = true, .minCount = 1})
+        .field("CarPositions", &M::CarPositions, {.required = true, .minCount = 1})
+        .field("Maps", &M::Maps, {.required = true, .minCount = 1})
         .field("Characters", &M::Characters, {.required = false, .minCount = 5, .min = {}, .max = {}})
         .field("firstIndex", &M::firstIndex, {.min = 0, .max = 2})
         .field("secondIndex", &M::secondIndex, {.min = 3, .max = 4})
@@ -142,7 +140,6 @@ class LevelObjectivesManager : public engine::Component, public driving::Station
 
  private:
   engine::FaultOnce faults_;
-  std::mt19937 rng_{std::random_device{}()};
   engine::GameObject* view(int i) const;  // nullptr for an empty slot
   void activateChosenTrain(int t);
   void placeCars(driving::WayPoints* p, const char* pathField, int node);

@@ -17,8 +17,16 @@ engine::Routine Auto_Unlock::delay() {
   }
   const bool stored = progress::getItem(item_->recordName(), progress::kItemCash) == 1;
   if (progress::get(progress::TotalCoins) >= item_->cost_ && !item_->Item_Status && !stored) {
-    item_->Auto_Unlock_();
-    progress::save(progress::TotalCoins, progress::get(progress::TotalCoins) - item_->cost_);
+    // The train and its price in one save: never a free train, never coins gone for nothing.
+    progress::SaveAction purchase;
+    item_->Auto_Unlock_();  // its save joins this one
+    progress::set(progress::TotalCoins, progress::get(progress::TotalCoins) - item_->cost_);
+    if (!purchase.commit()) {
+      item_->showLocks(true);
+      item_->Item_Status = false;
+      if (currency_text) currency_text->text = flow::screen::coins(progress::get(progress::TotalCoins));
+      co_return;
+    }
     if (currency_text) currency_text->text = flow::screen::coins(progress::get(progress::TotalCoins));
     else faults_.report(*this, "currency_text", "is missing");
     flow::screen::show(*this, faults_, AllItems, "AllItems", false);

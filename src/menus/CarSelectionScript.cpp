@@ -38,9 +38,24 @@ void CarSelectionScript::start() {
       for (engine::GameObject* t : All_Items)
         if (t) t->setActive(true);
       setPanel(0, true);
+      openOnLastTrain(slice->first);
     }
   }
   updateCash();
+}
+
+// The screen opens on the train last played in this mode, the camera already there.
+void CarSelectionScript::openOnLastTrain(int first) {
+  const int index = progress::get(mode_ == 1 ? progress::LastTrainMode1 : progress::LastTrainMode0) - first;
+  const int last = static_cast<int>(All_Items.size()) - 1;
+  if (index <= 0 || index > last || !trainAt(index) || !recordAt(index)) return;
+  setPanel(0, false);
+  Current_Item_Index = index;
+  showTrain(index);
+  setPanel(index, true);
+  showButton(Reverse_Btn, "Reverse_Btn", true);
+  if (index == last) showButton(Forward_Btn, "Forward_Btn", false);
+  if (smooth_follow && Temp_view) smooth_follow->gameObject().setPosition(Temp_view->position());
 }
 
 void CarSelectionScript::setPanel(int index, bool on) {
@@ -124,6 +139,7 @@ void CarSelectionScript::PlayBtn() {
   // The name first, then the index, which replaces it.
   engine::Prefs::setString(progress::SelectedCArs.name, train->name());
   const int offset = mode_ == 1 ? progress::data::kModeTrains[1].first : 0;
+  progress::set(mode_ == 1 ? progress::LastTrainMode1 : progress::LastTrainMode0, Current_Item_Index + offset);
   progress::save(progress::SelectedCArs, Current_Item_Index + offset);
   flow::screen::show(*this, faults_, Loading_image, "Loading_image", true);
   if (auto* own = getComponent<engine::AudioSource>()) own->stop();

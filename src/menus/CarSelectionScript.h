@@ -95,6 +95,7 @@ class CarSelectionScript : public engine::Component {
   engine::Routine delay(engine::Button* obj);
   engine::Routine delayLoadLEvel();
   void showTrain(int index);
+  void openOnLastTrain(int first);
   void setPanel(int index, bool on);
   void hideDialogs();
   void showButton(engine::Button* b, const char* field, bool on);

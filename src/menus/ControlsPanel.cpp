@@ -1,5 +1,7 @@
 #include "menus/ControlsPanel.h"
 
+#include "progress/ProgressKeys.h"
+
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -157,7 +159,10 @@ void ControlsPanel::Cancel() {
 }
 
 void ControlsPanel::apply(bool swap) {
+  // Both actions of a swap in one save; a failed one puts the bindings back as stored.
+  progress::SaveAction rebinding;
   bindings().rebind(action_, candidate_, swap, &engine::Prefs::store());
+  if (!rebinding.commit()) bindings().load(engine::Prefs::store());
   engine::Log::info(std::string("controls: ") + engine::actionName(action_) + " = " +
                     engine::formatBindings(bindings().bindings(action_)));
   close();

@@ -21,6 +21,8 @@ void CurrentCash::reflect(engine::TypeBuilder<CurrentCash>& t) {
       .field("NotEnoughCash_", &C::NotEnoughCash_, engine::rules::required())
       .field("Success_", &C::Success_, engine::rules::required())
       .field("WatchVideoDialogue", &C::WatchVideoDialogue, engine::rules::required())
+      .field("FreeCoinsButton", &C::FreeCoinsButton)
+      .field("videoSource", &C::videoSource)
       .field("NoVideoDialogue", &C::NoVideoDialogue, engine::rules::required())
       .method("UnlockItem", &C::UnlockItem)
       .method("Unlock_Button", &C::Unlock_Button)
@@ -40,6 +42,7 @@ void CurrentCash::show(engine::GameObject* o, const char* field, bool on) {
 }
 
 void CurrentCash::start() {
+  if (FreeCoinsButton && !videoSource) FreeCoinsButton->setActive(false);
   if (progress::get(progress::First__Time_Cash) != 1) {
     progress::set(progress::TotalCoins, Current_Cash);
     progress::save(progress::First__Time_Cash, 1);
@@ -70,13 +73,23 @@ void CurrentCash::UnlockItem(float RecieveAmount) {
 
 void CurrentCash::Unlock_Button() {
   if (RequiredAmount <= progress::get(progress::TotalCoins)) {
-    progress::save(progress::TotalCoins, progress::get(progress::TotalCoins) - RequiredAmount);
-    updateCash();
-    if (Items_* rec = Current_Purchasing_Obj) {
-      rec->showLocks(false);
+    // The coins and both item keys in one save: never the coins gone and the train still locked.
+    progress::SaveAction purchase;
+    progress::set(progress::TotalCoins, progress::get(progress::TotalCoins) - RequiredAmount);
+    Items_* rec = Current_Purchasing_Obj;
+    if (rec) {
       progress::setItem(rec->recordName(), progress::kItemCash, 1);
       progress::setItem(rec->recordName(), progress::kItemStatus, 1);
-      engine::Prefs::save();
+    }
+    const bool saved = purchase.commit();
+    updateCash();
+    if (!saved) {
+      // Undone: the balance and the lock read as before, the offer stays open, the notice says why.
+      ClickSound();
+      return;
+    }
+    if (rec) {
+      rec->showLocks(false);
       rec->Item_Status = true;
     }
     show(UnlockDialogue, "UnlockDialogue", true);
@@ -137,14 +150,21 @@ void CurrentCash::Rewarding_Player(bool val) {
     return;
   }
   if (rec->Is_Get_Free_Coins_By_video) {
-    progress::save(progress::TotalCoins, progress::get(progress::TotalCoins) + rec->Free_Coins_Amount);
+    progress::SaveAction reward;
+    progress::set(progress::TotalCoins, progress::get(progress::TotalCoins) + rec->Free_Coins_Amount);
+    if (!reward.commit()) {
+      updateCash();
+      return;
+    }
     updateCash();
     hidePagesAndFrame(true);
     show(NoVideoDialogue, "NoVideoDialogue", false);
     startRoutine(Manage_Coins_Donor_Anim(rec->Free_Coins_Amount));
   } else {
+    progress::SaveAction unlock;
+    progress::setItem(rec->recordName(), progress::kItemVideo, 1);
+    if (!unlock.commit()) return;
     rec->showLocks(false);
-    progress::saveItem(rec->recordName(), progress::kItemVideo, 1);
     rec->Item_Status = true;
     hidePagesAndFrame(true);
     show(NoVideoDialogue, "NoVideoDialogue", false);

@@ -29,6 +29,10 @@ class CurrentCash : public engine::Component {
   engine::GameObject* Success_ = nullptr;
   engine::GameObject* WatchVideoDialogue = nullptr;
   engine::GameObject* NoVideoDialogue = nullptr;
+  // The "+ FREE COINS" button, hidden on its first frame unless `videoSource` says the build
+  // has a rewarded-video source (the desktop has none: the button could only end on "no video").
+  engine::GameObject* FreeCoinsButton = nullptr;
+  bool videoSource = false;
 
   void start() override;
   void HidingObject_Name(Items_* rec);

@@ -20,6 +20,7 @@ const progress::IntKey* counterOf(int mode) {
 }  // namespace
 
 void MissionSelection::start() {
+  showModeCards(progress::get(progress::mode));
   if (const progress::IntKey* counter = counterOf(progress::get(progress::mode))) {
     if (progress::get(*counter) == 0) progress::set(*counter, 1);
     unlocking_no = progress::get(*counter);
@@ -28,13 +29,21 @@ void MissionSelection::start() {
   showStars(progress::get(progress::mode));
 }
 
+// The screen has a card for every level of the larger mode; the other mode's extra ones go.
+void MissionSelection::showModeCards(int mode) {
+  const int levels = progress::data::levelsInMode(mode);
+  if (levels == 0) return;  // no level table, or no such mode: the scene's cards as they are
+  for (std::size_t i = static_cast<std::size_t>(levels); i < Buttons.size(); ++i)
+    if (Buttons[i]) Buttons[i]->setActive(false);
+}
+
 void MissionSelection::showStars(int mode) {
   for (std::size_t i = 0; i < StarRows.size(); ++i) {
     engine::GameObject* row = StarRows[i];
     if (!row) continue;
     const bool open = static_cast<int>(i) < unlocking_no;
     row->setActive(open);
-    const int best = open ? progress::bestStars(static_cast<int>(i) + 1 + mode * progress::data::kLevelsPerMode) : 0;
+    const int best = open ? progress::bestStars(static_cast<int>(i) + progress::data::firstLevelOfMode(mode)) : 0;
     for (int k = 0; k < 3; ++k) {
       engine::GameObject* slot = row->child(k);
       engine::GameObject* star = slot ? slot->child(0) : nullptr;
@@ -63,7 +72,7 @@ void MissionSelection::myBtnUpFunctions(int btn) {
   if (progress::get(progress::unlocking_p_pref) >= btn && mode == 0) {
     progress::set(progress::Level, btn);
   } else if (progress::get(progress::unlocking_c_pref) >= btn && mode == 1) {
-    progress::set(progress::Level, btn + progress::data::kLevelsPerMode);
+    progress::set(progress::Level, btn + progress::data::firstLevelOfMode(1) - 1);
   } else {
     if (lockedSound) flow::screen::playOnMainCamera(*this, faults_, lockedSound, "lockedSound");
     return;  // locked

@@ -34,8 +34,8 @@ class MissionSelection : public engine::Component {
     t.field("loadingImage", &M::loadingImage, engine::rules::required())
         .field("clickSound", &M::clickSound, engine::rules::required())
         .field("lockedSound", &M::lockedSound)
-        .field("Buttons", &M::Buttons, engine::rules::atLeast(10))
-        .field("unlocking_no", &M::unlocking_no, engine::rules::range(0, 10))
+        .field("Buttons", &M::Buttons, engine::rules::atLeast(1))
+        .field("unlocking_no", &M::unlocking_no, engine::rules::range(0))
         .field("BackButton", &M::BackButton, engine::rules::required())
         .field("StarRows", &M::StarRows)
         .method("myBtnUpFunctions", &M::myBtnUpFunctions)
@@ -45,6 +45,7 @@ class MissionSelection : public engine::Component {
  private:
   engine::FaultOnce faults_;
   void unlockLevels(int num);
+  void showModeCards(int mode);
   void showStars(int mode);
 };
 

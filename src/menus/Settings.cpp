@@ -5,7 +5,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Notice.h"
 #include "flow/ScreenSupport.h"
+#include "progress/ProgressKeys.h"
 #include "progress/SettingsKeys.h"
 
 namespace menus {
@@ -25,6 +27,7 @@ void setText(engine::Text* t, const std::string& s) {
 }  // namespace
 
 void Settings::start() {
+  remember();
   refresh();
   ShowTab(tab_);
 }
@@ -58,6 +61,7 @@ void Settings::refresh() {
   setText(qualityText, qualityName(opt::getInt(opt::RenderQuality)));
   setText(largeTextText, onOff(opt::getBool(opt::LargeText)));
   setText(colourBlindText, onOff(opt::getBool(opt::ColourBlindSafe)));
+  setText(pauseAwayText, onOff(opt::getBool(opt::PauseWhenAway)));
 }
 
 void Settings::applyAll() {
@@ -189,6 +193,54 @@ void Settings::ToggleColourBlind() {
   applyAll();
 }
 
+void Settings::TogglePauseWhenAway() {
+  opt::setBool(opt::PauseWhenAway, !opt::getBool(opt::PauseWhenAway));
+  click();
+  applyAll();
+}
+
+namespace {
+
+// The options on each tab, in the tabs' order; the controls tab has the key bindings instead.
+const std::vector<const opt::Option*>& optionsOfTab(int tab) {
+  static const std::vector<std::vector<const opt::Option*>> tabs = {
+      {&opt::MasterVolume, &opt::MusicVolume, &opt::EffectsVolume, &opt::StopTone, &opt::SpeedWarning},
+      {&opt::Fullscreen, &opt::WindowSize, &opt::VSync, &opt::RenderScale, &opt::RenderQuality},
+      {&opt::InterfaceScale, &opt::LargeText, &opt::ColourBlindSafe, &opt::PauseWhenAway},
+      {}};
+  static const std::vector<const opt::Option*> none;
+  return tab >= 0 && tab < static_cast<int>(tabs.size()) ? tabs[static_cast<std::size_t>(tab)] : none;
+}
+
+const char* const kTabNames[] = {"sound", "display", "interface", "controls"};
+
+}  // namespace
+
+void Settings::AskReset() {
+  click();
+  if (!resetDialog) {
+    ResetTab();
+    return;
+  }
+  if (resetDialogText && tab_ >= 0 && tab_ < 4)
+    resetDialogText->text = std::string("The ") + kTabNames[tab_] + " settings go back to their defaults; the other tabs stay as they are.";
+  resetDialog->setActive(true);
+}
+
+void Settings::CancelReset() {
+  click();
+  if (resetDialog) resetDialog->setActive(false);
+}
+
+void Settings::ResetTab() {
+  if (resetDialog) resetDialog->setActive(false);
+  for (const opt::Option* o : optionsOfTab(tab_)) engine::Prefs::store().deleteKey(o->name);
+  if (tab_ == 3 && controls) controls->ResetBindings();
+  click();
+  applyAll();
+  engine::Prefs::save();
+}
+
 void Settings::ResetToDefaults() {
   opt::resetAll();
   click();
@@ -196,8 +248,14 @@ void Settings::ResetToDefaults() {
   engine::Prefs::save();
 }
 
+void Settings::remember() {
+  stored_.clear();
+  for (const opt::Option* o : opt::all()) stored_[o->name] = engine::Prefs::store().get(o->name);
+}
+
 void Settings::Open() {
   click();
+  remember();
   if (returnTo) returnTo->setActive(false);
   if (overlay) overlay->setActive(true);
   else faults_.report(*this, "overlay", "is missing: there is no panel to open");
@@ -207,7 +265,17 @@ void Settings::Open() {
 
 void Settings::Back() {
   click();
-  engine::Prefs::save();
+  // The page's changes in one save; a failed one puts the options back as stored.
+  if (!engine::Prefs::save()) {
+    engine::Notice::show("Could not save: " + engine::Prefs::lastError());
+    // Undone: the options read again as the store holds them.
+    for (const auto& [key, value] : stored_) {
+      if (value) engine::Prefs::store().setValue(key, *value);
+      else engine::Prefs::deleteKey(key);
+    }
+    applyAll();
+  }
+  remember();
   if (overlay) {
     overlay->setActive(false);
     if (returnTo) returnTo->setActive(true);

@@ -9,6 +9,8 @@
 //
 // The volume sliders are heard while they move: master and effects play the click, music a
 // short phrase of the music, at most every `previewInterval` seconds of unscaled time.
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,9 +19,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneFault.h"
+#include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "menus/ControlsPanel.h"
 
 namespace menus {
 
@@ -51,6 +55,12 @@ class Settings : public engine::Component {
   engine::Text* qualityText = nullptr;
   engine::Text* largeTextText = nullptr;
   engine::Text* colourBlindText = nullptr;
+  engine::Text* pauseAwayText = nullptr;  // optional
+  // "Reset to defaults" resets the shown tab only, after this dialog asks (optional: without
+  // it the reset is at once). The controls tab resets the key bindings through `controls`.
+  engine::GameObject* resetDialog = nullptr;
+  engine::Text* resetDialogText = nullptr;
+  ControlsPanel* controls = nullptr;
 
   engine::AudioSource* preview = nullptr;  // plays the previews
   engine::AudioClip* clickSound = nullptr;
@@ -79,6 +89,10 @@ class Settings : public engine::Component {
   void SetInterfaceScale(float v);
   void ToggleLargeText();
   void ToggleColourBlind();
+  void TogglePauseWhenAway();
+  void AskReset();     // the confirmation for the shown tab
+  void ResetTab();     // the shown tab's settings back to their defaults
+  void CancelReset();
   void ResetToDefaults();
   void Open();  // the overlay: shows it over `returnTo`, which hides
   void Back();  // closes: saves, then the overlay hides or `backScene` loads
@@ -110,6 +124,10 @@ class Settings : public engine::Component {
         .field("qualityText", &S::qualityText)
         .field("largeTextText", &S::largeTextText)
         .field("colourBlindText", &S::colourBlindText)
+        .field("pauseAwayText", &S::pauseAwayText)
+        .field("resetDialog", &S::resetDialog)
+        .field("resetDialogText", &S::resetDialogText)
+        .field("controls", &S::controls)
         .field("preview", &S::preview)
         .field("clickSound", &S::clickSound)
         .field("musicSample", &S::musicSample)
@@ -133,6 +151,10 @@ class Settings : public engine::Component {
         .method("SetInterfaceScale", &S::SetInterfaceScale)
         .method("ToggleLargeText", &S::ToggleLargeText)
         .method("ToggleColourBlind", &S::ToggleColourBlind)
+        .method("TogglePauseWhenAway", &S::TogglePauseWhenAway)
+        .method("AskReset", &S::AskReset)
+        .method("ResetTab", &S::ResetTab)
+        .method("CancelReset", &S::CancelReset)
         .method("ResetToDefaults", &S::ResetToDefaults)
         .method("Open", &S::Open)
         .method("Back", &S::Back);
@@ -144,6 +166,9 @@ class Settings : public engine::Component {
   double lastPreview_ = -1e9;   // unscaled time of the last preview, [s]
   engine::FaultOnce faults_;
 
+  // The options as the store held them when the panel opened or last saved.
+  std::map<std::string, std::optional<engine::PrefsStore::Value>> stored_;
+  void remember();
   void refresh();  // every widget from the stored options
   void applyAll();
   void previewSound(engine::AudioClip* clip);

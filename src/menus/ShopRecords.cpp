@@ -8,8 +8,8 @@ namespace menus::shop {
 std::string trainRecordName(int n) { return "Subway Train" + std::to_string(n); }
 
 void openAllLevels() {
-  progress::set(progress::unlocking_p_pref, progress::data::kLevelsPerMode);
-  progress::set(progress::unlocking_c_pref, progress::data::kLevelsPerMode);
+  progress::set(progress::unlocking_p_pref, progress::data::levelsInMode(0));
+  progress::set(progress::unlocking_c_pref, progress::data::levelsInMode(1));
 }
 
 void grantAllTrains() {

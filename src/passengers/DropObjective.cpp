@@ -4,13 +4,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneFault.h"
+#include "progress/GameData.h"
 #include "progress/ProgressKeys.h"
 
 namespace passengers {
 
 namespace {
-constexpr int kFirstTableLevel = 4;  // nexttarget[0] belongs to level 4
-constexpr int kLastTableLevel = 10;
+constexpr int kFirstTableLevel = 4;  // nexttarget[0] belongs to level 4; the table runs to mode 0's last
 }  // namespace
 
 void DropObjective::start() {
@@ -32,7 +32,7 @@ void DropObjective::start() {
     hide(MainCanvas, "MainCanvas");
     startRoutine(LevelComplete(MainCanvas));
     startRoutine(LoadLEvel());
-  } else if (level >= kFirstTableLevel && level <= kLastTableLevel) {
+  } else if (level >= kFirstTableLevel && level <= progress::data::levelsInMode(0)) {
     activateNext(level - kFirstTableLevel);
   }
 }

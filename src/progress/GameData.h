@@ -1,18 +1,19 @@
 #pragma once
-// The facts the game's rules fix about levels and trains, kept once. Components, levelgen
-// and the tests all read them from here; levelgen stops the build when content/ disagrees.
-// What a designer tunes freely (track shape, scenery, station looks, prices) lives in content/.
+// The facts the game's rules fix about trains, and the level table every build carries.
+// The levels are content: levelgen writes them from content/gameplay/layouts.json into the
+// build's assets/levels.json, the game installs that table once at startup (tests: their main)
+// and components, levelgen and the tests all read it from here. The game keeps no copy of
+// the counts of its own.
 //
-// Levels are numbered 1..20: levels 1..10 are mode 0, 11..20 mode 1, and level L and L + 10
-// share layout L - 1 (its path, start node and time limit).
+// Levels are numbered from 1: mode 0's come first, then mode 1's. The i-th level of either
+// mode (counting from 0) starts from layout i (its path, start node and time limit).
 #include <array>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace progress::data {
 
-inline constexpr int kLevels = 20;
-inline constexpr int kLayouts = 10;
-inline constexpr int kLevelsPerMode = 10;
 inline constexpr int kModes = 2;
 inline constexpr int kTrains = 12;
 inline constexpr int kCameraViews = 4;
@@ -30,25 +31,36 @@ struct Layout {
   int timeLimitMinutes;  // the countdown's start
 };
 
-inline constexpr std::array<Layout, kLayouts> kLayoutTable{{
-    {1, 146, 5}, {2, 90, 5}, {1, 242, 4}, {2, 123, 8}, {1, 247, 8},
-    {2, 343, 8}, {1, 247, 8}, {2, 90, 8},  {1, 247, 8}, {2, 213, 8},
-}};
+struct LevelTable {
+  std::array<int, kModes> levelsPerMode{};  // each at least 1 in a build
+  std::vector<Layout> layouts;              // as many as the larger mode has levels
 
-// Layout index of a level, or nothing outside 1..20. Safe for any int (no overflow).
-constexpr std::optional<int> layoutOfLevel(int level) {
-  if (level < 1 || level > kLevels) return std::nullopt;
-  return (level - 1) % kLayouts;
-}
+  int levelCount() const { return levelsPerMode[0] + levelsPerMode[1]; }
+  // Any int is safe (no overflow): nothing outside 1..levelCount().
+  std::optional<int> layoutOfLevel(int level) const;
+  std::optional<Layout> layoutFor(int level) const;
+  // 0 for levels up to mode 0's last, 1 above it.
+  int modeOfLevel(int level) const { return level > levelsPerMode[0] ? 1 : 0; }
+  int levelsInMode(int mode) const;     // 0 for no mode
+  int firstLevelOfMode(int mode) const;  // the number of its level 1; 0 for no mode
+};
 
-constexpr std::optional<Layout> layoutFor(int level) {
-  auto k = layoutOfLevel(level);
-  if (!k) return std::nullopt;
-  return kLayoutTable[static_cast<std::size_t>(*k)];
-}
+// Reads the text of a levels file; false with the reason when it is not a sound table.
+bool parseLevels(const std::string& text, LevelTable& out, std::string& error);
+std::string levelsJson(const LevelTable& table);
+// ASSETS/levels.json into `out`; false with the reason (a missing file is one).
+bool readLevelsFile(const std::string& assetsDir, LevelTable& out, std::string& error);
 
-// The mode a level belongs to, and a level's number within its mode (1..10).
-constexpr int modeOfLevel(int level) { return level > kLevelsPerMode ? 1 : 0; }
+// The installed table: empty (no levels) until installLevels.
+const LevelTable& levels();
+void installLevels(LevelTable table);
+
+inline std::optional<int> layoutOfLevel(int level) { return levels().layoutOfLevel(level); }
+inline std::optional<Layout> layoutFor(int level) { return levels().layoutFor(level); }
+inline int modeOfLevel(int level) { return levels().modeOfLevel(level); }
+inline int levelCount() { return levels().levelCount(); }
+inline int levelsInMode(int mode) { return levels().levelsInMode(mode); }
+inline int firstLevelOfMode(int mode) { return levels().firstLevelOfMode(mode); }
 
 // Trains 0..6 are offered in mode 0, 7..11 in mode 1.
 struct TrainSlice {

@@ -43,6 +43,20 @@ inline constexpr IntKey timeUp{"timeUp"};         // 1 when the level ended by t
 inline constexpr StringKey signal{"signal"};      // colour word of the floating texts
 inline constexpr const char* kLevelEndGameOver = "GameOver";
 inline constexpr const char* kLevelEndComplete = "complete";
+// The level's report for the result screen's explanation, written as the gameplay scene ends
+// (any end, the countdown's too); read only by the result screen.
+inline constexpr StringKey LevelEndCause{"LevelEndCause"};          // a kCause word; "" for none
+inline constexpr IntKey LevelEndSecondsLeft{"LevelEndSecondsLeft"};  // on the countdown
+inline constexpr FloatKey LevelEndCoins{"LevelEndCoins"};            // won or lost on the level
+inline constexpr IntKey LevelEndStations{"LevelEndStations"};        // stations served
+inline constexpr IntKey LevelEndStationsTotal{"LevelEndStationsTotal"};
+inline constexpr const char* kCauseCrash = "crash";        // into another train
+inline constexpr const char* kCauseMissed = "missed";      // a station left without stopping
+inline constexpr const char* kCauseCrossing = "crossing";  // a road vehicle at a crossing
+inline constexpr const char* kCauseWater = "water";
+// The train last played in each mode (an index among all twelve), where the train screen opens.
+inline constexpr IntKey LastTrainMode0{"LastTrainMode0", -1};
+inline constexpr IntKey LastTrainMode1{"LastTrainMode1", -1};
 
 // One-time prompts.
 inline constexpr IntKey tutorial{"tutorial"};                          // 1 once the tutorial was shown
@@ -66,6 +80,32 @@ std::string itemKeyName(const std::string& recordName, const char* suffix);
 int getItem(const std::string& recordName, const char* suffix);
 void setItem(const std::string& recordName, const char* suffix, int v);   // pending
 void saveItem(const std::string& recordName, const char* suffix, int v);  // written and saved
+
+// One player action (a purchase, a level end, a settings page, a rebinding swap): every store
+// write made while it is open, the saves of the keys above included, is saved in one
+// transaction by commit(), so a kill or a failed write leaves the store as before the action
+// or after it. When the save fails, the action's writes are undone in memory, the player
+// reads "Could not save: disk full" (or the reason) on screen, and commit() returns false
+// for the caller to put its screen back as the store holds it.
+class SaveAction {
+ public:
+  SaveAction();
+  ~SaveAction();  // commits, when commit() was not called
+  SaveAction(const SaveAction&) = delete;
+  SaveAction& operator=(const SaveAction&) = delete;
+  bool commit();
+
+ private:
+  bool open_ = true;
+};
+
+// Every progress key as stored, checked once at start like the settings are: a float that is
+// NaN, infinite or beyond a billion, a counter or flag outside its range, a "mode" that is no
+// mode, a key of the wrong type. Each is logged in one line naming the key and the value and
+// then falls back to its default: removed, so it reads as its missing value, except the coin
+// balance, which takes the last-good copy's balance when that one is sound. Returns the number
+// repaired (the caller saves).
+int checkStored();
 
 // Typed access.
 int get(const IntKey& k);

@@ -31,12 +31,13 @@ const Option RenderQuality{"RenderQuality", Kind::Int, 2.0f, 0.0f, 2.0f};
 const Option InterfaceScale{"Settings.InterfaceScale", Kind::Float, 1.0f, 0.75f, 1.5f};
 const Option LargeText{"Settings.LargeText", Kind::Bool, 0.0f};
 const Option ColourBlindSafe{"Settings.ColourBlindSafe", Kind::Bool, 0.0f};
+const Option PauseWhenAway{"Settings.PauseWhenAway", Kind::Bool, 1.0f};
 
 const std::vector<const Option*>& all() {
   static const std::vector<const Option*> list{&MasterVolume, &MusicVolume,  &EffectsVolume, &StopTone,
                                                &SpeedWarning, &Announcements, &AnnouncementVolume, &Fullscreen,   &WindowSize,    &VSync,
                                                &RenderScale,  &RenderQuality, &InterfaceScale, &LargeText,
-                                               &ColourBlindSafe};
+                                               &ColourBlindSafe, &PauseWhenAway};
   return list;
 }
 

@@ -34,6 +34,8 @@ extern const Option Announcements, AnnouncementVolume;  // the spoken station an
 extern const Option Fullscreen, WindowSize, VSync, RenderScale, RenderQuality;
 // Interface.
 extern const Option InterfaceScale, LargeText, ColourBlindSafe;
+// Play: a level pauses when the window loses the focus or is minimised, or the pad in use goes.
+extern const Option PauseWhenAway;
 
 const std::vector<const Option*>& all();
 const Option* find(const std::string& name);

@@ -6,11 +6,14 @@
 #include "driving/Camera_Views.h"
 #include "driving/WayPath.h"
 #include "engine/core/Time.h"
-#include "engine/runtime/Engine.h"
-#include "engine/ui/UiOptions.h"
 #include "engine/physics/BoxCollider.h"
-#include "stations/LevelObjectives.h"
+#include "engine/runtime/Engine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiOptions.h"
 #include "level/LevelObjectivesManager.h"
+#include "progress/GameData.h"
+#include "stations/LevelObjectives.h"
 
 namespace stations {
 
@@ -18,6 +21,12 @@ using engine::GameObject;
 using engine::Vec3;
 
 namespace {
+
+constexpr float kZoneHalfWidth = 3.0f;   // [units] across the track, as the stop's zone
+constexpr float kOnTheTrack = 20.0f;     // [units] a station this near the track lies on it
+constexpr float kStripMargin = 1.15f;    // the strip reaches this far past the zone's far end
+constexpr float kStripZones = 3.0f;      // ... and is never shorter than this many zones
+constexpr float kTickWidth = 4.0f;       // [reference px]
 
 std::string instruction(const LevelObjectives& z) {
   using K = LevelObjectives::SelectAnimationsss;
@@ -27,32 +36,76 @@ std::string instruction(const LevelObjectives& z) {
   return "STOP";
 }
 
-// The point `d` along the lead car's track from `from`, walking the nodes it drives to.
-bool alongTrack(const driving::WayPath& f, Vec3 from, float d, Vec3& at, Vec3& dir) {
-  if (!f.path || f.path->nodes.empty()) return false;
+// Steps along the lead car's track from `from`, through the nodes it drives to: `visit` gets
+// each segment's ends and the distance walked to its start, and returns false to stop.
+template <class Visit>
+void walkTrack(const driving::WayPath& f, Vec3 from, float reach, Visit&& visit) {
+  if (!f.path || f.path->nodes.empty()) return;
   const auto& nodes = f.path->nodes;
   const int n = static_cast<int>(nodes.size());
   int i = std::clamp(f.currentNodeIndex, 0, n - 1);
-  dir = f.gameObject().forward();
-  for (int steps = 0; steps < n; ++steps) {
-    if (!nodes[static_cast<std::size_t>(i)]) return false;
+  float walked = 0.0f;
+  for (int steps = 0; steps < n && walked <= reach; ++steps) {
+    if (!nodes[static_cast<std::size_t>(i)]) return;
     const Vec3 next = nodes[static_cast<std::size_t>(i)]->position();
-    const float seg = glm::distance(from, next);
-    if (seg > 1e-4f) dir = (next - from) / seg;
-    if (seg >= d) {
-      at = from + dir * d;
-      return true;
-    }
-    d -= seg;
+    if (!visit(from, next, walked)) return;
+    walked += glm::distance(from, next);
     from = next;
     i = i + 1;
     if (i >= n - 1 && f.path->isCircular) i = 0;  // the followers skip the last node of a loop
-    else if (i >= n) return false;
+    else if (i >= n) return;
   }
-  return false;
 }
 
+// The point `d` along the track from `from`, and the track's direction there.
+bool alongTrack(const driving::WayPath& f, Vec3 from, float d, Vec3& at, Vec3& dir) {
+  bool found = false;
+  dir = f.gameObject().forward();
+  walkTrack(f, from, d + 1.0f, [&](Vec3 a, Vec3 b, float walked) {
+    const float seg = glm::distance(a, b);
+    if (seg > 1e-4f) dir = (b - a) / seg;
+    if (walked + seg < d) return true;
+    at = a + dir * (d - walked);
+    found = true;
+    return false;
+  });
+  return found;
+}
+
+// How far along the track from `from` the point nearest `target` lies, and how near it comes.
+void nearestAlongTrack(const driving::WayPath& f, Vec3 from, Vec3 target, float& along, float& gap) {
+  along = 0.0f;
+  gap = glm::distance(from, target);
+  walkTrack(f, from, StationHud::kMaxTrackWalk, [&](Vec3 a, Vec3 b, float walked) {
+    const Vec3 seg = b - a;
+    const float len2 = glm::dot(seg, seg);
+    if (len2 > 1e-8f) {
+      const float t = std::clamp(glm::dot(target - a, seg) / len2, 0.0f, 1.0f);
+      const float g = glm::distance(a + seg * t, target);
+      if (g < gap) {
+        gap = g;
+        along = walked + t * std::sqrt(len2);
+      }
+    }
+    // Well past the nearest point of a station on the track: it will not come nearer.
+    return !(gap < kOnTheTrack && walked > along + 20.0f * kOnTheTrack);
+  });
+}
+
+void setSpan(GameObject* o, float from, float to, float width) {
+  auto* rt = o ? o->getComponent<engine::RectTransform>() : nullptr;
+  if (!rt) return;
+  rt->anchorMin.x = std::clamp(from, 0.0f, 1.0f);
+  rt->anchorMax.x = std::clamp(to, 0.0f, 1.0f);
+  rt->anchoredPosition.x = 0.0f;
+  rt->sizeDelta.x = width;
+}
+
+bool colourBlind() { return engine::Engine::exists() && engine::Engine::current().ui().colourBlindSafe; }
+
 }  // namespace
+
+float StationHud::metresPerUnit() { return progress::data::kDisplayFactor / 3.6f; }
 
 void StationHud::showName(GameObject* station) {
   named_ = station;
@@ -65,10 +118,11 @@ void StationHud::lateUpdate() {
   if (!levels_manager || !levels_manager->ActiveBusss) return;
   GameObject* station = levels_manager->Current_Map_object;
   if (station != named_) showName(station);
-  if (auto* record = levels_manager->ActiveBusss->getComponent<driving::Camera_Views>()) record->Calculate_Distance();
 
   GameObject* lead = levels_manager->ActiveBusss->child(0);
   auto* f = lead ? lead->getComponent<driving::WayPath>() : nullptr;
+  if (f) measure(lead, station);
+  showReadout(station);
   const float dt = engine::Time::deltaTime();
   if (!f || dt <= 0.0f) return;
   if (lastSpeed_ >= 0.0f) {
@@ -77,6 +131,58 @@ void StationHud::lateUpdate() {
   }
   lastSpeed_ = f->speed;
   placeMarker(lead, station, f->speed);
+}
+
+void StationHud::measure(GameObject* lead, GameObject* station) {
+  where_ = Where::None;
+  if (!station || !station->activeInHierarchy()) return;
+  const auto& f = *lead->getComponent<driving::WayPath>();
+  const glm::quat toStation = glm::inverse(station->rotation());
+  const Vec3 local = toStation * (lead->position() - station->position());
+  const float half = station->localScale().z * 0.5f;
+  float body = 0.0f;
+  if (auto* box = lead->getComponent<engine::BoxCollider>()) body = box->size.z * 0.5f;
+  const Vec3 nose = lead->position() + lead->forward() * body;
+
+  float along = 0.0f, gap = 0.0f;
+  nearestAlongTrack(f, nose, station->position(), along, gap);
+  const bool behind = glm::dot(station->position() - nose, lead->forward()) < 0.0f;
+  if (gap > kOnTheTrack) along = glm::distance(nose, station->position());  // off the track: as the crow flies
+  toMiddle_ = behind && along < 0.5f ? -glm::distance(nose, station->position()) : along;
+
+  if (std::abs(local.z) <= half && std::abs(local.x) < kZoneHalfWidth) where_ = Where::AtStation;
+  else where_ = toMiddle_ < 0.0f ? Where::Passed : Where::Ahead;
+  metres_ = std::round(std::abs(toMiddle_) * metresPerUnit());
+}
+
+void StationHud::showReadout(GameObject* station) {
+  const auto show = [&](const std::string& s, const engine::Color& c, bool unit) {
+    if (distanceText) {
+      distanceText->text = s;
+      distanceText->color = c;
+    }
+    if (unitText) unitText->text = unit ? "m" : "";
+  };
+  const std::string m = std::to_string(static_cast<long>(metres_));
+  switch (where_) {
+    case Where::None: show("", ahead, false); break;
+    case Where::Ahead: show(m, ahead, true); break;
+    case Where::AtStation: show("AT STATION", inside, false); break;
+    case Where::Passed: show("PASSED " + m, passed, true); break;
+  }
+  if (!strip) return;
+  const bool drawn = where_ == Where::Ahead || where_ == Where::AtStation;
+  strip->setActive(drawn);
+  if (!drawn) return;
+  const float half = station->localScale().z * 0.5f;
+  const float span = std::max((toMiddle_ + half) * kStripMargin, kStripZones * 2.0f * half);
+  setSpan(stripZone, (toMiddle_ - half) / span, (toMiddle_ + half) / span, 0.0f);
+  if (stripStop) {
+    stripStop->setActive(predicted_ >= 0.0f);
+    const float at = std::clamp(predicted_ / span, 0.0f, 1.0f);
+    setSpan(stripStop, at, at, kTickWidth);
+    if (auto* img = stripStop->getComponent<engine::Image>()) img->color = inside_ ? inside : outside;
+  }
 }
 
 void StationHud::placeMarker(GameObject* lead, GameObject* station, float v) {
@@ -91,6 +197,7 @@ void StationHud::placeMarker(GameObject* lead, GameObject* station, float v) {
     predicted_ = v > hold ? v * (v - hold) / deceleration_ : 0.0f;
   }
   if (!stopMarker) return;
+  if (markerScale_ == Vec3(0.0f)) markerScale_ = stopMarker->localScale();
   Vec3 at(0.0f), dir(0.0f, 0.0f, 1.0f);
   auto* f = lead->getComponent<driving::WayPath>();
   float half = 0.0f;
@@ -100,13 +207,16 @@ void StationHud::placeMarker(GameObject* lead, GameObject* station, float v) {
   stopMarker->setActive(placed);
   if (!placed) return;
   const Vec3 local = glm::inverse(station->rotation()) * (at - station->position());
-  inside_ = std::abs(local.z) <= station->localScale().z * 0.5f && std::abs(local.x) < 3.0f;
+  inside_ = std::abs(local.z) <= station->localScale().z * 0.5f && std::abs(local.x) < kZoneHalfWidth;
   stopMarker->setPosition(at + Vec3(0.0f, 0.2f, 0.0f));
   stopMarker->setRotation(engine::lookRotation(Vec3(dir.x, 0.0f, dir.z)));
+  const bool safe = colourBlind();
+  // Colour-blind safe: outside the zone a narrow tall post, so the shape says it too.
+  stopMarker->setLocalScale(safe && !inside_ ? Vec3(markerScale_.x * 0.25f, markerScale_.y * 12.0f, markerScale_.z)
+                                             : markerScale_);
   if (auto* r = stopMarker->getComponent<engine::MeshRenderer>()) {
-    const engine::Palette& safe = engine::currentPalette();
-    const bool colourBlind = engine::Engine::exists() && engine::Engine::current().ui().colourBlindSafe;
-    r->color = colourBlind ? (inside_ ? safe.go : safe.stop) : (inside_ ? inside : outside);
+    const engine::Palette& pal = engine::currentPalette();
+    r->color = safe ? (inside_ ? pal.go : pal.stop) : (inside_ ? inside : outside);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Collision.h"
 #include "engine/platform/Platform.h"
+#include "progress/ProgressKeys.h"
 
 namespace trackside {
 
@@ -24,6 +25,9 @@ void TrafficCollision::onCollisionEnter(const engine::Collision& c) {
     engine::Log::debug(line);
   }
   if (engine::GameObject* gc = engine::SceneManager::instance().find("GameController")) {
+    // Which failure it is, for the result's explanation; then the failure itself.
+    const std::string cause = gameObject().name() == "waterPlane" ? progress::kCauseWater : progress::kCauseCrossing;
+    engine::SceneManager::instance().sendMessage(*gc, "FailureCause", engine::MethodArg(cause));
     engine::SceneManager::instance().sendMessage(*gc, "LevelFailed");
   } else {
     engine::reportSceneFault(*this, "GameController", "the scene has no active object named \"GameController\"");

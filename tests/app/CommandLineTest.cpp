@@ -43,10 +43,16 @@ const BadArgs kBadArgs[] = {
     {{"--dump-prefs"}, "--dump-prefs is only for --headless runs"},
     {{"--dt", "0.1"}, "--dt is only for --headless runs"},
     {{"--until-scene", "Home"}, "--until-scene is only for --headless runs"},
-    {{"--headless", "--screenshot", "a.png"}, "--screenshot needs the window"},
+    {{"--headless", "--screenshot="}, "--screenshot needs a non-empty value"},
     {{"--size", "800"}, "--size needs WIDTHxHEIGHT"},
     {{"--size", "0x600"}, "--size needs WIDTHxHEIGHT"},
     {{"--size", "800x-1"}, "--size needs WIDTHxHEIGHT"},
+    {{"--headless", "--seed"}, "--seed needs a value"},
+    {{"--headless", "--seed", "-1"}, "--seed needs a whole number 0..4294967295, not '-1'"},
+    {{"--headless", "--seed", "4294967296"}, "not '4294967296'"},
+    {{"--headless", "--seed", "7x"}, "not '7x'"},
+    {{"--headless", "--seed", ""}, "not ''"},
+    {{"--headless", "--seed", "1", "--seed", "2"}, "--seed is given more than once"},
     {{"--headless=1"}, "--headless takes no value"},
     {{"--headless", "--dump-prefs=yes"}, "--dump-prefs takes no value"},
     {{"--version=2"}, "--version takes no value"},
@@ -54,6 +60,7 @@ const BadArgs kBadArgs[] = {
     {{"--headless", "--dt=fast"}, "not 'fast'"},
     {{"--headless", "--bogus=1"}, "unknown option '--bogus'"},
     {{"--headless", "--scene=A", "--scene", "B"}, "--scene is given more than once"},
+    {{"--headless", "--seed=x"}, "--seed needs a whole number 0..4294967295, not 'x'"},
 };
 
 TEST(CommandLine, BadArgumentsExitTwoWithOneMessage) {
@@ -75,7 +82,7 @@ TEST(CommandLine, ReadsEveryHeadlessOption) {
   const auto r = parseCommandLine({"--headless", "--scene", "Home", "--prefs", "/tmp/p.db", "--set-int", "Level=-3",
                                    "--set-float", "TotalCoins=500", "--set-string", "LevelEnd=a=b", "--set-string",
                                    "Empty=", "--dt", "0.02", "--seconds", "12.5", "--until-scene", "LevelEnd",
-                                   "--script", "s.json", "--dump-prefs", "--log", "l.txt", "--assets", "/a"},
+                                   "--script", "s.json", "--dump-prefs", "--log", "l.txt", "--assets", "/a", "--seed", "4294967295"},
                                   std::nullopt);
   ASSERT_TRUE(r.ok()) << r.error;
   const app::Options& o = r.options;
@@ -97,6 +104,7 @@ TEST(CommandLine, ReadsEveryHeadlessOption) {
   EXPECT_TRUE(o.dumpPrefs);
   EXPECT_EQ(o.logPath, "l.txt");
   EXPECT_EQ(o.assetsDir, "/a");
+  EXPECT_EQ(o.seed, 4294967295u);
 }
 
 // Each option with a value, as two words and as --option=VALUE, reads the same.
@@ -151,6 +159,7 @@ TEST(CommandLine, DefaultsAndWindowedOptions) {
   EXPECT_FALSE(r.options.seconds);
   EXPECT_EQ(r.options.width, 1280);
   EXPECT_EQ(r.options.height, 720);
+  EXPECT_FALSE(r.options.seed) << "no seed given: the run draws one";
 
   r = parseCommandLine({"--size", "800x600", "--screenshot", "shot.png", "--seconds", "2", "--script", "s.json"},
                        std::nullopt);
@@ -178,7 +187,7 @@ TEST(CommandLine, HelpPrintsTheOptionsAndExitsZero) {
   EXPECT_EQ(err.str(), "");
   for (const char* opt : {"--headless", "--scene", "--prefs", "--set-int", "--set-float", "--set-string", "--dt",
                           "--seconds", "--until-scene", "--script", "--dump-prefs", "--log", "--assets",
-                          "--screenshot", "--size", "--version", "--option=VALUE", "60 s"})
+                          "--screenshot", "--size", "--seed", "--version", "--option=VALUE", "60 s"})
     EXPECT_NE(out.str().find(opt), std::string::npos) << opt;
 }
 

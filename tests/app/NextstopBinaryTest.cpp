@@ -114,6 +114,47 @@ TEST(NextstopBinary, FailuresExitTwoWithOneMessage) {
   }
 }
 
+// What the start-up refuses before touching anything: no display for the window, no home for
+// the store, a --prefs path that is no store (left exactly as it was).
+TEST(NextstopBinary, StartsThatCannotWorkExitTwoWithOneLine) {
+  const std::string folder = apptest::tempPath("folder");
+  std::filesystem::create_directories(folder + "/inside");
+  const std::string text = apptest::tempPath("notes.txt");
+  { std::ofstream(text) << "not a store\n"; }
+  struct Case {
+    std::vector<std::string> env;  // variables unset
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, {"--prefs", apptest::tempPath("p.db")},
+       "nextstop: no display: set DISPLAY or WAYLAND_DISPLAY, or run --headless\n"},
+      {{"HOME", "XDG_DATA_HOME"}, {"--headless"},
+       "nextstop: no place for the preferences: set HOME or XDG_DATA_HOME, or give --prefs FILE\n"},
+      {{}, {"--headless", "--prefs", folder}, "refused " + folder + ": it is a folder, not a store; left as it is\n"},
+      {{}, {"--headless", "--prefs", text}, "it is not an SQLite database, not a store; left as it is"},
+      {{}, {"--headless", "--prefs", "/dev/null"}, "it is a device, not a store; left as it is"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> argv{"env"};
+    for (const std::string& v : c.env) argv.insert(argv.end(), {"-u", v});
+    argv.push_back(NEXTSTOP_BINARY);
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    argv.insert(argv.end(), {"--assets", apptest::fixtureAssets(), "--seconds", "0.1"});
+    const testsupport::ProgramRun p = testsupport::runProgram(argv);
+    EXPECT_EQ(p.code, 2);
+    EXPECT_NE(p.err.find(c.message), std::string::npos) << p.err;
+    EXPECT_EQ(testsupport::splitLines(p.err).size(), 1u) << p.err;
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(folder + "/inside"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "nothing added to the folder";
+  std::ifstream in(text);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "not a store");
+  EXPECT_FALSE(std::filesystem::exists(text + ".lock"));
+}
+
 // The build folder's binary plays the scenes levelgen wrote beside it, wherever it is started
 // from, with no --assets or NEXTSTOP_ASSETS to point there.
 TEST(NextstopBinary, FindsTheAssetsBesideItsBinary) {
@@ -126,6 +167,33 @@ TEST(NextstopBinary, FindsTheAssetsBesideItsBinary) {
   EXPECT_NE(r.out.find("\"scene\":\"Home\""), std::string::npos) << r.out;
   EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(NEXTSTOP_BINARY).parent_path() / "assets" /
                                                "scenes" / "GamePlay.json"));
+}
+
+// A headless run draws its screenshots offscreen: at any moment of a script and at the end,
+// each a PNG of the --size asked for, with no display.
+TEST(NextstopBinary, HeadlessScreenshotsNeedNoDisplay) {
+  const std::string early = apptest::tempPath("early.png"), late = apptest::tempPath("late.png");
+  const std::string script = apptest::writeScript(R"([{"at": 0.5, "screenshot": ")" + early + R"("},
+      {"at": 0.6, "slider": "/Ui_canvas/ThrottleSlider", "value": 1}])");
+  const testsupport::ProgramRun r = testsupport::runProgram(
+      {"env", "-u", "DISPLAY", "-u", "SDL_VIDEODRIVER", NEXTSTOP_BINARY, "--headless", "--scene", "GamePlay",
+       "--set-int", "Level=3", "--set-int", "tutorial=1", "--prefs", apptest::tempPath("shots.db"), "--size", "640x360",
+       "--seconds", "8", "--script", script, "--screenshot", late});
+  ASSERT_EQ(r.code, 0) << r.err;
+  for (const std::string& file : {early, late}) {
+    SCOPED_TRACE(file);
+    const std::string png = testsupport::readWholeFile(file);
+    ASSERT_GT(png.size(), 24u) << r.err;
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    auto be32 = [&](std::size_t at) {
+      return (std::uint32_t(std::uint8_t(png[at])) << 24) | (std::uint32_t(std::uint8_t(png[at + 1])) << 16) |
+             (std::uint32_t(std::uint8_t(png[at + 2])) << 8) | std::uint32_t(std::uint8_t(png[at + 3]));
+    };
+    EXPECT_EQ(be32(16), 640u);  // IHDR width, height
+    EXPECT_EQ(be32(20), 360u);
+    EXPECT_GT(png.size(), 20000u) << "a picture of the level is no plain fill";
+  }
+  EXPECT_NE(testsupport::readWholeFile(early), testsupport::readWholeFile(late)) << "the train moved in between";
 }
 
 TEST(NextstopBinary, HelpExitsZero) {

@@ -1,7 +1,6 @@
 // levelgen's builders as the tests link them: every component written is checked against the
 // game's registry at once, and the gameplay builder refuses a start the train cannot use (the
-// content reader already refuses a layout that differs from the game's table, so this is
-// reached only through the builder).
+// content reader takes any start node; only the track tells whether it is one).
 #include <gtest/gtest.h>
 
 #include <stdexcept>

@@ -142,7 +142,8 @@ TEST_P(MenuScreenshot, TrainSelectionShowsTheTrainItsPanelAndTheShop) {
   EXPECT_GT(lit("panel0_name"), 100) << "its name";
   EXPECT_GT(share("panel0_ready", green), 0.3f) << "free: ready to play";
   EXPECT_GT(share("playtrain", green), 0.5f);
-  for (const char* b : {"playtrain", "next", "back", "freecoins"}) EXPECT_TRUE(inside(b)) << b;
+  for (const char* b : {"playtrain", "next", "back"}) EXPECT_TRUE(inside(b)) << b;
+  EXPECT_FALSE(find("freecoins")->activeInHierarchy()) << "no rewarded video on the desktop: no FREE COINS";
   expectCoins("coins", "store_cash");
 }
 
@@ -230,8 +231,8 @@ INSTANTIATE_TEST_SUITE_P(WindowSizes, MenuScreenshot, ::testing::Values(Size{128
 
 namespace {
 
-// The window's keyboard and pad: Tab or the d-pad puts the focus on a button, Return or A
-// presses it, and the focused button is drawn lighter.
+// The window's keyboard and pad: a screen opens with its default button focused, the d-pad
+// moves the focus, Return or A presses it, and the focused button is drawn lighter.
 class MenuKeys : public gltest::GlTest {
  protected:
   void press(Key k) {
@@ -261,9 +262,8 @@ TEST_F(MenuKeys, TheScreensGoForwardWithTheKeyboardAndBackWithThePad) {
   ASSERT_TRUE(installSceneFiles(engine->scenes(), kAssets, err)) << err;
   ASSERT_TRUE(engine->scenes().loadSceneNow("Home", err)) << err;
   for (int i = 0; i < 60; ++i) frame();
-  press(Key::Tab);
   Button* play = engine->scenes().findByPath("#play")->getComponent<Button>();
-  EXPECT_TRUE(play->focused) << "the first button takes the focus";
+  EXPECT_TRUE(play->focused) << "PLAY is focused as the screen opens";
   press(Key::Return);
   EXPECT_EQ(scene(), "ModeSelection");
   for (int i = 0; i < 30; ++i) frame();

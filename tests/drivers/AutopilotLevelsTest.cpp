@@ -85,12 +85,20 @@ RunOutcome drive(LevelRun& run) {
   EXPECT_TRUE(e.scenes().loadSceneNow("GamePlay", err)) << err;
 
   out.limit = 60.0 * progress::data::layoutFor(run.level)->timeLimitMinutes;
+  // Looked up once: the scene has one of each, and a search of the whole scene every frame
+  // cost more than the drive (the autopilot takes no input here, so it stays engaged).
+  GameObject* fail = nullptr;
+  flow::Timer* timer = nullptr;
+  e.scenes().forEachObject([&](GameObject& o) {
+    if (!fail && o.name() == "FailDialouge") fail = &o;
+    if (!timer) timer = o.getComponent<flow::Timer>();
+  });
+  drivers::Autopilot::engageAll();
   for (long f = 0; f < static_cast<long>((out.limit + 30.0) / kDt); ++f) {
-    drivers::Autopilot::engageAll();
     e.frame(kDt);
     if (e.scenes().loadPending() || e.scenes().activeScene()->name() != "GamePlay") break;
-    if (GameObject* fail = e.scenes().find("FailDialouge")) out.missed = out.missed || fail->activeInHierarchy();
-    if (auto* timer = e.scenes().findObjectOfType<flow::Timer>())
+    if (fail) out.missed = out.missed || fail->activeInHierarchy();
+    if (timer && timer->gameObject().activeInHierarchy())
       out.spare = 60.0 * timer->minutesLeft() + timer->secondsLeft();
   }
   // The store answers through the engine: read it while the engine lives.
@@ -118,10 +126,14 @@ TEST_P(AutopilotLevels, FinishesWithThreeStarsAndAQuarterOfTheCountdownLeft) {
 }
 
 std::vector<LevelRun> allRuns() {
+  // Before main installs the table: read the build's own.
+  progress::data::LevelTable table;
+  std::string error;
+  progress::data::readLevelsFile(kAssets, table, error);
   std::vector<LevelRun> out;
-  for (int level = 1; level <= progress::data::kLevels; ++level) out.push_back({level, -1});
+  for (int level = 1; level <= table.levelCount(); ++level) out.push_back({level, -1});
   for (int level : {1, 11}) {
-    const auto slice = progress::data::trainsOfMode(progress::data::modeOfLevel(level));
+    const auto slice = progress::data::trainsOfMode(table.modeOfLevel(level));
     for (int t = slice->first; t < slice->first + slice->count; ++t) out.push_back({level, t});
   }
   return out;

@@ -427,3 +427,68 @@ TEST(BroadCasted_Messages, LoadTheResultOrHome) {
     EXPECT_EQ(Time::timeScale(), 0.0f);
   }
 }
+
+TEST(GameController, LeavingTheWindowOrLosingThePadPausesTheLevel) {
+  struct Case {
+    const char* name;
+    std::function<void(Input&)> leave;
+    bool settingOn;
+    bool pauses;
+  };
+  const Case cases[] = {
+      {"focus lost or minimised", [](Input& in) { in.setWindowLeft(); }, true, true},
+      {"the pad pulled out", [](Input& in) { in.setPadConnected(false); }, true, true},
+      {"the setting off", [](Input& in) { in.setWindowLeft(); }, false, false},
+  };
+  for (const Case& c : cases) {
+    Rig r;
+    Prefs::setInt("Settings.PauseWhenAway", c.settingOn ? 1 : 0);
+    r.frames(1);
+    r.gc().ObjectiveDialogueOk_Button_Click();
+    r.e.input().setPadConnected(true);
+    r.frames(1);
+    bool fed = false;
+    r.e.setInputSource([&] {
+      if (!fed) c.leave(r.e.input());
+      fed = true;
+    });
+    r.frames(1);
+    r.e.setInputSource(nullptr);
+    EXPECT_EQ(r.w.pause->activeSelf(), c.pauses) << c.name;
+    EXPECT_EQ(Time::timeScale(), c.pauses ? 0.0f : 1.0f) << c.name;
+  }
+}
+
+TEST(GameController, TheResultLearnsWhatEndedTheLevel) {
+  struct Case {
+    const char* name;
+    std::function<void(Rig&)> end;
+    const char* cause;
+    int served;
+  };
+  const Case cases[] = {
+      {"a missed station", [](Rig& r) { r.gc().LevelFailed(); }, "missed", 0},
+      {"a crash", [](Rig& r) { r.gc().LevelFailed_Accident(); }, "crash", 0},
+      {"a road vehicle",
+       [](Rig& r) {
+         r.gc().FailureCause("crossing");
+         r.gc().LevelFailed();
+       },
+       "crossing", 0},
+      {"a completion", [](Rig& r) { r.gc().LevelCompleted(); }, "", -1},
+  };
+  for (const Case& c : cases) {
+    Rig r;
+    Prefs::setFloat("TotalCoins", 300.0f);
+    r.frames(1);
+    r.gc().ObjectiveDialogueOk_Button_Click();
+    Prefs::setFloat("TotalCoins", 200.0f);  // a fine at a signal
+    c.end(r);
+    r.seconds(4.5);
+    ASSERT_EQ(r.scene(), "LevelEnd") << c.name;
+    EXPECT_EQ(Prefs::getString("LevelEndCause"), c.cause) << c.name;
+    EXPECT_FLOAT_EQ(Prefs::getFloat("LevelEndCoins"), -100.0f) << c.name;
+    EXPECT_GT(Prefs::getInt("LevelEndSecondsLeft"), 200) << c.name;
+    if (c.served < 0) EXPECT_EQ(Prefs::getInt("LevelEndStations"), Prefs::getInt("LevelEndStationsTotal")) << c.name;
+  }
+}

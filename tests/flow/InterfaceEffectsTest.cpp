@@ -170,11 +170,11 @@ TEST(Terrian, PicksEachOfItsSkiesAndLeavesTheSceneAloneWithNone) {
   std::set<std::string> seen;
   for (std::uint32_t start = 0; start < 40; ++start) {
     Engine e;
+    e.random().reseed(start);
     e.scenes().registerScene("T", [&](Scene& s) {
       s.skybox = "night";
       auto* t = s.createObject("Sky")->addComponent<flow::Terrian>();
       t->skybox = skies;
-      t->setRngStart(start);
     });
     std::string err;
     ASSERT_TRUE(e.scenes().loadSceneNow("T", err)) << err;
@@ -198,7 +198,7 @@ TEST(Terrian, PicksEachOfItsSkiesAndLeavesTheSceneAloneWithNone) {
   EXPECT_EQ(log.count("Terrian.skybox: holds no sky"), 1);
 }
 
-TEST(enableComponent, ShowsItsPropOnlyInLevelsThreeFiveEightAndTen) {
+TEST(enableComponent, ShowsItsPropOnlyInItsLevels) {
   for (int level = 0; level <= 21; ++level) {
     SCOPED_TRACE(level);
     Engine e;
@@ -211,7 +211,7 @@ TEST(enableComponent, ShowsItsPropOnlyInLevelsThreeFiveEightAndTen) {
       sibling = s.createObject("Always", group);
       prop = s.createObject("Prop", group);
       prop->setActive(level % 2 == 0);  // level 4 has it active in the scene
-      holder->addComponent<flow::enableComponent>();
+      holder->addComponent<flow::enableComponent>()->levels = {3, 5, 8, 10};
     });
     std::string err;
     ASSERT_TRUE(e.scenes().loadSceneNow("P", err)) << err;

@@ -202,13 +202,15 @@ TEST_F(ResultScreen, FinishingTheNewestLevelOpensTheNextOfItsModeUpToTen) {
     Prefs::setInt(other, 7);
     Prefs::setInt("Rate_us_bool_manager", 1);
     ASSERT_TRUE(Prefs::store().save());
+    const bool firstFinish = !Prefs::hasKey("BestStars" + std::to_string(c.level));  // the stars change too
     std::string err;
     ASSERT_TRUE(e->scenes().loadSceneNow("LevelEnd", err)) << err;
     e->frame(1.0 / 60);
     EXPECT_EQ(Prefs::getInt(counter), c.counterAfter);
     EXPECT_EQ(Prefs::getInt(other), 7) << "the other mode's counter is left alone";
-    // The rotation and "signal" stay pending either way; only the advance saves.
-    EXPECT_EQ(Prefs::store().hasPendingChanges(), !c.saved);
+    // The advance is saved with the level end's one save (the best stars with it); a level end
+    // that changes nothing saves nothing, and the rotation and "signal" then stay pending.
+    EXPECT_EQ(Prefs::store().hasPendingChanges(), !(c.saved || firstFinish));
   }
 }
 
@@ -244,9 +246,17 @@ TEST_F(ResultScreen, AnUnknownRotationValueTouchesNothing) {
 }
 
 TEST_F(ResultScreen, MoreGamesOpensTheStorePageOfTheBuildSettings) {
+  // The shipped settings name a placeholder (.invalid): nothing to send the player to.
+  open("LevelEnd");
+  EXPECT_FALSE(shown("moregames"));
+  const engine::Platform::WebPages shipped = engine::Platform::webPages();
+  engine::Platform::WebPages real = shipped;
+  real.store = "https://games.example.com/more";
+  engine::Platform::setWebPages(real);
   open("LevelEnd");
   ASSERT_TRUE(click("moregames"));
-  EXPECT_TRUE(log.contains("openUrl: https://example.invalid/store"));
+  EXPECT_TRUE(log.contains("openUrl: https://games.example.com/more"));
+  engine::Platform::setWebPages(shipped);
 }
 
 }  // namespace

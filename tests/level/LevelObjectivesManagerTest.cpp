@@ -138,7 +138,7 @@ TEST(LevelSetup, PassengerChoiceStaysInItsRanges) {
   for (std::uint32_t start = 1; start <= 60; ++start) {
     Rig r;
     r.build(1);
-    r.lom().setRngStart(start);
+    r.e.random().reseed(start);
     fixtures::step(r.e, 1);
     const int a = r.lom().firstIndex, b = r.lom().secondIndex;
     ASSERT_GE(a, 0);
@@ -158,7 +158,7 @@ TEST(LevelSetup, EachLevelStartDrawsItsOwnPassengersUnlessTheStartValueIsFixed) 
   const auto pairOf = [](std::optional<std::uint32_t> start) {
     Rig r;
     r.build(1);
-    if (start) r.lom().setRngStart(*start);
+    if (start) r.e.random().reseed(*start);
     fixtures::step(r.e, 1);
     return std::pair(r.lom().firstIndex, r.lom().secondIndex);
   };

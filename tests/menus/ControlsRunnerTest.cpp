@@ -118,14 +118,15 @@ TEST(ControlsThroughTheRunner, GamepadOnlyRebindsBrakeAndTheLeverAndHotPlugKeeps
       {{"gamepad", "disconnect"}}, print("ui_throttle"),    // pulled out: the throttle stays where it was
       {{"gamepad", "connect"}}, pad("B"), print("ui_throttle"),
       axis("RightTrigger", 0.7), print("ui_throttle"),
-  }), kLevelOne);
+  }), join<std::string>({"--set-int", "Settings.PauseWhenAway=0"}, kLevelOne));  // pulling the pad out would pause
   ASSERT_EQ(drive.code, 0) << drive.err;
   EXPECT_EQ(throttleValues(drive), (std::vector<double>{0.6, 0.0, 0.0, 0.5, 0.5, 0.0, 0.7}));
 }
 
-TEST(ControlsThroughTheRunner, ResetToDefaultsAlsoResetsTheBindings) {
+TEST(ControlsThroughTheRunner, ResetOnTheControlsTabResetsTheBindings) {
   const std::string prefs = apptest::tempPath("reset.db");
-  const auto r = run("Settings", prefs, {{{"click", "#set_reset"}}, {{"click", "#set_tab3"}}, print("set_controls_keys_Brake")},
+  const auto r = run("Settings", prefs, {{{"click", "#set_tab3"}}, {{"click", "#set_reset"}}, {{"click", "#set_resetdialog_yes"}},
+                                         print("set_controls_keys_Brake")},
                      {"--set-string", "Bind.Brake=Key:B", "--dump-prefs"});
   ASSERT_EQ(r.code, 0) << r.err;
   const auto lines = r.outLines();

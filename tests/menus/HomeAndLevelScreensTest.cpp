@@ -117,10 +117,16 @@ TEST_F(HomeScreen, TheExitDialogComesUpFromBelowAndGoesBack) {
   EXPECT_TRUE(e->quitRequested());
 }
 
-TEST_F(HomeScreen, PrivacyOpensThePageOfTheBuildSettings) {
+TEST_F(HomeScreen, PrivacyShowsWhatTheGameKeepsAndClosesAgain) {
   open("Home");
   ASSERT_TRUE(click("privacy"));
-  EXPECT_TRUE(log.contains("openUrl: https://example.invalid/privacy"));
+  EXPECT_TRUE(shown("privacydialog"));
+  const std::string body = text("privacy_body");
+  for (const char* kept : {"store", "log", "screenshots", "Nothing is sent anywhere"})
+    EXPECT_NE(body.find(kept), std::string::npos) << kept;
+  EXPECT_FALSE(log.contains("openUrl")) << "no web page opens";
+  ASSERT_TRUE(click("privacy_close"));
+  EXPECT_FALSE(shown("privacydialog"));
 }
 
 TEST_F(HomeScreen, EscapeOpensTheExitDialogAndEscapeAgainClosesIt) {

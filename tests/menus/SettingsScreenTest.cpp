@@ -7,6 +7,8 @@
 #include "app/RunnerHarness.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Slider.h"
 #include "menus/Settings.h"
 #include "progress/ProgressKeys.h"
@@ -93,15 +95,31 @@ TEST_F(SettingsScreen, EveryOptionAppliesAtOnceAndIsStored) {
   EXPECT_FLOAT_EQ(engine::Prefs::getFloat("Settings.InterfaceScale"), 1.5f);
 }
 
-TEST_F(SettingsScreen, ResetPutsEveryOptionBack) {
+TEST_F(SettingsScreen, ResetAsksThenPutsOnlyTheShownTabBack) {
   open("Settings");
   slide("set_music_slider", 0.1f);
   click("set_tab2");
   click("set_colourblind_button");
   ASSERT_TRUE(click("set_reset"));
-  EXPECT_FLOAT_EQ(e->audio().mix().music, opt::MusicVolume.fallback);
+  EXPECT_TRUE(shown("set_resetdialog")) << "it asks first";
+  EXPECT_NE(text("set_resetdialog_body").find("interface"), std::string::npos) << text("set_resetdialog_body");
+  EXPECT_EQ(e->events().focusedButton(), comp<engine::Button>("set_resetdialog_no")) << "on CANCEL";
+  ASSERT_TRUE(click("set_resetdialog_no"));
+  EXPECT_FALSE(shown("set_resetdialog"));
+  EXPECT_TRUE(e->ui().colourBlindSafe) << "cancelled: nothing reset";
+
+  ASSERT_TRUE(click("set_reset"));
+  ASSERT_TRUE(click("set_resetdialog_yes"));
+  EXPECT_FALSE(shown("set_resetdialog"));
   EXPECT_FALSE(e->ui().colourBlindSafe);
   EXPECT_EQ(text("set_colourblind_button_label"), "OFF");
+  EXPECT_FLOAT_EQ(e->audio().mix().music, 0.1f) << "the sound tab keeps its settings";
+  EXPECT_FALSE(e->prefs().hasPendingChanges());
+
+  click("set_tab0");
+  ASSERT_TRUE(click("set_reset"));
+  ASSERT_TRUE(click("set_resetdialog_yes"));
+  EXPECT_FLOAT_EQ(e->audio().mix().music, opt::MusicVolume.fallback);
   EXPECT_FLOAT_EQ(comp<engine::Slider>("set_music_slider")->value(), opt::MusicVolume.fallback);
 }
 

@@ -1,6 +1,10 @@
 // The train screen and its shop on the shipped "TrainSelection", and the shop records' rules
 // on small scenes of their own.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
 
 #include "menus/Auto_Unlock.h"
 #include "menus/CarSelectionScript.h"
@@ -8,6 +12,8 @@
 #include "menus/Items_.h"
 #include "menus/MenuFixture.h"
 #include "menus/SmoothFollow.h"
+#include "engine/ui/Notice.h"
+#include "support/FullDisk.h"
 
 using engine::Prefs;
 
@@ -39,6 +45,7 @@ TEST_F(TrainScreen, PlayStoresTheTrainAmongAllTwelveAndLoadsTheLevelScreen) {
     SCOPED_TRACE("mode " + std::to_string(c.mode) + ", train " + std::to_string(c.browse));
     Prefs::setInt("unlocking_p_pref", 1);
     for (int n = 1; n <= 12; ++n) Prefs::setInt("Subway Train" + std::to_string(n) + "_Item_Cash", 1);
+    for (const char* last : {"LastTrainMode0", "LastTrainMode1"}) Prefs::store().deleteKey(last);  // from the first train
     openIn(c.mode, 0.0f);
     browseTo(c.browse);
     ASSERT_TRUE(click("playtrain"));
@@ -192,8 +199,16 @@ TEST_F(TrainScreen, UnlockingAllTrainsOpensEveryCoinTrainOfTheMode) {
   EXPECT_EQ(text("store_cash"), "1000");
 }
 
+TEST_F(TrainScreen, WithoutAVideoSourceThereIsNoFreeCoinsButton) {
+  openIn(0, 100.0f);
+  EXPECT_FALSE(shown("freecoins"));
+  EXPECT_FALSE(click("freecoins"));
+}
+
+// The shop's video path, for a platform with a rewarded-video source (its button shown).
 TEST_F(TrainScreen, TheFreeCoinsVideoEndsOnTheNoVideoPageWithoutAReward) {
   openIn(0, 100.0f);
+  obj("freecoins")->setActive(true);
   ASSERT_TRUE(click("freecoins"));
   EXPECT_TRUE(shown("watchvideo"));
   log.clear();
@@ -210,6 +225,7 @@ TEST_F(TrainScreen, TheFreeCoinsVideoEndsOnTheNoVideoPageWithoutAReward) {
 
 TEST_F(TrainScreen, AWatchedVideoPays250AndShowsThemAMomentLater) {
   openIn(0, 100.0f);
+  obj("freecoins")->setActive(true);
   ASSERT_TRUE(click("freecoins"));
   log.clear();
   shop()->Rewarding_Player(true);
@@ -323,6 +339,50 @@ TEST_F(ShopRecord, TheAutomaticPurchaseTrustsTheStoreOverAnUnreadRecord) {
   EXPECT_TRUE(e.scenes().findByPath("/All")->activeSelf());
 }
 
+// The automatic purchase buys as soon as the balance covers the price: an exact balance is
+// enough, one coin short is not. A second visit (the train now bought) does nothing.
+TEST(AutomaticPurchase, BuysOnceTheBalanceCoversThePrice) {
+  struct Case {
+    const char* what;
+    float balance;
+    bool bought;
+    float after;
+  };
+  const Case cases[] = {
+      {"one coin short", 1499.0f, false, 1499.0f},
+      {"the exact price", 1500.0f, true, 0.0f},
+      {"more than the price", 2000.0f, true, 500.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Engine e;
+    Prefs::setFloat("TotalCoins", c.balance);
+    menus::Items_* item = nullptr;
+    engine::GameObject* dialog = nullptr;
+    e.scenes().registerScene("Auto", [&](engine::Scene& s) {
+      item = s.createObject("Subway Train5")->addComponent<menus::Items_>();
+      item->Items_Value = menus::Items_::coins;
+      item->cost_ = 1500.0f;
+      auto* au = s.createObject("Auto")->addComponent<menus::Auto_Unlock>();
+      au->item_ = item;
+      au->AllItems = s.createObject("All");
+      dialog = s.createObject("Bought");
+      dialog->setActive(false);
+      au->Auto_Unlock_dialogue = dialog;
+    });
+    for (int visit = 0; visit < 2; ++visit) {
+      SCOPED_TRACE(visit == 0 ? "first visit" : "second visit");
+      std::string err;
+      ASSERT_TRUE(e.scenes().loadSceneNow("Auto", err)) << err;
+      for (int i = 0; i < 30; ++i) e.frame(1.0 / 60);  // past the 0.2 s wait
+      EXPECT_FLOAT_EQ(Prefs::getFloat("TotalCoins"), c.after);
+      EXPECT_EQ(Prefs::getInt("Subway Train5_Item_Cash", 0), c.bought ? 1 : 0);
+      EXPECT_EQ(item->Item_Status, c.bought);
+      EXPECT_EQ(dialog->activeSelf(), c.bought && visit == 0) << "the bought dialog shows on the buying visit only";
+    }
+  }
+}
+
 TEST(TrainWithoutView, LeavesTheCameraOnThePreviousViewPoint) {
   engine::Engine e;
   menus::CarSelectionScript* cs = nullptr;
@@ -353,3 +413,114 @@ TEST(TrainWithoutView, LeavesTheCameraOnThePreviousViewPoint) {
 }
 
 }  // namespace
+
+// The shop on a file store whose disk fills up just before the purchase is saved.
+class FullDiskShop : public TrainScreen {
+ protected:
+  testsupport::FullDisk disk;
+  std::string folder = testing::TempDir() + "/nextstop-fulldisk-" + std::to_string(::getpid());
+  std::string path = folder + "/prefs.db";
+  void SetUp() override {
+    TrainScreen::SetUp();
+    std::filesystem::remove_all(folder);
+    std::string err;
+    auto store = engine::PrefsStore::open(path, err);
+    ASSERT_NE(store, nullptr) << err;
+    e->setPrefs(std::move(store));
+  }
+  void TearDown() override {
+    e.reset();
+    std::filesystem::remove_all(folder);
+  }
+  // What the file holds, read by a second opening after this one closed.
+  std::map<std::string, engine::PrefsStore::Value> onDisk() {
+    e.reset();
+    std::string err;
+    auto again = engine::PrefsStore::open(path, err);
+    EXPECT_NE(again, nullptr) << err;
+    return again ? again->entries() : std::map<std::string, engine::PrefsStore::Value>{};
+  }
+};
+
+TEST_F(FullDiskShop, AFailedPurchaseSaysSoAndTheScreenTheMemoryAndTheFileAllKeepTheCoins) {
+  openIn(0, 2500.0f);
+  ASSERT_TRUE(Prefs::save());
+  browseTo(2);
+  ASSERT_TRUE(click("playtrain"));
+  disk.fill();
+  ASSERT_TRUE(click("offer_buy"));
+  EXPECT_GT(disk.failedWrites(), 0);
+  EXPECT_TRUE(log.contains("notice: Could not save: disk full"));
+  EXPECT_EQ(engine::Notice::current(), "Could not save: disk full");
+  EXPECT_FALSE(shown("page_success"));
+  EXPECT_TRUE(shown("page_offer")) << "the offer stays, to try again";
+  EXPECT_TRUE(shown("panel2_lock"));
+  EXPECT_EQ(text("store_cash"), "2500");
+  EXPECT_FLOAT_EQ(Prefs::getFloat("TotalCoins"), 2500.0f);
+  EXPECT_FALSE(Prefs::hasKey("Subway Train2_Item_Cash"));
+  EXPECT_FALSE(Prefs::hasKey("Subway Train2_Item_Status"));
+
+  // With room again the same button buys it, in one save.
+  disk.free();
+  ASSERT_TRUE(click("offer_buy"));
+  EXPECT_TRUE(shown("page_success"));
+  EXPECT_EQ(text("store_cash"), "500");
+  const auto file = onDisk();
+  EXPECT_EQ(std::get<float>(file.at("TotalCoins")), 500.0f);
+  EXPECT_EQ(std::get<int>(file.at("Subway Train2_Item_Cash")), 1);
+  EXPECT_EQ(std::get<int>(file.at("Subway Train2_Item_Status")), 1);
+}
+
+TEST_F(FullDiskShop, AFailedPurchaseLeavesTheFileAsBefore) {
+  openIn(0, 2500.0f);
+  ASSERT_TRUE(Prefs::save());
+  browseTo(2);
+  ASSERT_TRUE(click("playtrain"));
+  disk.fill();
+  ASSERT_TRUE(click("offer_buy"));
+  disk.free();
+  const auto file = onDisk();
+  EXPECT_EQ(std::get<float>(file.at("TotalCoins")), 2500.0f);
+  EXPECT_EQ(file.count("Subway Train2_Item_Cash"), 0u);
+}
+
+TEST_F(FullDiskShop, AFailedAutomaticPurchaseLeavesTheTrainLockedAndTheCoinsKept) {
+  Prefs::setInt("mode", 0);
+  Prefs::setInt("First__Time_Cash", 1);
+  Prefs::setFloat("TotalCoins", 1600.0f);
+  ASSERT_TRUE(Prefs::save());
+  std::string err;
+  ASSERT_TRUE(e->scenes().loadSceneNow("TrainSelection", err)) << err;
+  disk.fill();
+  obj("autounlock")->setActive(true);
+  seconds(0.3);
+  EXPECT_TRUE(log.contains("notice: Could not save: disk full"));
+  EXPECT_FALSE(shown("autounlock_dialog"));
+  EXPECT_TRUE(shown("showroom"));
+  EXPECT_FLOAT_EQ(Prefs::getFloat("TotalCoins"), 1600.0f);
+  EXPECT_FALSE(Prefs::hasKey("Subway Train1_Item_Cash"));
+  disk.free();
+  const auto file = onDisk();
+  EXPECT_EQ(std::get<float>(file.at("TotalCoins")), 1600.0f);
+  EXPECT_EQ(file.count("Subway Train1_Item_Cash"), 0u);
+}
+
+TEST_F(TrainScreen, ItOpensOnTheTrainLastPlayedInThatMode) {
+  openIn(0, 100.0f);
+  script()->unlockAllTrains();
+  browseTo(2);
+  script()->PlayBtn();
+  EXPECT_EQ(Prefs::getInt("SelectedCArs"), 2);
+  struct Visit {
+    int mode;
+    int index;  // within the mode's trains
+    bool back, forward;
+  };
+  for (const Visit& v : {Visit{0, 2, true, true}, Visit{1, 0, false, true}}) {
+    openIn(v.mode, 100.0f);
+    EXPECT_EQ(script()->currentIndex(), v.index) << "mode " << v.mode;
+    EXPECT_TRUE(shown("panel" + std::to_string(v.index + (v.mode == 1 ? 7 : 0)))) << "mode " << v.mode;
+    EXPECT_EQ(shown("prev"), v.back) << "mode " << v.mode;
+    EXPECT_EQ(shown("next"), v.forward) << "mode " << v.mode;
+  }
+}

@@ -89,6 +89,7 @@ Drive drive(int level) {
       const Vec3 toEnd = map->endPoint->position() - lead.position();
       if (d.barAtEnd < 0 && glm::length(toEnd) < kNearEnd && glm::dot(lead.forward(), toEnd) <= 0.0f) d.barAtEnd = run;
       d.barLeft = map->map->value();
+      d.barLength = map->map->maxValue;  // read while the scene lives: the last frame may load the next one
       d.passed = map->currentIndex;
       if (map->checkPoints) d.lastCheckpoint = map->checkPoints->childCount() - 1;
     }
@@ -124,7 +125,6 @@ Drive drive(int level) {
     }
   }
   for (auto& [agent, w] : showing) d.walkers.push_back(w);
-  if (map && map->map) d.barLength = map->map->maxValue;
   d.end = Prefs::getString("LevelEnd");
   d.warnings = log.warnings();
   return d;
@@ -156,7 +156,15 @@ TEST_P(ShippedLevels, RunToTheEndCleanlyWithTheBarAndThePassengersRight) {
             << " walkers on the nav mesh\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevels, ::testing::Range(1, progress::data::kLevels + 1),
+// Counted before main installs the level table: the build's own.
+int shippedLevelCount() {
+  progress::data::LevelTable table;
+  std::string error;
+  progress::data::readLevelsFile(kAssets, table, error);
+  return table.levelCount();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevels, ::testing::Range(1, shippedLevelCount() + 1),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "Content.h"
+#include "ContentFaults.h"
 #include "ContentFile.h"
 #include "ContentRanges.h"
 #include "NameCheck.h"
 #include "Passengers.h"
 #include "Stations.h"
 #include "Trackside.h"
+
+#include <algorithm>
 
 #include "progress/GameData.h"
 
@@ -28,55 +31,78 @@ Segment readSegment(const ContentFile& r, const Json& j, const std::string& wher
   return s;
 }
 
-TrackSpec readTrack(const std::string& dir) {
+TrackSpec readTrack(const std::string& dir, ContentFaults& faults) {
   const ContentFile r{"track.json"};
-  const Json j = r.load(dir);
   TrackSpec t;
-  r.only(j, "", {"nodeSpacing", "paths"});
-  t.nodeSpacing = r.number(j, "nodeSpacing", "");
-  const Json& paths = r.list(j, "paths", "");
-  for (std::size_t i = 0; i < paths.size(); ++i) {
-    const std::string where = at("paths", i);
-    r.only(paths[i], where, {"name", "start", "heading", "segments"});
-    PathSpec p;
-    p.name = r.text(paths[i], "name", where);
-    p.start = r.vec<3>(paths[i], "start", where);
-    p.heading = r.number(paths[i], "heading", where, 0.0);
-    const Json& segs = r.list(paths[i], "segments", where);
-    for (std::size_t k = 0; k < segs.size(); ++k) p.segments.push_back(readSegment(r, segs[k], where + "." + at("segments", k)));
-    t.paths.push_back(std::move(p));
-  }
+  faults.collect([&] {
+    const Json j = r.load(dir);
+    faults.collect([&] { r.only(j, "", {"nodeSpacing", "paths"}); });
+    faults.collect([&] { t.nodeSpacing = r.number(j, "nodeSpacing", ""); });
+    const Json& paths = r.list(j, "paths", "");
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      const std::string where = at("paths", i);
+      PathSpec p;
+      bool clean = faults.collect([&] {
+        r.only(paths[i], where, {"name", "start", "heading", "segments"});
+        p.name = r.name(paths[i], "name", where);
+        p.start = r.vec<3>(paths[i], "start", where);
+        p.heading = r.number(paths[i], "heading", where, 0.0);
+      });
+      const Json* segs = nullptr;
+      clean = clean && faults.collect([&] { segs = &r.list(paths[i], "segments", where); });
+      for (std::size_t k = 0; segs && k < segs->size(); ++k)
+        clean = faults.collect([&] { p.segments.push_back(readSegment(r, (*segs)[k], where + "." + at("segments", k))); }) && clean;
+      (void)clean;
+      t.paths.push_back(std::move(p));  // even half read: the entries keep their file's numbers
+    }
+  });
   return t;
 }
 
-// The game places the train from its own table (progress/GameData.h); the scene is built
-// from this file. They must agree, or the train starts where no map or station expects it.
-void checkLayoutsAgainstGame(const ContentFile& r, const std::vector<LayoutSpec>& layouts) {
-  namespace data = progress::data;
-  if (layouts.size() != static_cast<std::size_t>(data::kLayouts))
-    r.fail("layouts", "there must be exactly " + std::to_string(data::kLayouts) + " layouts, as in progress/GameData.h");
-  for (std::size_t i = 0; i < layouts.size(); ++i) {
-    const data::Layout& game = data::kLayoutTable[i];
-    const std::string path = "Path" + std::to_string(game.path);
-    if (layouts[i].path != path || layouts[i].startNode != game.startNode)
-      r.fail(at("layouts", i), "is " + layouts[i].path + " node " + std::to_string(layouts[i].startNode) +
-                                   ", the game's table (progress/GameData.h) says " + path + " node " +
-                                   std::to_string(game.startNode));
+constexpr int kMaxLevelsPerMode = 100;  // a level card each on one screen
+constexpr int kMaxMinutes = 60;
+
+void readLevelPlanOrThrow(const std::string& dir, progress::data::LevelTable& table, std::vector<LayoutSpec>& layouts,
+                          ContentFaults& faults) {
+  const ContentFile r{"layouts.json"};
+  const nlohmann::json j = r.load(dir);
+  r.only(j, "", {"levelsPerMode", "layouts"});
+  const nlohmann::json& perMode = r.list(j, "levelsPerMode", "");
+  if (perMode.size() != 2) r.fail("levelsPerMode", "lists the levels of mode 0 and of mode 1");
+  std::array<int, 2> perModeRead{};
+  for (std::size_t m = 0; m < 2; ++m) {
+    if (!perMode[m].is_number_integer() || perMode[m].get<long long>() < 1 ||
+        perMode[m].get<long long>() > kMaxLevelsPerMode)
+      r.fail(at("levelsPerMode", m), "must be a whole number from 1 to " + std::to_string(kMaxLevelsPerMode));
+    perModeRead[m] = perMode[m].get<int>();
+  }
+  table.levelsPerMode = perModeRead;
+  const nlohmann::json& list = r.list(j, "layouts", "");
+  const std::size_t wanted = static_cast<std::size_t>(std::max(table.levelsPerMode[0], table.levelsPerMode[1]));
+  if (list.size() != wanted)
+    r.fail("layouts", "holds " + std::to_string(list.size()) + " layouts; levelsPerMode needs " +
+                          std::to_string(wanted) + ", one per level of the larger mode");
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    faults.collect([&] {
+      const std::string where = at("layouts", i);
+      r.only(list[i], where, {"path", "startNode", "minutes"});
+      LayoutSpec l{r.text(list[i], "path", where), r.integer(list[i], "startNode", where),
+                   r.integer(list[i], "minutes", where)};
+      if (l.path != "Path1" && l.path != "Path2") r.fail(where + ".path", "must be \"Path1\" or \"Path2\"");
+      if (l.minutes < 1 || l.minutes > kMaxMinutes)
+        r.fail(where + ".minutes", "must lie between 1 and " + std::to_string(kMaxMinutes));
+      table.layouts.push_back({l.path == "Path1" ? 1 : 2, l.startNode, l.minutes});
+      layouts.push_back(std::move(l));
+    });
   }
 }
 
-std::vector<LayoutSpec> readLayouts(const std::string& dir) {
-  const ContentFile r{"layouts.json"};
-  const Json j = r.load(dir);
-  std::vector<LayoutSpec> out;
-  r.only(j, "", {"layouts"});
-  const Json& list = r.list(j, "layouts", "");
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    r.only(list[i], at("layouts", i), {"path", "startNode"});
-    out.push_back({r.text(list[i], "path", at("layouts", i)), r.integer(list[i], "startNode", at("layouts", i))});
-  }
-  checkLayoutsAgainstGame(r, out);
-  return out;
+// The level table the game reads (levels.json beside the scenes) is made from this file.
+// True when at least the levels per mode are sound: the level files are counted by them.
+bool readLevelPlan(const std::string& dir, progress::data::LevelTable& table, std::vector<LayoutSpec>& layouts,
+                   ContentFaults& faults) {
+  faults.collect([&] { readLevelPlanOrThrow(dir, table, layouts, faults); });
+  return table.levelsPerMode[0] >= 1 && table.levelsPerMode[1] >= 1;
 }
 
 CarSpec readCar(const ContentFile& r, const Json& j, const std::string& where) {
@@ -87,30 +113,36 @@ CarSpec readCar(const ContentFile& r, const Json& j, const std::string& where) {
   return c;
 }
 
-TrainsSpec readTrains(const std::string& dir) {
+TrainsSpec readTrains(const std::string& dir, ContentFaults& faults) {
   const ContentFile r{"trains.json"};
-  const Json j = r.load(dir);
   TrainsSpec t;
-  r.only(j, "", {"carGap", "turnSpeed", "trains"});
-  t.carGap = r.number(j, "carGap", "");
-  t.turnSpeed = r.number(j, "turnSpeed", "");
-  const Json& list = r.list(j, "trains", "");
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const std::string where = at("trains", i);
-    r.only(list[i], where, {"name", "topSpeed", "body", "accent", "cars"});
-    TrainSpec s;
-    s.name = r.text(list[i], "name", where);
-    checkName(r, where + ".name", s.name);
-    s.topSpeed = r.integer(list[i], "topSpeed", where);
-    if (s.topSpeed < 45 || s.topSpeed > 90) r.fail(where + ".topSpeed", "must lie between 45 and 90");
-    s.body = r.vec<4>(list[i], "body", where, 3);
-    s.accent = r.vec<4>(list[i], "accent", where, 3);
-    const Json& cars = r.list(list[i], "cars", where);
-    for (std::size_t k = 0; k < cars.size(); ++k) s.cars.push_back(readCar(r, cars[k], where + "." + at("cars", k)));
-    if (s.cars.size() < 3 || s.cars.size() > 6) r.fail(where + ".cars", "a train has 3 to 6 cars");
-    t.trains.push_back(std::move(s));
-  }
-  if (t.trains.size() != 12) r.fail("trains", "there must be exactly twelve trains");
+  faults.collect([&] {
+    const Json j = r.load(dir);
+    faults.collect([&] { r.only(j, "", {"carGap", "turnSpeed", "trains"}); });
+    faults.collect([&] { t.carGap = r.number(j, "carGap", ""); });
+    faults.collect([&] { t.turnSpeed = r.number(j, "turnSpeed", ""); });
+    const Json& list = r.list(j, "trains", "");
+    bool clean = true;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const std::string where = at("trains", i);
+      TrainSpec s;
+      clean = faults.collect([&] {
+        r.only(list[i], where, {"name", "topSpeed", "body", "accent", "cars"});
+        s.name = r.name(list[i], "name", where);
+        for (const TrainSpec& before : t.trains)
+          if (before.name == s.name) r.fail(where + ".name", "\"" + s.name + "\" names another train too");
+        s.topSpeed = r.integer(list[i], "topSpeed", where);
+        if (s.topSpeed < 45 || s.topSpeed > 90) r.fail(where + ".topSpeed", "must lie between 45 and 90");
+        s.body = r.vec<4>(list[i], "body", where, 3);
+        s.accent = r.vec<4>(list[i], "accent", where, 3);
+        const Json& cars = r.list(list[i], "cars", where);
+        for (std::size_t k = 0; k < cars.size(); ++k) s.cars.push_back(readCar(r, cars[k], where + "." + at("cars", k)));
+        if (s.cars.size() < 3 || s.cars.size() > 6) r.fail(where + ".cars", "a train has 3 to 6 cars");
+      }) && clean;
+      t.trains.push_back(std::move(s));
+    }
+    if (clean && t.trains.size() != 12) r.fail("trains", "there must be exactly twelve trains");
+  });
   return t;
 }
 
@@ -123,38 +155,88 @@ SceneryArea readArea(const ContentFile& r, const Json& j, const std::string& whe
   return a;
 }
 
-ScenerySpec readScenery(const std::string& dir) {
-  const ContentFile r{"scenery.json"};
-  const Json j = r.load(dir);
-  ScenerySpec s;
-  r.only(j, "", {"rngStart", "skybox", "ground", "water", "scatterArea", "trackClearance", "trees", "buildings",
-                 "platforms"});
-  r.only(r.need(j, "scatterArea", ""), "scatterArea", {"min", "max"});
-  r.only(r.need(j, "trees", ""), "trees", {"count", "clearance"});
-  r.only(r.need(j, "buildings", ""), "buildings", {"count", "clearance"});
-  s.rngStart = static_cast<unsigned>(r.integer(j, "rngStart", ""));
-  s.skybox = r.text(j, "skybox", "");
-  s.ground = readArea(r, r.need(j, "ground", ""), "ground");
-  s.water = readArea(r, r.need(j, "water", ""), "water");
-  const Json& area = r.need(j, "scatterArea", "");
-  s.scatterMin = r.vec<2>(area, "min", "scatterArea");
-  s.scatterMax = r.vec<2>(area, "max", "scatterArea");
-  s.trackClearance = r.number(j, "trackClearance", "");
-  s.treeCount = r.integer(r.need(j, "trees", ""), "count", "trees");
-  s.treeClearance = r.number(r.need(j, "trees", ""), "clearance", "trees");
-  s.buildingCount = r.integer(r.need(j, "buildings", ""), "count", "buildings");
-  s.buildingClearance = r.number(r.need(j, "buildings", ""), "clearance", "buildings");
-  const Json& platforms = r.list(j, "platforms", "");
-  for (std::size_t i = 0; i < platforms.size(); ++i) {
-    const std::string where = at("platforms", i);
-    r.only(platforms[i], where, {"path", "node", "side", "length"});
-    PlatformSpec p;
-    p.path = r.text(platforms[i], "path", where);
-    p.node = r.integer(platforms[i], "node", where);
-    p.side = r.integer(platforms[i], "side", where) < 0 ? -1 : 1;
-    p.length = r.number(platforms[i], "length", where);
-    s.platforms.push_back(std::move(p));
+int readSide(const ContentFile& r, const Json& j, const std::string& where) {
+  const int side = r.integer(j, "side", where);
+  if (side != 1 && side != -1) r.fail(ContentFile::field(where, "side"), "is 1 (the +X side of the heading) or -1");
+  return side;
+}
+
+// {"at": [x, z]} or {"row": {"level": L, "from": A, "to": B, "every": D, "side": S, "offset": O}}.
+PropPlacement readPlacement(const ContentFile& r, const Json& j, const std::string& where) {
+  r.only(j, where, {"at", "row"});
+  PropPlacement p;
+  if (j.is_object() && j.contains("at") && !j.contains("row")) {
+    p.at = r.vec<2>(j, "at", where);
+    return p;
   }
+  if (!j.is_object() || !j.contains("row") || j.contains("at")) r.fail(where, "needs \"at\" or \"row\"");
+  const Json& row = j.at("row");
+  const std::string w = where + ".row";
+  r.only(row, w, {"level", "from", "to", "every", "side", "offset"});
+  p.row = true;
+  p.level = r.integer(row, "level", w);
+  p.from = r.number(row, "from", w);
+  p.to = r.number(row, "to", w);
+  p.every = r.number(row, "every", w);
+  p.side = readSide(r, row, w);
+  p.offset = r.number(row, "offset", w, p.offset);
+  return p;
+}
+
+ScenerySpec readScenery(const std::string& dir, ContentFaults& faults) {
+  const ContentFile r{"scenery.json"};
+  ScenerySpec s;
+  faults.collect([&] {
+    const Json j = r.load(dir);
+    faults.collect([&] {
+      r.only(j, "", {"rngStart", "skybox", "ground", "water", "scatterArea", "trackClearance", "trees", "buildings",
+                     "platforms"});
+    });
+    faults.collect([&] { s.rngStart = static_cast<unsigned>(r.integer(j, "rngStart", "")); });
+    faults.collect([&] { s.skybox = r.text(j, "skybox", ""); });
+    faults.collect([&] { s.ground = readArea(r, r.need(j, "ground", ""), "ground"); });
+    faults.collect([&] { s.water = readArea(r, r.need(j, "water", ""), "water"); });
+    faults.collect([&] {
+      const Json& area = r.need(j, "scatterArea", "");
+      r.only(area, "scatterArea", {"min", "max"});
+      s.scatterMin = r.vec<2>(area, "min", "scatterArea");
+      s.scatterMax = r.vec<2>(area, "max", "scatterArea");
+    });
+    faults.collect([&] { s.trackClearance = r.number(j, "trackClearance", ""); });
+    faults.collect([&] {
+      const Json& trees = r.need(j, "trees", "");
+      r.only(trees, "trees", {"count", "clearance", "placed"});
+      s.treeCount = r.integer(trees, "count", "trees");
+      s.treeClearance = r.number(trees, "clearance", "trees");
+      if (trees.contains("placed")) {
+        const Json& placed = r.list(trees, "placed", "trees");
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+          PropPlacement p;
+          faults.collect([&] { p = readPlacement(r, placed[i], at("trees.placed", i)); });
+          s.placedTrees.push_back(p);
+        }
+      }
+    });
+    faults.collect([&] {
+      const Json& buildings = r.need(j, "buildings", "");
+      r.only(buildings, "buildings", {"count", "clearance"});
+      s.buildingCount = r.integer(buildings, "count", "buildings");
+      s.buildingClearance = r.number(buildings, "clearance", "buildings");
+    });
+    const Json& platforms = r.list(j, "platforms", "");
+    for (std::size_t i = 0; i < platforms.size(); ++i) {
+      PlatformSpec p;
+      faults.collect([&] {
+        const std::string where = at("platforms", i);
+        r.only(platforms[i], where, {"path", "node", "side", "length"});
+        p.path = r.text(platforms[i], "path", where);
+        p.node = r.integer(platforms[i], "node", where);
+        p.side = readSide(r, platforms[i], where);
+        p.length = r.number(platforms[i], "length", where);
+      });
+      s.platforms.push_back(std::move(p));
+    }
+  });
   return s;
 }
 
@@ -162,14 +244,19 @@ ScenerySpec readScenery(const std::string& dir) {
 
 Content loadContent(const std::string& dir) {
   Content c;
-  c.track = readTrack(dir);
-  c.layouts = readLayouts(dir);
-  c.trains = readTrains(dir);
-  c.scenery = readScenery(dir);
-  c.stations = loadStations(dir);
-  c.trackside = loadTrackside(dir);
-  c.passengers = loadPassengers(dir);
-  checkContentRanges(c);
+  c.dir = dir;
+  ContentFaults faults(dir);
+  c.track = readTrack(dir, faults);
+  const bool levelsRead = readLevelPlan(dir, c.levels, c.layouts, faults);
+  c.trains = readTrains(dir, faults);
+  c.scenery = readScenery(dir, faults);
+  // Without sound levels per mode the files of the levels are read, but not counted by them.
+  const progress::data::LevelTable* table = levelsRead ? &c.levels : nullptr;
+  c.stations = readStations(dir, table, faults);
+  c.trackside = readTrackside(dir, table, faults);
+  c.passengers = readPassengers(dir, faults);
+  checkContentRanges(c, faults);
+  faults.throwIfAny();
   return c;
 }
 

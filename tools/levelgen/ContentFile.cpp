@@ -1,4 +1,5 @@
 #include "ContentFile.h"
+#include "NameCheck.h"
 
 #include <climits>
 #include <cstdint>
@@ -14,7 +15,7 @@ std::string ContentFile::field(const std::string& where, const std::string& key)
 }
 
 void ContentFile::fail(const std::string& where, const std::string& what) const {
-  throw ContentError(name_ + ": " + (where.empty() ? "" : where + ": ") + what);
+  throw ContentError(name_, where, what);
 }
 
 std::optional<ContentFile::Json> ContentFile::loadIfPresent(const std::string& dir) const {
@@ -79,6 +80,18 @@ std::string ContentFile::text(const Json& j, const std::string& key, const std::
   const Json& v = need(j, key, where);
   if (!v.is_string()) fail(field(where, key), "not a string");
   return v.get<std::string>();
+}
+
+std::string ContentFile::name(const Json& j, const std::string& key, const std::string& where) const {
+  const std::string n = text(j, key, where);
+  if (n.empty()) fail(field(where, key), "is empty");
+  checkName(*this, field(where, key), n);  // control characters, and what no font draws
+  std::size_t characters = 0;
+  for (unsigned char c : n)
+    if ((c & 0xC0) != 0x80) ++characters;  // UTF-8: count what starts a character
+  if (characters > kMaxName)
+    fail(field(where, key), "is " + std::to_string(characters) + " characters long; at most " + std::to_string(kMaxName));
+  return n;
 }
 
 std::string ContentFile::text(const Json& j, const std::string& key, const std::string& where,

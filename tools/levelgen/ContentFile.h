@@ -1,6 +1,6 @@
 #pragma once
 // One designer-written JSON file of content/, read with comments allowed. Every fault throws
-// ContentError "file: entry: what", so the designer knows which line to mend.
+// a ContentError naming the file and the entry; ContentFaults gathers them and finds the line.
 #include <array>
 #include <cstddef>
 #include <initializer_list>
@@ -41,6 +41,10 @@ class ContentFile {
   std::string text(const Json& j, const std::string& key, const std::string& where,
                    const std::string& fallback) const;
   bool flag(const Json& j, const std::string& key, const std::string& where) const;  // false when left out
+  // A name a player reads (a train, a station, a figure): not empty, at most kMaxName
+  // characters, no control characters (checkName, which also warns of what no font draws).
+  static constexpr std::size_t kMaxName = 40;
+  std::string name(const Json& j, const std::string& key, const std::string& where) const;
 
   // Between `minSize` and N numbers; the ones left out are `fill`.
   template <std::size_t N>

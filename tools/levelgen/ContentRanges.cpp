@@ -1,5 +1,6 @@
 #include "ContentRanges.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -18,15 +19,15 @@ std::string shown(double v) {
 
 struct Check {
   std::string file;
+  ContentFaults& faults;
   void in(const std::string& where, double v, double lo, double hi) const {
-    if (std::isfinite(v) && v >= lo && v <= hi) return;
-    throw ContentError(file + ": " + where + ": " + shown(v) + " is outside " + shown(lo) + " .. " + shown(hi));
+    if ((std::isfinite(v) && v >= lo && v <= hi) || faults.inFaultyEntry(file, where)) return;
+    faults.add(ContentError(file, where, shown(v) + " is outside " + shown(lo) + " .. " + shown(hi)));
   }
   // Strictly above `lo`: a spacing, a length or a radius of 0 is no size at all.
   void above(const std::string& where, double v, double lo, double hi) const {
-    if (std::isfinite(v) && v > lo && v <= hi) return;
-    throw ContentError(file + ": " + where + ": " + shown(v) + " must be above " + shown(lo) + " and at most " +
-                       shown(hi));
+    if ((std::isfinite(v) && v > lo && v <= hi) || faults.inFaultyEntry(file, where)) return;
+    faults.add(ContentError(file, where, shown(v) + " must be above " + shown(lo) + " and at most " + shown(hi)));
   }
   template <std::size_t N> void each(const std::string& where, const std::array<double, N>& v, double lo, double hi) const {
     for (std::size_t i = 0; i < N; ++i) in(where + "[" + std::to_string(i) + "]", v[i], lo, hi);
@@ -35,8 +36,9 @@ struct Check {
 
 std::string at(const std::string& list, std::size_t i) { return list + "[" + std::to_string(i) + "]"; }
 
-void checkTrack(const TrackSpec& t) {
-  const Check c{"track.json"};
+void checkTrack(const TrackSpec& t, ContentFaults& f) {
+  const Check c{"track.json", f};
+  const std::size_t before = f.size();
   c.in("nodeSpacing", t.nodeSpacing, 0.5, 50);
   for (std::size_t i = 0; i < t.paths.size(); ++i) {
     const PathSpec& p = t.paths[i];
@@ -57,20 +59,21 @@ void checkTrack(const TrackSpec& t) {
         length += std::fabs(s.turn) * kPi / 180 * s.radius;
       }
     }
+    // Only a path of sound numbers has a node count worth telling.
     const double nodes = length / t.nodeSpacing;
-    if (nodes > kMaxPathNodes)
-      throw ContentError("track.json: " + where + ": " + shown(std::round(nodes)) + " nodes at nodeSpacing " +
-                         shown(t.nodeSpacing) + "; at most " + shown(kMaxPathNodes));
+    if (f.size() == before && nodes > kMaxPathNodes)
+      c.faults.add(ContentError("track.json", where, shown(std::round(nodes)) + " nodes at nodeSpacing " +
+                                                        shown(t.nodeSpacing) + "; at most " + shown(kMaxPathNodes)));
   }
 }
 
-void checkLayouts(const std::vector<LayoutSpec>& layouts) {
-  const Check c{"layouts.json"};
+void checkLayouts(const std::vector<LayoutSpec>& layouts, ContentFaults& f) {
+  const Check c{"layouts.json", f};
   for (std::size_t i = 0; i < layouts.size(); ++i) c.in(at("layouts", i) + ".startNode", layouts[i].startNode, 0, kMaxPathNodes);
 }
 
-void checkTrains(const TrainsSpec& t) {
-  const Check c{"trains.json"};
+void checkTrains(const TrainsSpec& t, ContentFaults& f) {
+  const Check c{"trains.json", f};
   c.in("carGap", t.carGap, 0, 20);
   c.above("turnSpeed", t.turnSpeed, 0, 100);
   for (std::size_t i = 0; i < t.trains.size(); ++i) {
@@ -89,8 +92,8 @@ void checkArea(const Check& c, const std::string& where, const SceneryArea& a) {
   c.each(where + ".color", a.color, 0, 1);
 }
 
-void checkScenery(const ScenerySpec& s) {
-  const Check c{"scenery.json"};
+void checkScenery(const ScenerySpec& s, ContentFaults& f) {
+  const Check c{"scenery.json", f};
   checkArea(c, "ground", s.ground);
   checkArea(c, "water", s.water);
   c.each("scatterArea.min", s.scatterMin, -kWorld, kWorld);
@@ -103,14 +106,25 @@ void checkScenery(const ScenerySpec& s) {
   c.in("trees.clearance", s.treeClearance, 0, 1000);
   c.in("buildings.count", s.buildingCount, 0, 1000);
   c.in("buildings.clearance", s.buildingClearance, 0, 1000);
+  for (std::size_t i = 0; i < s.placedTrees.size(); ++i) {
+    const PropPlacement& p = s.placedTrees[i];
+    const std::string where = at("trees.placed", i);
+    c.each(where + ".at", p.at, -kWorld, kWorld);
+    if (!p.row) continue;
+    c.in(where + ".row.from", p.from, 0, kWorld);
+    c.in(where + ".row.to", p.to, p.from, kWorld);
+    // Each row tree is one more object: a row of 0.001 would never end.
+    c.in(where + ".row.every", p.every, std::max(1.0, (p.to - p.from) / 1000), 10000);
+    c.in(where + ".row.offset", p.offset, 0, 1000);
+  }
   for (std::size_t i = 0; i < s.platforms.size(); ++i) {
     c.in(at("platforms", i) + ".node", s.platforms[i].node, 0, kMaxPathNodes);
     c.above(at("platforms", i) + ".length", s.platforms[i].length, 0, 1000);
   }
 }
 
-void checkStations(const StationsSpec& s) {
-  const Check c{"stations.json"};
+void checkStations(const StationsSpec& s, ContentFaults& f) {
+  const Check c{"stations.json", f};
   c.above("zoneLength[0]", s.zoneLength[0], 0, 1000);
   c.above("zoneLength[1]", s.zoneLength[1], 0, 1000);
   c.in("platformExtra", s.platformExtra, 0, 1000);
@@ -123,12 +137,12 @@ void checkStations(const StationsSpec& s) {
 
 }  // namespace
 
-void checkContentRanges(const Content& content) {
-  checkTrack(content.track);
-  checkLayouts(content.layouts);
-  checkTrains(content.trains);
-  checkScenery(content.scenery);
-  checkStations(content.stations);
+void checkContentRanges(const Content& content, ContentFaults& faults) {
+  checkTrack(content.track, faults);
+  checkLayouts(content.layouts, faults);
+  checkTrains(content.trains, faults);
+  checkScenery(content.scenery, faults);
+  checkStations(content.stations, faults);
 }
 
 }  // namespace levelgen

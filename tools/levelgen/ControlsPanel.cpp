@@ -10,12 +10,12 @@ namespace {
 
 using namespace ui;
 
-// Two columns of eight rows and the dead-zone line under them fill the 968x344 page. The top
+// Two columns of nine rows and the dead-zone line under them fill the 968x344 page. The top
 // margin keeps the first rows within an arrow's reach of the tabs above (the focus moves to
 // centres less than 60 degrees off the arrow).
-constexpr int kRowsPerColumn = 8;
+constexpr int kRowsPerColumn = 9;
 constexpr double kColumnWidth = 476, kColumnGap = 16;
-constexpr double kTop = 18, kRowHeight = 32, kRowPitch = 36;  // [reference px]
+constexpr double kTop = 18, kRowHeight = 29, kRowPitch = 32;  // [reference px]
 const Rgba kRow{0.16, 0.20, 0.27, 0.92};
 const Rgba kBox{0.08, 0.10, 0.14, 0.97};  // the rows must not show through the dialog
 
@@ -23,7 +23,8 @@ const Rgba kBox{0.08, 0.10, 0.14, 0.97};  // the rows must not show through the 
 const engine::Action kOrder[] = {
     engine::Action::ThrottleUp, engine::Action::ThrottleDown, engine::Action::Throttle,  engine::Action::Brake,
     engine::Action::Horn,       engine::Action::Camera,       engine::Action::Pause,     engine::Action::OpenDoors,
-    engine::Action::Autopilot,  engine::Action::Screenshot,   engine::Action::MenuUp,    engine::Action::MenuDown,
+    engine::Action::Autopilot,  engine::Action::Screenshot,   engine::Action::SaveReplay, engine::Action::MenuUp,
+    engine::Action::MenuDown,
     engine::Action::MenuLeft,   engine::Action::MenuRight,    engine::Action::MenuConfirm, engine::Action::MenuBack,
 };
 static_assert(sizeof(kOrder) / sizeof(kOrder[0]) == engine::kActionCount);
@@ -46,7 +47,7 @@ Obj row(const Ids& ids, std::size_t i, engine::Action a) {
   return r;
 }
 
-// The slider sits under the left column's rows, so the arrows reach it from "Open doors".
+// The slider sits under the left column's rows, so the arrows reach it from "Autopilot".
 Obj deadZoneLine(const Ids& ids) {
   const double y = -kTop - double(kRowsPerColumn) * kRowPitch - 2;
   Obj line = widget(ids.deadZone + "_line", "DeadZone", corner({0, 1}, {0, y}, {kColumnWidth * 2 + kColumnGap, 32}));

@@ -15,8 +15,6 @@
 namespace levelgen {
 namespace {
 
-constexpr int kLevels = progress::data::kLevels;
-constexpr int kLayouts = progress::data::kLayouts;
 constexpr double kStartMargin = 3.0;  // straight track kept behind the last car, [units]
 
 std::string pathId(const std::string& name) {
@@ -78,10 +76,10 @@ Obj carPositions(const std::vector<Placement>& places, std::vector<std::string>&
   return group;
 }
 
-Obj levelObjectives(std::vector<std::string>& ids, const std::vector<StationPlacement>& stations,
+Obj levelObjectives(int levelCount, std::vector<std::string>& ids, const std::vector<StationPlacement>& stations,
                     const StagingIds& staging, const TracksidePlan& trackside) {
   Obj group("levels", "Levels");
-  for (int l = 1; l <= kLevels; ++l) {
+  for (int l = 1; l <= levelCount; ++l) {
     ids.push_back("level" + std::to_string(l));
     Obj level(ids.back(), "Level_" + std::to_string(l) + "_Objectives");
     level.active(false);
@@ -259,7 +257,7 @@ Json buildGamePlayScene(const Content& c) {
   }
 
   std::vector<Placement> places;
-  for (int k = 0; k < kLayouts; ++k) {
+  for (std::size_t k = 0; k < c.layouts.size(); ++k) {
     const LayoutSpec& l = c.layouts[k];
     places.push_back(placementFor(l, trackNamed(tracks, l.path, "layouts.json"), longestTrain(c.trains), k));
   }
@@ -284,7 +282,7 @@ Json buildGamePlayScene(const Content& c) {
   for (const BuiltTrain& t : trains) trainJson.push_back(t.root.json());
   std::vector<Json> animTrains = animTrainCopies(trainJson, c.trains, staging);
   const TracksidePlan trackside = planTrackside(c, tracks, stations);
-  Obj levels = levelObjectives(levelIds, stations, staging, trackside);
+  Obj levels = levelObjectives(c.levels.levelCount(), levelIds, stations, staging, trackside);
   std::vector<Obj> roots;
   for (const Track& t : tracks) roots.push_back(pathObject(t));
   roots.push_back(carPositions(places, carPosIds));
@@ -308,7 +306,11 @@ Json buildGamePlayScene(const Content& c) {
   for (Obj& o : stationStagingObjects(staging)) roots.push_back(std::move(o));
   for (Obj& o : tracksideRoots(trackside)) roots.push_back(std::move(o));
   for (Obj& o : buildInterface({"gamecontroller", "levelmanager", "clip_horn"}, ui)) roots.push_back(std::move(o));
-  for (Obj& o : buildScenery(c.scenery, tracks, pathIds)) roots.push_back(std::move(o));
+  // The floating texts keep clear of the panels and of each other.
+  Json lanes = component("TextLanes");
+  lanes["texts"] = refs({"ts_message", "ts_coins", "ui_objective_strip_text"}, "Text");
+  roots.push_back(Obj("ui_text_lanes", "TextLanes").add(std::move(lanes)));
+  for (Obj& o : buildScenery(c.scenery, tracks, pathIds, placedTreeSpots(c, tracks))) roots.push_back(std::move(o));
 
   Json scene;
   scene["name"] = "GamePlay";

@@ -65,6 +65,7 @@ Obj dial(const InterfaceIds& ids) {
   meter["needle"] = ref("ui_dial_needle", "Image");
   meter["limitMark"] = ref("ui_dial_limit", "Image");
   meter["maxSpeed"] = kDialMax;
+  meter["throttle"] = ref("slidercontroller", "SliderController");
   d.add(std::move(meter));
   return d;
 }
@@ -142,13 +143,18 @@ Obj generalCanvas(const InterfaceTargets& t, const InterfaceIds& ids) {
                   .add(image({1.0, 0.82, 0.2, 1}, "round")));
   coins.child(label(ids.coinText, "CoinText", {{0.3, 0}, {1, 1}, {0.5, 0.5}, {0, 0}, {0, 0}}, "0", 32, 5));
   c.child(std::move(coins));
+  // Says who drives while the autopilot has the throttle (P / the pad's left shoulder).
+  Obj badge = hudPanel(kAutopilotBadge, "AutopilotBadge", corner({0, 1}, {20, -100}, {200, 46}), kAccent);
+  badge.active(false).child(label(std::string(kAutopilotBadge) + "_text", "Text", stretch(), "AUTOPILOT", 24));
+  c.child(std::move(badge));
   return c;
 }
 
 Obj tutorial(const InterfaceTargets& t, const InterfaceIds& ids) {
   Obj d = dimmer(ids.tutorial, "Toturial", kDialogShade);
-  Obj box = hudPanel(ids.tutorial + "_box", "Panel", centred({0, 20}, {760, 440}));
-  box.child(label(ids.tutorial + "_title", "Title", corner({0.5, 1}, {0, -20}, {700, 60}), "HOW TO DRIVE", 40));
+  // The OK is the dialog's own child, laid over the bottom of the box.
+  Obj box = hudPanel(ids.tutorial + "_box", "Panel", centred({0, 0}, {760, 420}));
+  box.child(label(ids.tutorial + "_title", "Title", corner({0.5, 1}, {0, -20}, {700, 56}), "HOW TO DRIVE", 40));
   // The keys are the player's own: KeyHints writes the text from this form on showing.
   const std::string body =
       "Slide the throttle (or {ThrottleUp} / {ThrottleDown}) to set the speed.\n"
@@ -158,39 +164,44 @@ Obj tutorial(const InterfaceTargets& t, const InterfaceIds& ids) {
       "and stop inside every station.";
   Json hints = component("KeyHints");
   hints["format"] = body;
-  box.child(label(ids.tutorial + "_body", "Body", centred({0, -10}, {700, 260}), body, 24).add(std::move(hints)));
+  box.child(label(ids.tutorial + "_body", "Body", centred({0, 10}, {700, 220}), body, 24).add(std::move(hints)));
   d.child(std::move(box));
-  d.child(hudButton(ids.tutorial + "_ok", "CancelButton", centred({0, -240}, {220, 70}), "OK",
-                 binding(t.gameController, "GameController", "TutorialCancel_Button_Click")));
-  return d;
+  d.child(focusedFirst(hudButton(ids.tutorial + "_ok", "CancelButton", centred({0, -160}, {220, 64}), "OK",
+                                binding(t.gameController, "GameController", "TutorialCancel_Button_Click"))));
+  return modal(d, {ids.tutorial + "_ok"});
 }
 
-// Child 0 is the box whose child 1 carries the message; child 1 is the OK button, hidden while
-// the next-station message shows.
+// Child 0 is the box whose child 1 carries the message; child 1 is the OK button (laid over the
+// bottom of the box), hidden while the next-station message shows. Low and compact, so the
+// message leaves room under the station panel for the floating texts while the train drives.
 Obj objective(const InterfaceTargets& t, const InterfaceIds& ids) {
   Obj d = dimmer(ids.objective, "ObjectiveDialouge", kDialogShade);
-  Obj box = hudPanel(ids.objective + "_box", "Panel", centred({0, 30}, {720, 300}));
-  box.child(label(ids.objective + "_title", "Title", corner({0.5, 1}, {0, -20}, {660, 60}), "OBJECTIVE", 40));
-  box.child(label(ids.objective + "_text", "Message", centred({0, -20}, {660, 160}),
-                  "    -> Drive the train to the station and stop inside the platform zone.", 26));
+  Obj box = hudPanel(ids.objective + "_box", "Panel", centred({0, -16}, {640, 190}));
+  box.child(label(ids.objective + "_title", "Title", corner({0.5, 1}, {0, -8}, {600, 40}), "OBJECTIVE", 30));
+  box.child(label(ids.objective + "_text", "Message", centred({0, 12}, {600, 56}),
+                  "    -> Drive the train to the station and stop inside the platform zone.", 24));
   d.child(std::move(box));
-  d.child(hudButton(ids.objective + "_ok", "OkButton", centred({0, -175}, {220, 70}), "OK",
-                 binding(t.gameController, "GameController", "ObjectiveDialogueOk_Button_Click")));
-  return d;
+  d.child(focusedFirst(hudButton(ids.objective + "_ok", "OkButton", centred({0, -73}, {200, 56}), "OK",
+                                binding(t.gameController, "GameController", "ObjectiveDialogueOk_Button_Click"))));
+  modal(d, {ids.objective + "_ok"});
+  // As the next-station message (its OK hidden) it passes while the train drives on.
+  return d.set("ModalLayer", "onlyWhile", levelgen::ref(ids.objective + "_ok"));
 }
 
 Obj pauseDialog(const InterfaceTargets& t, const InterfaceIds& ids) {
   Obj d = dimmer(ids.pause, "PauseDialogue", kDialogShade);
   Obj box = hudPanel(ids.pause + "_box", "Panel", centred({0, 0}, {520, 420}));
   box.child(label(ids.pause + "_title", "Title", corner({0.5, 1}, {0, -20}, {460, 60}), "PAUSED", 40));
-  box.child(hudButton(ids.resumeButton, "ResumeButton", centred({0, 50}, {300, 70}), "RESUME",
-                   binding(t.gameController, "GameController", "ResumeBtn")));
+  box.child(focusedFirst(hudButton(ids.resumeButton, "ResumeButton", centred({0, 50}, {300, 70}), "RESUME",
+                                  binding(t.gameController, "GameController", "ResumeBtn"))));
   box.child(hudButton(ids.pause + "_restart", "RestartButton", centred({0, -40}, {300, 70}), "RESTART",
                    binding(t.gameController, "GameController", "RestartBtn")));
   box.child(hudButton(ids.pause + "_home", "HomeButton", centred({0, -130}, {300, 70}), "HOME",
                    binding(t.gameController, "GameController", "HomeBtn")));
   d.child(std::move(box));
-  return d;
+  modal(d, {ids.resumeButton});
+  // The key or pad button that paused closes the dialog again.
+  return d.set("CancelHandler", "alsoOn", "Pause");
 }
 
 // Child 0 is the box; its child 2 carries the cause of the failure.

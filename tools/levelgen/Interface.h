@@ -10,6 +10,9 @@
 
 namespace levelgen {
 
+// The "AUTOPILOT" badge of the driving screen (the Autopilot shows it while it drives).
+inline constexpr const char* kAutopilotBadge = "ui_autopilot_badge";
+
 // Objects the interface's buttons call into.
 struct InterfaceTargets {
   std::string gameController;  // object with GameController

@@ -2,6 +2,8 @@
 
 #include "Showroom.h"
 
+#include <algorithm>
+
 namespace levelgen {
 namespace menu {
 
@@ -136,16 +138,17 @@ Json home(const MenusContent& c) {
   ui.child(title("title", c.screens.title, -36, 88));
   ui.child(label("tagline", "Tagline", corner({0.5, 1}, {0, -176}, {1000, 40}), c.screens.tagline, 24));
   ui.child(coinBadge("coins", "home_cash", corner({1, 1}, {-24, -24}, {240, 64})));
-  ui.child(button("play", "PlayButton", corner({0.5, 0}, {0, 140}, {380, 100}), "PLAY",
-                  {call(mm, "MainMenu", "PlayButton_OnClickListener")}, kGo, 44));
+  ui.child(focusedFirst(button("play", "PlayButton", corner({0.5, 0}, {0, 140}, {380, 100}), "PLAY",
+                               {call(mm, "MainMenu", "PlayButton_OnClickListener")}, kGo, 44)));
 
   Obj sound = button("sound", "SoundButton", corner({0, 0}, {24, 24}, {210, 72}), "",
                      {call(mm, "MainMenu", "volumeOnOff"), click()});
   sound.child(widget("sound_icon", "SoundIcon", {{0, 0.5}, {0, 0.5}, {0, 0.5}, {16, 0}, {40, 40}}).add(image(kWhite, "speaker")));
   sound.child(label("sound_label", "Label", {{0, 0}, {1, 1}, {0.5, 0.5}, {28, 0}, {-56, 0}}, "SOUND", 26));
   ui.child(std::move(sound));
+  // What the game keeps, on a page of its own: there is no web page to send the player to.
   ui.child(button("privacy", "PrivacyButton", corner({0, 0}, {250, 24}, {210, 72}), "PRIVACY",
-                  {click(), call(mm, "MainMenu", "Privacy")}, kAccent, 26));
+                  {click(), call(mm, "PanelSwitch", "Show", ref("privacydialog"))}, kAccent, 26));
   ui.child(button("settings", "SettingsButton", corner({0, 1}, {24, -24}, {230, 72}), "SETTINGS",
                   {click(), call(mm, "MainMenu", "SettingsButton_OnClickListener")}, kAccent, 26));
   ui.child(button("reset", "ResetButton", corner({1, 0}, {-250, 24}, {210, 72}), "RESET",
@@ -162,10 +165,10 @@ Json home(const MenusContent& c) {
   Obj exitBox = dialogBox("exitdialog_box", centred({0, -900}, {560, 300}), "LEAVE THE GAME?", "Your progress is saved.");
   exitBox.child(button("exit_yes", "YesButton", corner({0.5, 0}, {-130, 30}, {220, 72}), "YES",
                        {call(mm, "MainMenu", "Exit_YesButton_OnClickListener")}, kDanger));
-  exitBox.child(button("exit_no", "NoButton", corner({0.5, 0}, {130, 30}, {220, 72}), "NO",
-                       {call(mm, "MainMenu", "Exit_NoButton_OnClickListener"),
-                        call(mm, "MainMenu", "Reset_rect", ref("exitdialog_box")),
-                        call(mm, "PanelSwitch", "Hide", ref("exitdialog"))}));
+  exitBox.child(focusedFirst(button("exit_no", "NoButton", corner({0.5, 0}, {130, 30}, {220, 72}), "NO",
+                                    {call(mm, "MainMenu", "Exit_NoButton_OnClickListener"),
+                                     call(mm, "MainMenu", "Reset_rect", ref("exitdialog_box")),
+                                     call(mm, "PanelSwitch", "Hide", ref("exitdialog"))})));
   exitShade.child(std::move(exitBox));
   exitDialog.child(std::move(exitShade));
 
@@ -177,10 +180,24 @@ Json home(const MenusContent& c) {
                         {click(), call(mm, "MainMenu", "deletpref"), call(mm, "MainMenu", "updateCash"),
                          call(mm, "PanelSwitch", "Hide", ref("resetdialog"))},
                         kDanger));
-  resetBox.child(button("reset_no", "KeepButton", corner({0.5, 0}, {140, 30}, {240, 72}), "KEEP",
-                        {click(), call(mm, "PanelSwitch", "Hide", ref("resetdialog"))}));
+  resetBox.child(focusedFirst(button("reset_no", "KeepButton", corner({0.5, 0}, {140, 30}, {240, 72}), "KEEP",
+                                     {click(), call(mm, "PanelSwitch", "Hide", ref("resetdialog"))})));
   resetShade.child(std::move(resetBox));
   resetDialog.child(std::move(resetShade));
+
+  Obj privacyDialog = modalDialog("privacydialog", "PrivacyDialog", "privacy_close");
+  Obj privacyShade = dimmer("privacydialog_shade", "Shade").active(true);
+  Obj privacyBox = panel("privacydialog_box", "Box", centred({0, 0}, {760, 400}));
+  privacyBox.child(label("privacy_heading", "Heading", corner({0.5, 1}, {0, -24}, {700, 56}), "PRIVACY", 36));
+  privacyBox.child(label("privacy_body", "Body", centred({0, 20}, {680, 210}),
+                         "The game keeps, on this computer only: your coins, trains, levels and settings "
+                         "(its store), a log of the last two runs, and the screenshots you take with F9.\n"
+                         "Nothing is sent anywhere.",
+                         24));
+  privacyBox.child(focusedFirst(button("privacy_close", "CloseButton", corner({0.5, 0}, {0, 24}, {220, 64}), "CLOSE",
+                                       {click(), call(mm, "PanelSwitch", "Hide", ref("privacydialog"))})));
+  privacyShade.child(std::move(privacyBox));
+  privacyDialog.child(std::move(privacyShade));
 
   // The testers' grants, switched on from a script: {"call": "#extras", ...} or PanelSwitch.
   Obj extras = modalDialog("extras", "Extras", "extras_close");
@@ -198,8 +215,8 @@ Json home(const MenusContent& c) {
                            caption, {click(), grant}));
     ++row;
   }
-  extrasBox.child(button("extras_close", "CloseButton", corner({0.5, 0}, {0, 24}, {220, 64}), "CLOSE",
-                         {click(), call(mm, "PanelSwitch", "Hide", ref("extras"))}));
+  extrasBox.child(focusedFirst(button("extras_close", "CloseButton", corner({0.5, 0}, {0, 24}, {220, 64}), "CLOSE",
+                                      {click(), call(mm, "PanelSwitch", "Hide", ref("extras"))})));
   extrasShade.child(std::move(extrasBox));
   extras.child(std::move(extrasShade));
   ui.child(loadingOverlay("loading"));
@@ -207,6 +224,7 @@ Json home(const MenusContent& c) {
   roots.push_back(std::move(exitDialog));
   roots.push_back(std::move(resetDialog));
   roots.push_back(std::move(extras));
+  roots.push_back(std::move(privacyDialog));
 
   Json menu = component("MainMenu");
   menu["Cash_Text"] = ref("home_cash", "Text");
@@ -216,18 +234,18 @@ Json home(const MenusContent& c) {
   menu["clickSound"] = ref(kClick, "AudioClip");
   menu["loading"] = ref("loading");
   roots.push_back(Obj(mm, "MainMenu").add(std::move(menu)).add(component("PanelSwitch"))
-                      .add(backKey({"exit_no", "reset_no", "extras_close", "exit"})));
+                      .add(backKey({"exit_no", "reset_no", "extras_close", "privacy_close", "exit"})));
   return scene("Home", std::move(roots), std::move(trains));
 }
 
-Obj modeCard(int m, const ModeText& t, double x) {
+Obj modeCard(int m, const ModeText& t, double x, int levels) {
   const std::string id = "mode" + std::to_string(m);
   Obj card = button(id, "Mode" + std::to_string(m) + "Button", centred({x, -20}, {470, 320}), "",
                     {call("modeselection", "ModeSelection", "selectMode", m)}, m == 0 ? kAccent : Rgba{0.55, 0.25, 0.75, 1});
   card.child(label(id + "_name", "Name", corner({0.5, 1}, {0, -30}, {430, 60}), t.name, 40));
   card.child(label(id + "_about", "About", centred({0, 10}, {420, 100}), t.about, 24));
   card.child(label(id + "_trains", "Trains", corner({0.5, 0}, {0, 70}, {420, 36}), t.trains, 24, 4, kGold));
-  card.child(label(id + "_levels", "Levels", corner({0.5, 0}, {0, 28}, {420, 36}), "10 LEVELS", 22, 4, kDim));
+  card.child(label(id + "_levels", "Levels", corner({0.5, 0}, {0, 28}, {420, 36}), std::to_string(levels) + (levels == 1 ? " LEVEL" : " LEVELS"), 22, 4, kDim));
   return card;
 }
 
@@ -241,8 +259,8 @@ Json modeSelection(const MenusContent& c) {
   roots.push_back(clips());
   Obj ui = canvas("canvas", "ModeCanvas", 0);
   ui.child(title("title", "CHOOSE A MODE", -40, 56));
-  ui.child(modeCard(0, c.screens.modes[0], -260));
-  ui.child(modeCard(1, c.screens.modes[1], 260));
+  ui.child(focusedFirst(modeCard(0, c.screens.modes[0], -260, c.levels.levelsInMode(0))));
+  ui.child(modeCard(1, c.screens.modes[1], 260, c.levels.levelsInMode(1)));
   ui.child(backButton({call("modeselection", "ModeSelection", "Back")}));
   ui.child(loadingOverlay("loading"));
   roots.push_back(std::move(ui));
@@ -270,11 +288,26 @@ Obj starRow(const std::string& id) {
 }
 
 // Child 0 of each level button is its lock overlay.
-Obj levelCard(int n) {
+// Cards in rows of five (two rows for ten), more to a row as a mode has more levels; the
+// screen hides the cards beyond the chosen mode's levels.
+struct CardGrid {
+  int columns = 5;
+  double stepX = 200, stepY = 190;  // [reference px]
+  explicit CardGrid(int cards) {
+    columns = std::max(5, (cards + 1) / 2);
+    const int rows = (cards + columns - 1) / columns;
+    stepX = std::min(200.0, 1040.0 / columns);
+    if (rows > 2) stepY = 380.0 / rows;
+  }
+};
+
+Obj levelCard(int n, const CardGrid& g) {
   const std::string id = "level" + std::to_string(n);
-  const int col = (n - 1) % 5, row = (n - 1) / 5;
+  const int col = (n - 1) % g.columns, row = (n - 1) / g.columns;
   Obj card = button(id, "Level" + std::to_string(n) + "Button",
-                    centred({-400 + col * 200.0, 70 - row * 190.0}, {172, 164}), "",
+                    centred({(col - (g.columns - 1) / 2.0) * g.stepX, 70 - row * g.stepY},
+                            {g.stepX - 28, g.stepY - 26}),
+                    "",
                     {call("levelselection", "MissionSelection", "myBtnUpFunctions", n)});
   Obj lock = panel(id + "_lock", "Lock", stretch(), kShade);
   lock.child(padlock(id + "_padlock", corner({0.5, 0}, {0, 10}, {56, 56})));
@@ -293,8 +326,10 @@ Json levelSelection(const MenusContent& c) {
   ui.child(title("title", "CHOOSE A LEVEL", -40, 56));
   std::vector<std::string> buttons, starRows;
   Obj grid = widget("grid", "Levels", centred({0, -30}, {1040, 400}));
-  for (int n = 1; n <= 10; ++n) {
-    grid.child(levelCard(n));
+  const int cards = std::max(c.levels.levelsInMode(0), c.levels.levelsInMode(1));
+  const CardGrid layout(cards);
+  for (int n = 1; n <= cards; ++n) {
+    grid.child(n == 1 ? focusedFirst(levelCard(n, layout)) : levelCard(n, layout));
     buttons.push_back("level" + std::to_string(n));
     starRows.push_back("level" + std::to_string(n) + "_stars");
   }

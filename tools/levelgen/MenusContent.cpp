@@ -11,12 +11,14 @@ ShopSpec readShop(const std::string& dir) {
   const ContentFile r{"shop.json"};
   const J j = r.load(dir);
   ShopSpec s;
+  r.only(j, "", {"startingBalance", "trains", "freeCoinsVideo", "autoUnlock"});
   s.startingBalance = r.number(j, "startingBalance", "");
   if (s.startingBalance < 0) r.fail("startingBalance", "must not be negative");
   const J& list = r.need(j, "trains", "");
   if (!list.is_array() || list.size() != 12) r.fail("trains", "there must be exactly twelve trains");
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string where = at("trains", i);
+    r.only(list[i], where, {"kind", "price"});
     const std::string kind = r.text(list[i], "kind", where);
     ShopTrain t;
     if (kind == "free") t.kind = ShopTrain::Free;
@@ -36,6 +38,7 @@ ShopSpec readShop(const std::string& dir) {
   s.freeCoinsVideo = r.number(j, "freeCoinsVideo", "");
   if (s.freeCoinsVideo <= 0) r.fail("freeCoinsVideo", "must be positive");
   const J& au = r.need(j, "autoUnlock", "");
+  r.only(au, "autoUnlock", {"train", "active"});
   const double train = r.number(au, "train", "autoUnlock");
   if (train < 0 || train > 11 || train != static_cast<int>(train)) r.fail("autoUnlock.train", "is not a train index 0 to 11");
   s.autoUnlockTrain = static_cast<int>(train);
@@ -51,18 +54,22 @@ ScreensSpec readScreens(const std::string& dir) {
   const ContentFile r{"screens.json"};
   const J j = r.load(dir);
   ScreensSpec s;
+  r.only(j, "", {"title", "tagline", "modes", "backdrops"});
   s.title = r.text(j, "title", "");
   s.tagline = r.text(j, "tagline", "");
   const J& modes = r.need(j, "modes", "");
   if (!modes.is_array() || modes.size() != 2) r.fail("modes", "there must be exactly two modes");
   for (std::size_t i = 0; i < 2; ++i) {
     const std::string where = at("modes", i);
+    r.only(modes[i], where, {"name", "about", "trains"});
     s.modes[i] = {r.text(modes[i], "name", where), r.text(modes[i], "about", where), r.text(modes[i], "trains", where)};
   }
   const J& shots = r.need(j, "backdrops", "");
+  r.only(shots, "backdrops", {"Home", "ModeSelection", "LevelSelection", "LevelEnd"});
   for (const char* scene : {"Home", "ModeSelection", "LevelSelection", "LevelEnd"}) {
     const std::string where = std::string("backdrops.") + scene;
     const J& b = r.need(shots, scene, "backdrops");
+    r.only(b, where, {"train", "camera", "look"});
     Backdrop d;
     const double train = r.number(b, "train", where);
     if (train < 0 || train > 11 || train != static_cast<int>(train)) r.fail(where + ".train", "is not a train index 0 to 11");
@@ -81,7 +88,9 @@ MenusContent loadMenusContent(const std::string& root) {
   MenusContent c;
   c.shop = readShop(root + "/menus");
   c.screens = readScreens(root + "/menus");
-  c.trains = loadContent(root + "/gameplay").trains;
+  const Content gameplay = loadContent(root + "/gameplay");
+  c.trains = gameplay.trains;
+  c.levels = gameplay.levels;
   return c;
 }
 

@@ -43,6 +43,7 @@ struct MenusContent {
   ShopSpec shop;
   ScreensSpec screens;
   TrainsSpec trains;  // from content/gameplay/trains.json: the same models as in "GamePlay"
+  progress::data::LevelTable levels;  // from content/gameplay/layouts.json: the level cards
 };
 
 // `root` holds menus/ and gameplay/.

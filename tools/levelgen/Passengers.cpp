@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ContentFaults.h"
 #include "ContentFile.h"
 
 #include "Content.h"
@@ -24,7 +25,8 @@ const ContentFile kFile{"passengers.json"};
 
 FigureLook readFigure(const JsonIn& j, const std::string& where) {
   FigureLook f;
-  f.name = kFile.text(j, "name", where);
+  kFile.only(j, where, {"name", "skin", "hair", "top", "legs", "shoes", "hairStyle", "coat", "height"});
+  f.name = kFile.name(j, "name", where);
   f.skin = kFile.vec<4>(j, "skin", where, 3);
   f.hair = kFile.vec<4>(j, "hair", where, 3);
   f.top = kFile.vec<4>(j, "top", where, 3);
@@ -41,6 +43,7 @@ FigureLook readFigure(const JsonIn& j, const std::string& where) {
 
 CharacterSpec readCharacter(const JsonIn& j, const std::string& where) {
   CharacterSpec c;
+  kFile.only(j, where, {"figure", "path", "speed", "loop", "events", "lookAtTrain", "phone"});
   c.figure = kFile.text(j, "figure", where);
   const JsonIn& path = kFile.need(j, "path", where);
   if (!path.is_array() || path.size() < 2) kFile.fail(where + ".path", "at least two waypoints");
@@ -54,14 +57,16 @@ CharacterSpec readCharacter(const JsonIn& j, const std::string& where) {
     if (!ev.is_array()) kFile.fail(where + ".events", "not a list");
     for (std::size_t i = 0; i < ev.size(); ++i) {
       const std::string w = at(where + ".events", i);
+      kFile.only(ev[i], w, {"at", "do", "seconds"});
       WaypointEventSpec e;
-      e.at = static_cast<int>(kFile.number(ev[i], "at", w, -1));
+      e.at = kFile.integer(ev[i], "at", w);
       if (e.at < 0 || e.at >= static_cast<int>(c.path.size())) kFile.fail(w + ".at", "not a waypoint of the path");
       e.action = kFile.text(ev[i], "do", w);
       if (e.action != "idle" && e.action != "walk" && e.action != "sit" && e.action != "pause")
         kFile.fail(w + ".do", "is \"idle\", \"walk\", \"sit\" or \"pause\"");
       e.seconds = kFile.number(ev[i], "seconds", w, 0);
       if (e.action == "pause" && e.seconds <= 0) kFile.fail(w + ".seconds", "a pause needs its seconds");
+      if (e.seconds < 0 || e.seconds > 60) kFile.fail(w + ".seconds", "must lie between 0 and 60");
       c.events.push_back(e);
     }
   }
@@ -72,6 +77,8 @@ CharacterSpec readCharacter(const JsonIn& j, const std::string& where) {
 
 NavWalkerSpec readWalker(const JsonIn& j, const std::string& where, bool needsTo) {
   NavWalkerSpec w;
+  kFile.only(j, where, needsTo ? std::initializer_list<const char*>{"figure", "at", "to"}
+                               : std::initializer_list<const char*>{"figure", "at"});
   w.figure = kFile.text(j, "figure", where);
   w.at = kFile.vec<2>(j, "at", where);
   if (needsTo) w.to = kFile.vec<2>(j, "to", where);
@@ -208,37 +215,63 @@ Obj camera(const PassengersSpec& s) {
 
 }  // namespace
 
-PassengersSpec loadPassengers(const std::string& dir) {
-  const JsonIn j = kFile.load(dir);
+PassengersSpec readPassengers(const std::string& dir, ContentFaults& faults) {
   PassengersSpec s;
-  const JsonIn& figures = kFile.need(j, "figures", "");
-  if (!figures.is_array()) kFile.fail("figures", "not a list");
-  for (std::size_t i = 0; i < figures.size(); ++i) s.figures.push_back(readFigure(figures[i], at("figures", i)));
-  const JsonIn& chars = kFile.need(j, "characters", "");
-  if (!chars.is_array() || chars.size() != kCharacters) kFile.fail("characters", "exactly five: level setup picks two of them");
-  for (std::size_t i = 0; i < chars.size(); ++i) {
-    s.characters.push_back(readCharacter(chars[i], at("characters", i)));
-    lookOf(s, s.characters.back().figure, at("characters", i));
-  }
-  for (std::size_t i = 0; i < chars.size(); ++i)
-    for (std::size_t k = 0; k < i; ++k)
-      if (s.characters[i].figure == s.characters[k].figure) kFile.fail(at("characters", i), "the five are different people");
-  const JsonIn& boarding = kFile.need(j, "boarding", "");
-  for (std::size_t i = 0; i < boarding.size(); ++i) {
-    s.boarding.push_back(readWalker(boarding[i], at("boarding", i), false));
-    lookOf(s, s.boarding.back().figure, at("boarding", i));
-  }
-  const JsonIn& alighting = kFile.need(j, "alighting", "");
-  for (std::size_t i = 0; i < alighting.size(); ++i) {
-    s.alighting.push_back(readWalker(alighting[i], at("alighting", i), true));
-    lookOf(s, s.alighting.back().figure, at("alighting", i));
-  }
-  if (j.contains("camera")) {
-    const JsonIn& cam = j.at("camera");
-    s.camera = true;
-    s.cameraAt = kFile.values<3>(kFile.need(cam, "at", "camera"), "camera.at");
-    s.cameraLookAt = kFile.values<3>(kFile.need(cam, "lookAt", "camera"), "camera.lookAt");
-  }
+  faults.collect([&] {
+    const JsonIn j = kFile.load(dir);
+    faults.collect([&] { kFile.only(j, "", {"figures", "characters", "boarding", "alighting", "camera"}); });
+    const JsonIn& figures = kFile.list(j, "figures", "");
+    const std::size_t before = faults.size();
+    for (std::size_t i = 0; i < figures.size(); ++i)
+      faults.collect([&] {
+        FigureLook f = readFigure(figures[i], at("figures", i));
+        for (const FigureLook& before : s.figures)
+          if (before.name == f.name) kFile.fail(at("figures", i) + ".name", "\"" + f.name + "\" names another figure too");
+        s.figures.push_back(std::move(f));
+      });
+    // A figure that did not read would make every use of its name a second fault.
+    const bool figuresRead = faults.size() == before;
+    faults.collect([&] {
+      const JsonIn& chars = kFile.list(j, "characters", "");
+      if (chars.size() != kCharacters) kFile.fail("characters", "exactly five: level setup picks two of them");
+      for (std::size_t i = 0; i < chars.size(); ++i)
+        faults.collect([&] {
+          CharacterSpec c = readCharacter(chars[i], at("characters", i));
+          if (figuresRead) lookOf(s, c.figure, at("characters", i));
+          for (const CharacterSpec& before : s.characters)
+            if (before.figure == c.figure) kFile.fail(at("characters", i), "the five are different people");
+          s.characters.push_back(std::move(c));
+        });
+    });
+    for (const char* group : {"boarding", "alighting"}) {
+      faults.collect([&] {
+        const JsonIn& list = kFile.list(j, group, "");
+        const bool off = std::string(group) == "alighting";
+        for (std::size_t i = 0; i < list.size(); ++i)
+          faults.collect([&] {
+            NavWalkerSpec w = readWalker(list[i], at(group, i), off);
+            if (figuresRead) lookOf(s, w.figure, at(group, i));
+            (off ? s.alighting : s.boarding).push_back(std::move(w));
+          });
+      });
+    }
+    if (j.contains("camera")) {
+      faults.collect([&] {
+        const JsonIn& cam = j.at("camera");
+        kFile.only(cam, "camera", {"at", "lookAt"});
+        s.camera = true;
+        s.cameraAt = kFile.values<3>(kFile.need(cam, "at", "camera"), "camera.at");
+        s.cameraLookAt = kFile.values<3>(kFile.need(cam, "lookAt", "camera"), "camera.lookAt");
+      });
+    }
+  });
+  return s;
+}
+
+PassengersSpec loadPassengers(const std::string& dir) {
+  ContentFaults faults(dir);
+  PassengersSpec s = readPassengers(dir, faults);
+  faults.throwIfAny();
   return s;
 }
 

@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 
+#include "ContentFaults.h"
 #include "PassengersSpec.h"
 #include "SceneJson.h"
 
@@ -17,6 +18,9 @@ namespace levelgen {
 struct StationPlacement;
 
 // Reads passengers.json from `dir`; throws ContentError naming the entry at fault.
+// passengers.json, its faults gathered in `faults`.
+PassengersSpec readPassengers(const std::string& dir, ContentFaults& faults);
+// The same on its own: every fault in one ContentError.
 PassengersSpec loadPassengers(const std::string& dir);
 
 // Where a platform stands: its deck top's centre, turned so the track runs along its z on the

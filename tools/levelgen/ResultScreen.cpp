@@ -11,6 +11,7 @@ using namespace ui;
 namespace {
 
 const std::string kScript = "levelcomplete";
+constexpr double kStarsX = -230;  // [px] the stars stand left of the explanation
 
 Json popIn(double delay) {
   Json p = component("PopIn");
@@ -24,7 +25,7 @@ Json popIn(double delay) {
 // dim one rims it. The star is the slot's sibling, so the slot's reveal never hides a star the
 // screen has shown.
 void starSlot(Obj& dialogue, int i, std::vector<std::string>& stars) {
-  const double x = (i - 1) * 140.0;
+  const double x = kStarsX + (i - 1) * 140.0;
   const double y = i == 1 ? 18.0 : 0.0;
   const double size = i == 1 ? 136.0 : 120.0;  // the middle one stands taller
   dialogue.child(panel("starslot" + std::to_string(i), "StarSlot", centred({x, 40 + y}, {size, size}),
@@ -49,19 +50,23 @@ Json buildLevelEnd(const MenusContent& c) {
   rising["alphaValue"] = 1.8;
   ui.child(label("donor", "CoinsPaid", corner({1, 1}, {-280, -30}, {200, 56}), "", 40, 5, kGold).active(false).add(std::move(rising)).add(soundOnShow("clip_coins")));
 
-  // Short enough to clear the coin badge at the largest interface scale.
-  Obj dialogue = panel("dialogue", "ResultPanel", centred({0, -8}, {700, 460}));
+  // Short enough to clear the coin badge at the largest interface scale; the stars on the
+  // left, the explanation on the right.
+  Obj dialogue = panel("dialogue", "ResultPanel", centred({0, -8}, {1000, 460}));
   dialogue.child(label("complete", "CompleteText", corner({0.5, 1}, {0, -28}, {660, 70}), "LEVEL COMPLETE!", 52, 4, kGo).active(false));
   dialogue.child(label("over", "overText", corner({0.5, 1}, {0, -28}, {660, 70}), "LEVEL FAILED", 52, 4, kDanger).active(false));
-  dialogue.child(label("timesup", "TimesUptext", corner({0.5, 0}, {0, 128}, {660, 50}), "TIME UP!", 36, 4, kGold).active(false));
+  dialogue.child(label("timesup", "TimesUptext", corner({0.5, 0}, {kStarsX, 128}, {420, 50}), "TIME UP!", 36, 4, kGold).active(false));
+  dialogue.child(label("result_cause", "Cause", corner({0.5, 1}, {250, -108}, {440, 60}), "", 22, 3, {1.0, 0.55, 0.50, 1}));
+  dialogue.child(label("result_details", "Details", corner({0.5, 1}, {250, -168}, {440, 150}), "", 20, 0));
   std::vector<std::string> stars;
   for (int i = 0; i < 3; ++i) starSlot(dialogue, i, stars);
   dialogue.child(button("home", "HomeButton", corner({0.5, 0}, {-220, 36}, {190, 80}), "HOME",
                         {call(kScript, "LevelCompleteScript", "homeButton_OnClickListener")}));
-  dialogue.child(button("retry", "RefreshButton", corner({0.5, 0}, {0, 36}, {190, 80}), "RETRY",
-                        {call(kScript, "LevelCompleteScript", "RefreshButton_OnClickListener")}));
-  dialogue.child(button("next", "NextButton", corner({0.5, 0}, {220, 36}, {190, 80}), "NEXT",
-                        {call(kScript, "LevelCompleteScript", "NextButton_OnClickListener")}, kGo));
+  // NEXT after a success, RETRY after a failure (NEXT is hidden then).
+  dialogue.child(focusedFirst(button("retry", "RefreshButton", corner({0.5, 0}, {0, 36}, {190, 80}), "RETRY",
+                                     {call(kScript, "LevelCompleteScript", "RefreshButton_OnClickListener")})));
+  dialogue.child(focusedFirst(button("next", "NextButton", corner({0.5, 0}, {220, 36}, {190, 80}), "NEXT",
+                                     {call(kScript, "LevelCompleteScript", "NextButton_OnClickListener")}, kGo)));
   dialogue.child(button("moregames", "MoreGamesButton", corner({0.5, 0}, {0, -70}, {260, 56}), "MORE GAMES",
                         {click(), call(kScript, "LevelCompleteScript", "PopUpButton")}, {0.30, 0.34, 0.42, 1}, 22));
   ui.child(std::move(dialogue));
@@ -72,9 +77,11 @@ Json buildLevelEnd(const MenusContent& c) {
   rateBox.child(label("rate_body", "Body", centred({0, 20}, {560, 80}), "Would you rate the game?", 26));
   rateBox.child(button("rate_yes", "YesButton", corner({0.5, 0}, {-140, 30}, {240, 72}), "YES",
                        {call(kScript, "LevelCompleteScript", "RateDialogYesButton_YesButton_OnClickListener")}, kGo));
-  rateBox.child(button("rate_no", "NoButton", corner({0.5, 0}, {140, 30}, {240, 72}), "NOT NOW",
-                       {call(kScript, "LevelCompleteScript", "RateDialogNoButton_NoButton_OnClickListener")}));
+  rateBox.child(focusedFirst(button("rate_no", "NoButton", corner({0.5, 0}, {140, 30}, {240, 72}), "NOT NOW",
+                                    {call(kScript, "LevelCompleteScript", "RateDialogNoButton_NoButton_OnClickListener")})));
   rate.child(std::move(rateBox));
+  // The prompt holds the keys while it covers the panel: its buttons alone take the focus.
+  modal(rate, {"rate_no"});
   ui.child(std::move(rate));
   ui.child(loadingOverlay("loading"));
   roots.push_back(std::move(ui));
@@ -96,6 +103,14 @@ Json buildLevelEnd(const MenusContent& c) {
   l["currencyText"] = ref("result_cash", "Text");
   l["donorCoins"] = ref("donor", "AnimateText");
   l["stars"] = refs(stars);
+  Json lanes = component("TextLanes");
+  lanes["texts"] = refs({"donor"}, "Text");
+  roots.push_back(Obj("text_lanes", "TextLanes").add(std::move(lanes)));
+  Json report = component("ResultReport");
+  report["causeText"] = ref("result_cause", "Text");
+  report["detailsText"] = ref("result_details", "Text");
+  report["moreGames"] = ref("moregames");
+  roots.push_back(Obj("result_report", "ResultReport").add(std::move(report)));
   roots.push_back(Obj(kScript, "LevelComplete").add(std::move(l)).add(backKey({"rate_no", "home"})));
   return scene("LevelEnd", std::move(roots), std::move(trains));
 }

@@ -141,6 +141,15 @@ Obj& Obj::add(Json c) {
   components_.push_back(std::move(c));
   return *this;
 }
+Obj& Obj::set(const std::string& type, const std::string& field, Json value) {
+  for (Json& c : components_) {
+    if (c.value("type", "") != type) continue;
+    c[field] = std::move(value);
+    checkComponent(c, id_);
+    return *this;
+  }
+  throw std::runtime_error(id_ + ": no " + type + " to set " + field + " on");
+}
 Obj& Obj::child(Obj c) {
   children_.push_back(std::move(c));
   return *this;

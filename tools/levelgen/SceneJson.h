@@ -44,6 +44,9 @@ class Obj {
   Obj& rot(const glm::dvec3& eulerDegrees);
   Obj& scale(const glm::dvec3& s);
   Obj& add(Json component);
+  // Sets `field` of this object's component of `type` (checked like add); throws when the
+  // object has no such component.
+  Obj& set(const std::string& type, const std::string& field, Json value);
   Obj& child(Obj c);
   Json json() const;
 

@@ -12,6 +12,7 @@ namespace {
 constexpr double kPlatformOffset = 4.2;  // platform centre from the track's centre, [units]
 constexpr double kPlatformWidth = 4.0;   // [units]
 constexpr double kPlaneSize = 10.0;      // the renderer's "plane" mesh is 10 x 10
+constexpr double kTreeClear = 4.0;       // a placed tree's trunk from a track's centre line, at least [units]
 const Rgba kEarth{0.52, 0.47, 0.40, 1.0};
 const Rgba kShadow{0.0, 0.0, 0.0, 0.4};
 
@@ -182,6 +183,18 @@ Obj buildings(Rng& rng, const ScenerySpec& s, const std::vector<Track>& tracks, 
   return group;
 }
 
+// One tree of the designer's: a round crown on a trunk, the same look each build.
+Obj placedTree(const std::string& id, const std::string& name, const Spot& at, int k) {
+  const double h = 8.0 + (k % 3), crown = 4.8;
+  Obj t(id, name);
+  t.pos({at.x, 0, at.z}).rot({0, 37.0 * k, 0});
+  t.child(Obj(id + "_trunk", "Trunk").pos({0, h * 0.3, 0}).scale({0.7, h * 0.6, 0.7}).add(mesh("cylinder", {0.40, 0.28, 0.18, 1})));
+  t.child(Obj(id + "_crown", "Crown").pos({0, h * 0.7, 0}).scale({crown, crown * 1.1, crown})
+              .add(mesh("crown", {0.18, 0.42 + 0.04 * (k % 3), 0.16, 1})));
+  t.child(shadow(id + "_shadow", crown * 1.3, crown * 1.3));
+  return t;
+}
+
 Obj trees(Rng& rng, const ScenerySpec& s, const std::vector<Track>& tracks, std::vector<Spot>& taken) {
   Obj group("trees", "Trees");
   for (int i = 0; i < s.treeCount; ++i) {
@@ -240,13 +253,45 @@ Obj hills(const ScenerySpec& s, const std::vector<Track>& tracks, std::vector<Sp
 
 }  // namespace
 
+std::vector<PlacedSpot> placedTreeSpots(const Content& c, const std::vector<Track>& tracks) {
+  std::vector<PlacedSpot> out;
+  for (std::size_t i = 0; i < c.scenery.placedTrees.size(); ++i) {
+    const PropPlacement& p = c.scenery.placedTrees[i];
+    const std::string where = "trees.placed[" + std::to_string(i) + "]";
+    if (!p.row) {
+      out.push_back({p.at[0], p.at[1], where});
+      continue;
+    }
+    const auto layout = c.levels.layoutOfLevel(p.level);
+    if (!layout)
+      throw ContentError("scenery.json", where + ".row.level", "there is no level " + std::to_string(p.level));
+    const LayoutSpec& l = c.layouts[static_cast<std::size_t>(*layout)];
+    const Track* t = findTrack(tracks, l.path);
+    if (!t) throw ContentError("scenery.json", where + ".row.level", "no path " + l.path);
+    const double start = t->nodeDistance(l.startNode - 1);
+    for (double a = p.from; a <= p.to + 1e-9; a += p.every) {
+      const glm::dvec3 at = besideTrack(t->at(start + a), p.side * p.offset);
+      out.push_back({at.x, at.z, where});
+    }
+  }
+  // On the rails a tree would stop the train: the row's offset or the point is wrong.
+  for (const PlacedSpot& s : out)
+    for (const Track& t : tracks)
+      if (t.groundDistance(s.x, s.z) < kTreeClear)
+        throw ContentError("scenery.json", s.where, "a tree at (" + std::to_string(static_cast<long long>(s.x)) + ", " +
+                                                         std::to_string(static_cast<long long>(s.z)) + ") stands on " +
+                                                         t.name() + "; keep it " + std::to_string(static_cast<int>(kTreeClear)) +
+                                                         " from the track");
+  return out;
+}
+
 glm::dvec3 platformPosition(const PlatformSpec& p, const Track& t) {
   const TrackPoint at = t.at(t.nodeDistance(p.node));
   return besideTrack(at, p.side * kPlatformOffset) - glm::dvec3(0, 0.1, 0);
 }
 
 std::vector<Obj> buildScenery(const ScenerySpec& s, const std::vector<Track>& tracks,
-                              const std::map<std::string, std::string>& pathIds) {
+                              const std::map<std::string, std::string>& pathIds, const std::vector<PlacedSpot>& placed) {
   std::vector<Obj> out;
   out.push_back(sun());
   out.push_back(ground(s.ground));
@@ -266,6 +311,14 @@ std::vector<Obj> buildScenery(const ScenerySpec& s, const std::vector<Track>& tr
 
   Rng rng(s.rngStart);
   std::vector<Spot> taken;
+  // The designer's trees first: the scattered hills, buildings and trees keep clear of them.
+  Obj rows("placedtrees", "PlacedTrees");
+  for (std::size_t k = 0; k < placed.size(); ++k) {
+    const Spot spot{placed[k].x, placed[k].z, 3.0};
+    taken.push_back(spot);
+    rows.child(placedTree("placedtree" + std::to_string(k), "PlacedTree" + std::to_string(k), spot, static_cast<int>(k)));
+  }
+  if (!placed.empty()) out.push_back(std::move(rows));
   out.push_back(hills(s, tracks, taken));
   out.push_back(buildings(rng, s, tracks, taken));
   out.push_back(trees(rng, s, tracks, taken));

@@ -97,6 +97,7 @@ SettingsContent loadSettingsContent(const std::string& menusDir) {
   if (!file) return c;  // every key has a default, so the file may be left out
   const J& j = *file;
   if (!j.is_object()) kFile.fail("", "needs an object");
+  kFile.only(j, "", {"title", "tabs", "previewInterval", "backdrop"});
   if (j.contains("title")) {
     if (!j["title"].is_string()) kFile.fail("title", "not a string");
     c.title = j["title"].get<std::string>();
@@ -118,6 +119,8 @@ SettingsContent loadSettingsContent(const std::string& menusDir) {
     const J& b = j["backdrop"];
     if (!b.is_object() || !b.contains("train") || !b["train"].is_number_integer())
       kFile.fail("backdrop", "needs \"train\", \"camera\" and \"look\"");
+    kFile.only(b, "backdrop", {"train", "camera", "look"});
+    if (b["train"].get<long long>() < 0 || b["train"].get<long long>() > 11) kFile.fail("backdrop.train", "is not a train index 0 to 11");
     c.backdrop.train = b["train"].get<int>();
     if (!b.contains("camera") || !b.contains("look")) kFile.fail("backdrop", "needs \"camera\" and \"look\"");
     c.backdrop.camera = kFile.values<3>(b["camera"], "backdrop.camera");
@@ -133,7 +136,8 @@ SettingsPanel buildSettingsPanel(const SettingsContent& c, const SettingsPanelId
     return binding(ids.owner, "Settings", method, std::move(arg));
   };
 
-  Obj box = panel(p + "panel", "SettingsPanel", centred({0, 0}, {kPanelW, kPanelH}));
+  // Nearly opaque: its rows of small print must read over any driving screen or backdrop.
+  Obj box = panel(p + "panel", "SettingsPanel", centred({0, 0}, {kPanelW, kPanelH}), {0.08, 0.10, 0.14, 0.97});
   Json cancel = component("CancelHandler");
   cancel["onCancel"] = Json::array({call("Back")});
   box.add(std::move(cancel));
@@ -167,6 +171,7 @@ SettingsPanel buildSettingsPanel(const SettingsContent& c, const SettingsPanelId
   iface.child(sliderRow(p + "uiscale", 0, "INTERFACE SCALE", 0.75, 1.5, call("SetInterfaceScale")));
   iface.child(toggleRow(p + "largetext", 1, "LARGE TEXT", call("ToggleLargeText")));
   iface.child(toggleRow(p + "colourblind", 2, "COLOUR-BLIND SAFE COLOURS", call("ToggleColourBlind")));
+  iface.child(toggleRow(p + "pauseaway", 3, "PAUSE WHEN YOU LEAVE", call("TogglePauseWhenAway")));
 
   Obj controls = page(p + "page_controls", "ControlsPage");
   addControlsSection(controls, p);
@@ -175,14 +180,27 @@ SettingsPanel buildSettingsPanel(const SettingsContent& c, const SettingsPanelId
     pageIds.push_back(pg->id());
     box.child(std::move(*pg));
   }
+  // Resets the shown tab only, once the player confirms.
   box.child(button(p + "reset", "ResetButton", corner({0, 0}, {36, 24}, {360, 64}), "RESET TO DEFAULTS",
-                   {call("ResetToDefaults"), binding(p + "page_controls", "ControlsPanel", "ResetBindings")},
-                   kDanger, 26));
+                   {call("AskReset")}, kDanger, 26));
   box.child(button(p + "back", "BackButton", corner({1, 0}, {-36, 24}, {220, 64}), "BACK", {call("Back")}, kAccent,
                    28));
+  Obj ask = dimmer(p + "resetdialog", "ResetDialog", 0.6);
+  Obj askBox = panel(p + "resetdialog_box", "Box", centred({0, 0}, {640, 300}), {0.08, 0.10, 0.14, 0.98});
+  askBox.child(label(p + "resetdialog_heading", "Heading", corner({0.5, 1}, {0, -24}, {600, 56}), "RESET THIS TAB?", 36));
+  askBox.child(label(p + "resetdialog_body", "Body", centred({0, 20}, {580, 90}), "", 24));
+  askBox.child(button(p + "resetdialog_yes", "ResetButton", corner({0.5, 0}, {-140, 30}, {240, 72}), "RESET",
+                      {call("ResetTab")}, kDanger, 28));
+  askBox.child(focusedFirst(button(p + "resetdialog_no", "CancelButton", corner({0.5, 0}, {140, 30}, {240, 72}),
+                                   "CANCEL", {call("CancelReset")}, kAccent, 28)));
+  ask.child(std::move(askBox));
+  box.child(std::move(modal(ask, {p + "resetdialog_no"})));
 
   Json s = component("Settings");
   s["pages"] = refs(pageIds);
+  s["resetDialog"] = levelgen::ref(p + "resetdialog");
+  s["resetDialogText"] = ref(p + "resetdialog_body", "Text");
+  s["controls"] = ref(p + "page_controls", "ControlsPanel");
   s["tabs"] = refs(tabIds, "Image");
   s["masterSlider"] = ref(p + "master_slider", "Slider");
   s["musicSlider"] = ref(p + "music_slider", "Slider");
@@ -204,6 +222,7 @@ SettingsPanel buildSettingsPanel(const SettingsContent& c, const SettingsPanelId
   s["qualityText"] = ref(p + "quality_value", "Text");
   s["largeTextText"] = ref(p + "largetext_button_label", "Text");
   s["colourBlindText"] = ref(p + "colourblind_button_label", "Text");
+  s["pauseAwayText"] = ref(p + "pauseaway_button_label", "Text");
   s["preview"] = ref(ids.owner, "AudioSource");
   s["clickSound"] = ref(ids.clickClip, "AudioClip");
   s["musicSample"] = ref(ids.musicClip, "AudioClip");

@@ -2,17 +2,22 @@
 
 #include <set>
 
+#include "Interface.h"
 #include "Widgets.h"
 
 namespace levelgen {
+namespace {
+
+const std::string kStationUnit = "ui_station_unit";
+const std::string kStationStrip = "ui_station_strip";
+
+}  // namespace
 namespace {
 
 constexpr double kCarWidth = 2.8;   // as the trains are built [units]
 constexpr double kCarFloor = 1.0;   // [units]
 constexpr double kDoorOpenTime = 1.0;   // [s]
 constexpr double kWalkOffTime = 5.0;    // [s]
-constexpr int kLevelsPerMode = 10;
-constexpr int kDropTableSize = 7;   // nexttarget entries for levels 4 to 10
 
 const Rgba kSkin[] = {{0.96, 0.80, 0.66, 1}, {0.80, 0.60, 0.45, 1}, {0.55, 0.38, 0.26, 1}, {0.90, 0.72, 0.58, 1}};
 const Rgba kClothes[] = {{0.85, 0.30, 0.20, 1}, {0.20, 0.45, 0.80, 1}, {0.95, 0.70, 0.20, 1}, {0.35, 0.65, 0.35, 1},
@@ -164,14 +169,22 @@ std::vector<Obj> stationStagingObjects(const StagingIds& ids) {
   button.child(Obj(ids.openDoorButton + "_label", "Label").add(ui::rectTransform(ui::stretch())).add(ui::text("OPEN DOORS", 32)));
   c.child(std::move(button));
 
-  // The current station, under the countdown: its name, what to do there and how far it is.
+  // The current station, under the countdown: its name, what to do there, how far it is in
+  // metres, and a strip of the way ahead with the zone and the stopping point on it.
   Obj panel("ui_station_panel", "StationPanel");
-  panel.add(ui::rectTransform(ui::corner({0.5, 1}, {0, -100}, {560, 56}))).add(ui::image({0.08, 0.10, 0.14, 0.8}, "rounded"));
-  panel.child(Obj(ids.stationText, "StationName").add(ui::rectTransform(ui::corner({0, 0.5}, {18, 0}, {400, 50})))
+  panel.add(ui::rectTransform(ui::corner({0.5, 1}, {0, -100}, {660, 66}))).add(ui::image({0.08, 0.10, 0.14, 0.8}, "rounded"));
+  panel.child(Obj(ids.stationText, "StationName").add(ui::rectTransform(ui::corner({0, 0.5}, {18, 5}, {380, 46})))
                   .add(ui::text("", 24, 3)));
-  panel.child(Obj(ids.stationDistance, "StationDistance").add(ui::rectTransform(ui::corner({1, 0.5}, {-56, 0}, {110, 50})))
-                  .add(ui::text("", 30, 5, ui::kGold)));
-  panel.child(Obj("ui_station_unit", "Unit").add(ui::rectTransform(ui::corner({1, 0.5}, {-14, 0}, {40, 50}))).add(ui::text("m", 22, 3)));
+  panel.child(Obj(ids.stationDistance, "StationDistance").add(ui::rectTransform(ui::corner({1, 0.5}, {-50, 5}, {210, 46})))
+                  .add(ui::text("", 28, 5, ui::kGold)));
+  panel.child(Obj(kStationUnit, "Unit").add(ui::rectTransform(ui::corner({1, 0.5}, {-14, 5}, {34, 46}))).add(ui::text("m", 22, 3)));
+  Obj way(kStationStrip, "WayAhead");
+  way.add(ui::rectTransform(ui::corner({0.5, 0}, {0, 7}, {620, 6}))).add(ui::image({0.72, 0.76, 0.82, 0.35}, ""));
+  way.child(Obj(kStationStrip + std::string("_zone"), "Zone").add(ui::rectTransform({{0.4, 0}, {0.6, 1}, {0.5, 0.5}, {0, 0}, {0, 0}}))
+                  .add(ui::image({0.30, 0.75, 0.35, 0.9}, "")));
+  way.child(Obj(kStationStrip + std::string("_stop"), "StoppingPoint").active(false)
+                  .add(ui::rectTransform({{0.5, 0}, {0.5, 1}, {0.5, 0.5}, {0, 0}, {4, 10}})).add(ui::image({1, 1, 1, 1}, "")));
+  panel.child(std::move(way));
   c.child(std::move(panel));
 
   // Its default clip and first child's text are the mission-completed strip; empty until then.
@@ -185,6 +198,11 @@ std::vector<Obj> stationStagingObjects(const StagingIds& ids) {
   hud["levels_manager"] = ref(ids.levelManager, "LevelObjectivesManager");
   hud["stationText"] = ref(ids.stationText, "Text");
   hud["stopMarker"] = ref(ids.stopMarker);
+  hud["distanceText"] = ref(ids.stationDistance, "Text");
+  hud["unitText"] = ref(kStationUnit, "Text");
+  hud["strip"] = ref(kStationStrip);
+  hud["stripZone"] = levelgen::ref(kStationStrip + "_zone");
+  hud["stripStop"] = levelgen::ref(kStationStrip + "_stop");
   Obj hudObject("station_hud", "StationHud");
   hudObject.add(std::move(hud));
   hudObject.child(Obj(ids.stopMarker, "PredictedStop").active(false).scale({3.6, 0.08, 0.6})
@@ -193,6 +211,7 @@ std::vector<Obj> stationStagingObjects(const StagingIds& ids) {
 
   Json pilot = component("Autopilot");
   pilot["engaged"] = false;
+  pilot["badge"] = ref(kAutopilotBadge);
   out.push_back(Obj("autopilot", "Autopilot").add(std::move(pilot)));
   return out;
 }
@@ -216,7 +235,7 @@ void followCurrentStation(Obj& passengerRoot, const std::string& groupId, const 
 
 StopExtras stopExtras(const StationPlacement& p, const std::string& nextStopGroup, const StagingIds& ids) {
   StopExtras e;
-  const bool modeOne = p.level > kLevelsPerMode;
+  const bool modeOne = p.mode == 1;
   const std::string base = p.stationId;
   if (modeOne && p.kind == "pickup") {
     Obj group(base + "_waiting", "Passengers");
@@ -245,7 +264,7 @@ StopExtras stopExtras(const StationPlacement& p, const std::string& nextStopGrou
     dropComp["MainCanvas"] = ref(ids.mainCanvas);
   } else {
     dropComp = component("DropObjective");
-    std::vector<std::string> table(kDropTableSize, nextStopGroup.empty() ? p.stopGroupId : nextStopGroup);
+    std::vector<std::string> table(static_cast<std::size_t>(p.dropTable), nextStopGroup.empty() ? p.stopGroupId : nextStopGroup);
     dropComp["nexttarget"] = refs(table);
     dropComp["MainCanvas"] = ref(ids.mainCanvas);
   }

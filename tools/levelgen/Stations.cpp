@@ -1,9 +1,11 @@
 #include "Stations.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <set>
 
+#include "ContentFaults.h"
 #include "ContentFile.h"
 
 #include "Content.h"
@@ -14,8 +16,6 @@
 namespace levelgen {
 namespace {
 
-constexpr int kLevels = 20;
-constexpr int kLayouts = 10;
 constexpr double kStartClearance = 30;  // first zone's near end from the lead car's start [units]
 constexpr double kZoneGap = 40;         // between one zone's far end and the next's near end [units]
 constexpr double kZoneLift = 0.13;      // the marker band just above the sleepers [units]
@@ -37,14 +37,16 @@ using JsonIn = nlohmann::json;
 const ContentFile kFile{"stations.json"};
 
 StopSpec readStop(const JsonIn& j, const std::string& where) {
+  kFile.only(j, where, {"name", "ahead", "kind", "side"});
   StopSpec s;
-  s.name = kFile.text(j, "name", where);
+  s.name = kFile.name(j, "name", where);
   s.kind = kFile.text(j, "kind", where);
   if (s.kind != "pickup" && s.kind != "drop" && s.kind != "none") kFile.fail(where + ".kind", "is not pickup, drop or none");
   s.ahead = kFile.number(j, "ahead", where);
-  s.side = j.contains("side") && kFile.number(j, "side", where) < 0 ? -1 : 1;
-  if (s.name.empty()) kFile.fail(where + ".name", "is empty");
-  checkName(kFile, where + ".name", s.name);
+  if (j.contains("side")) {
+    s.side = kFile.integer(j, "side", where);
+    if (s.side != 1 && s.side != -1) kFile.fail(where + ".side", "is 1 (the +X side of the heading) or -1");
+  }
   return s;
 }
 
@@ -277,51 +279,150 @@ std::set<std::string> names(const LevelStationsSpec& l) {
 
 }  // namespace
 
-StationsSpec loadStations(const std::string& dir) {
-  const JsonIn j = kFile.load(dir);
+StationsSpec readStations(const std::string& dir, const progress::data::LevelTable* table, ContentFaults& faults) {
   StationsSpec s;
-  s.zoneLength = kFile.vec<2>(j, "zoneLength", "", 2);
-  s.platformExtra = kFile.number(j, "platformExtra", "");
-  for (double z : s.zoneLength)
-    if (z < 20) kFile.fail("zoneLength", "a zone must be at least 20 long");
-  const JsonIn& levels = kFile.need(j, "levels", "");
-  if (!levels.is_array()) kFile.fail("levels", "not a list");
-  for (std::size_t i = 0; i < levels.size(); ++i) {
-    const std::string where = at("levels", i);
-    LevelStationsSpec l;
-    l.level = static_cast<int>(kFile.number(levels[i], "level", where));
-    if (l.level != static_cast<int>(i) + 1) kFile.fail(where + ".level", "levels must run 1 to 20 in order");
-    l.accent = kFile.vec<4>(levels[i], "accent", where, 3);
-    const JsonIn& stops = kFile.need(levels[i], "stops", where);
-    if (!stops.is_array()) kFile.fail(where + ".stops", "not a list");
-    for (std::size_t k = 0; k < stops.size(); ++k) l.stops.push_back(readStop(stops[k], at(where + ".stops", k)));
-    checkRoute(l, s.zoneLength[l.level > kLevels / 2 ? 1 : 0], where);
-    s.levels.push_back(std::move(l));
-  }
-  if (s.levels.size() != kLevels) kFile.fail("levels", "there must be exactly twenty levels");
-  for (int l = 0; l < kLayouts; ++l) {
-    const LevelStationsSpec& easy = s.levels[l];
-    const LevelStationsSpec& hard = s.levels[l + kLayouts];
-    if (names(easy) == names(hard)) kFile.fail(at("levels", l + kLayouts), "has the same stations as level " + std::to_string(l + 1));
-    if (hard.stops.size() < easy.stops.size() ||
-        (hard.stops.size() == easy.stops.size() && hard.stops.back().ahead <= easy.stops.back().ahead * 0.75)) {
-      kFile.fail(at("levels", l + kLayouts), "must be longer or have more stops than level " + std::to_string(l + 1));
+  faults.collect([&] {
+    const JsonIn j = kFile.load(dir);
+    faults.collect([&] { kFile.only(j, "", {"zoneLength", "platformExtra", "levels"}); });
+    faults.collect([&] {
+      s.zoneLength = kFile.vec<2>(j, "zoneLength", "", 2);
+      for (double z : s.zoneLength)
+        if (z < 20) kFile.fail("zoneLength", "a zone must be at least 20 long");
+    });
+    faults.collect([&] { s.platformExtra = kFile.number(j, "platformExtra", ""); });
+    const JsonIn& levels = kFile.list(j, "levels", "");
+    bool clean = true;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+      const std::string where = at("levels", i);
+      LevelStationsSpec l;
+      bool levelClean = faults.collect([&] {
+        kFile.only(levels[i], where, {"level", "accent", "stops"});
+        l.level = kFile.integer(levels[i], "level", where);
+        if (l.level != static_cast<int>(i) + 1) kFile.fail(where + ".level", "levels must run from 1 in order");
+        l.accent = kFile.vec<4>(levels[i], "accent", where, 3);
+      });
+      const JsonIn* stops = nullptr;
+      levelClean = faults.collect([&] { stops = &kFile.list(levels[i], "stops", where); }) && levelClean;
+      for (std::size_t k = 0; stops && k < stops->size(); ++k) {
+        StopSpec stop;
+        levelClean = faults.collect([&] {
+          const std::string w = at(where + ".stops", k);
+          stop = readStop((*stops)[k], w);
+          for (const StopSpec& before : l.stops)
+            if (before.name == stop.name) kFile.fail(w + ".name", "\"" + stop.name + "\" is a stop of this level already");
+        }) && levelClean;
+        l.stops.push_back(std::move(stop));
+      }
+      l.level = static_cast<int>(i) + 1;
+      if (levelClean && table)
+        levelClean = faults.collect([&] {
+          checkRoute(l, s.zoneLength[static_cast<std::size_t>(table->modeOfLevel(l.level))], where);
+        });
+      clean = clean && levelClean;
+      s.levels.push_back(std::move(l));
     }
-  }
+    if (!table) return;
+    if (s.levels.size() != static_cast<std::size_t>(table->levelCount()))
+      kFile.fail("levels", "holds " + std::to_string(s.levels.size()) + " levels; layouts.json's levelsPerMode makes " +
+                               std::to_string(table->levelCount()));
+    if (!clean) return;
+    // Mode 1's level on a layout is the harder one of the two that share it.
+    const int shared = std::min(table->levelsPerMode[0], table->levelsPerMode[1]);
+    for (int l = 0; l < shared; ++l) {
+      faults.collect([&] {
+        const LevelStationsSpec& easy = s.levels[static_cast<std::size_t>(l)];
+        const std::size_t hardIndex = static_cast<std::size_t>(table->firstLevelOfMode(1) - 1 + l);
+        const LevelStationsSpec& hard = s.levels[hardIndex];
+        if (names(easy) == names(hard))
+          kFile.fail(at("levels", hardIndex), "has the same stations as level " + std::to_string(l + 1));
+        if (hard.stops.size() < easy.stops.size() ||
+            (hard.stops.size() == easy.stops.size() && hard.stops.back().ahead <= easy.stops.back().ahead * 0.75)) {
+          kFile.fail(at("levels", hardIndex), "must be longer or have more stops than level " + std::to_string(l + 1));
+        }
+      });
+    }
+  });
   return s;
 }
 
+StationsSpec loadStations(const std::string& dir, const progress::data::LevelTable& table) {
+  ContentFaults faults(dir);
+  StationsSpec s = readStations(dir, &table, faults);
+  faults.throwIfAny();
+  return s;
+}
+
+double platformLengthFor(const StationsSpec& s, int mode, const std::string& kind) {
+  const double zone = s.zoneLength[static_cast<std::size_t>(mode)];
+  return kind == "none" ? std::max(24.0, zone * 0.6) : zone + s.platformExtra;
+}
+
+std::vector<Track::Stretch> stationRoom(const Track& t, double start, double length) {
+  const double loop = t.length();
+  std::vector<Track::Stretch> out;
+  for (const Track::Stretch& s : t.straights()) {
+    if (s.to - s.from < length) continue;
+    double from = wrap(s.from + length / 2 - start, loop);
+    const double span = s.to - s.from - length;
+    if (from + span <= loop) {
+      out.push_back({from, from + span});
+    } else {
+      out.push_back({from, loop});
+      out.push_back({0, from + span - loop});
+    }
+  }
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.from < b.from; });
+  return out;
+}
+
+std::pair<double, double> nearestRoom(const std::vector<Track::Stretch>& room, double loop, double ahead) {
+  double below = -1, above = -1;
+  const double base = std::floor(ahead / loop);
+  for (double k = base - 1; k <= base + 1; ++k) {
+    for (const Track::Stretch& r : room) {
+      const double from = r.from + k * loop, to = r.to + k * loop;
+      if (to < 0) continue;
+      if (from <= ahead && ahead <= to) return {ahead, ahead};
+      if (to < ahead && to > below) below = std::max(0.0, to);
+      if (from > ahead && (above < 0 || from < above)) above = from;
+    }
+  }
+  return {below, above};
+}
+
+namespace {
+
+std::string shownAhead(double v) { return std::to_string(static_cast<long long>(std::lround(v))); }
+
+// Rounded inwards, so a value the message names does fit.
+std::string notOnAStraight(const StopSpec& s, const LayoutSpec& layout, double length,
+                           const std::pair<double, double>& near) {
+  std::string msg = "\"" + s.name + "\" is not on a straight of " + layout.path + ": its platform is " +
+                    shownAhead(length) + " long";
+  if (near.first < 0 && near.second < 0) return msg + ", and no straight of the path is that long";
+  msg += "; the nearest that fit are";
+  if (near.first >= 0) msg += " ahead " + std::to_string(static_cast<long long>(std::floor(near.first)));
+  if (near.first >= 0 && near.second >= 0) msg += " and";
+  if (near.second >= 0) msg += " ahead " + std::to_string(static_cast<long long>(std::ceil(near.second)));
+  return msg + " (levelgen --where shows them all)";
+}
+
+}  // namespace
+
 std::vector<StationPlacement> placeStations(const Content& c, const std::vector<Track>& tracks) {
   std::vector<StationPlacement> out;
+  ContentFaults faults(c.dir);
   for (const LevelStationsSpec& l : c.stations.levels) {
-    const int mode = l.level > kLevels / 2 ? 1 : 0;
-    const LayoutSpec& layout = c.layouts[static_cast<std::size_t>((l.level - 1) % kLayouts)];
+    const int mode = c.levels.modeOfLevel(l.level);
+    const LayoutSpec& layout = c.layouts[static_cast<std::size_t>(*c.levels.layoutOfLevel(l.level))];
     const Track& t = trackNamed(tracks, layout.path);
     const double start = t.nodeDistance(layout.startNode - 1);
     for (std::size_t i = 0; i < l.stops.size(); ++i) {
       const StopSpec& s = l.stops[i];
       StationPlacement p;
       p.level = l.level;
+      p.mode = mode;
+      p.dropTable = std::max(1, c.levels.levelsInMode(0) - 3);  // an empty table ends nothing
       p.stop = static_cast<int>(i);
       p.last = i + 1 == l.stops.size();
       p.name = s.name;
@@ -330,11 +431,11 @@ std::vector<StationPlacement> placeStations(const Content& c, const std::vector<
       p.ahead = s.ahead;
       p.along = wrap(start + s.ahead, t.length());
       p.zoneLength = c.stations.zoneLength[static_cast<std::size_t>(mode)];
-      p.platformLength = p.zoneLength + c.stations.platformExtra;
-      if (s.kind == "none") p.platformLength = std::max(24.0, p.zoneLength * 0.6);
+      p.platformLength = platformLengthFor(c.stations, mode, s.kind);
       if (!onStraight(t, p.along - p.platformLength / 2, p.along + p.platformLength / 2)) {
-        kFile.fail(at(at("levels", static_cast<std::size_t>(l.level - 1)) + ".stops", i),
-             "\"" + s.name + "\" is not on a straight of " + layout.path);
+        const auto near = nearestRoom(stationRoom(t, start, p.platformLength), t.length(), s.ahead);
+        faults.add(ContentError(kFile.name(), at(at("levels", static_cast<std::size_t>(l.level - 1)) + ".stops", i),
+                                notOnAStraight(s, layout, p.platformLength, near)));
       }
       const TrackPoint tp = t.at(p.along);
       p.trackPoint = tp.position;
@@ -349,6 +450,7 @@ std::vector<StationPlacement> placeStations(const Content& c, const std::vector<
       out.push_back(std::move(p));
     }
   }
+  faults.throwIfAny();
   return out;
 }
 

@@ -8,17 +8,25 @@
 #include <glm/glm.hpp>
 
 #include "Content.h"
+#include "ContentFaults.h"
+#include "progress/GameData.h"
 #include "SceneJson.h"
 #include "Track.h"
 
 namespace levelgen {
 
 // Reads stations.json from `dir`; throws ContentError naming the entry at fault.
-StationsSpec loadStations(const std::string& dir);
+// stations.json, its faults gathered in `faults`; without a level table (layouts.json is at
+// fault) the levels are read but not counted.
+StationsSpec readStations(const std::string& dir, const progress::data::LevelTable* levels, ContentFaults& faults);
+// The same on its own: every fault in one ContentError.
+StationsSpec loadStations(const std::string& dir, const progress::data::LevelTable& levels);
 
 // One stop of one level, as placed along its track.
 struct StationPlacement {
-  int level = 0;              // 1..20
+  int level = 0;              // from 1
+  int mode = 0;               // the level's mode
+  int dropTable = 0;          // DropObjective's nexttarget entries: levels 4 to mode 0's last
   int stop = 0;               // 0-based along the level's route
   bool last = false;          // the level's last stop
   std::string name;           // shown on the name board
@@ -41,6 +49,14 @@ struct StationPlacement {
 inline constexpr double kPlatformOffset = 4.2;  // platform centre from the track's centre [units]
 inline constexpr double kPlatformWidth = 4.0;   // [units]
 inline constexpr double kDeckHeight = 1.0;      // platform top above the rails' foot [units]
+
+// How long a stop's platform is: the mode's zone and platformExtra; a halt ("none") is shorter.
+double platformLengthFor(const StationsSpec& s, int mode, const std::string& kind);
+// Where a platform of `length` may have its middle, as `ahead` of a route starting `start`
+// along `t`: the ranges over one loop, in order (each comes again a loop further on).
+std::vector<Track::Stretch> stationRoom(const Track& t, double start, double length);
+// The fitting `ahead` values nearest `ahead` below and above it (-1: none that way).
+std::pair<double, double> nearestRoom(const std::vector<Track::Stretch>& room, double loop, double ahead);
 
 // Every stop of every level, level by level, in route order. Throws ContentError when a stop
 // does not fit (off a straight, overlapping the next, too near the start) or when the levels

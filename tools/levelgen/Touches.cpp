@@ -1,17 +1,18 @@
 #include "Touches.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
 #include <set>
 
+#include "ContentFile.h"
 #include "Track.h"
 #include "TrackPlacement.h"
 
 namespace levelgen {
 namespace {
 
-constexpr int kPropLevels[] = {3, 5, 8, 10};  // the levels enableComponent shows its prop in
 
 Json* findObject(Json& objects, const std::string& id) {
   for (Json& o : objects) {
@@ -139,16 +140,30 @@ void addSceneTouches(const std::string& sceneName, Json& scene) {
 
 void addGamePlayTouches(Json& scene, const Content& c, const std::filesystem::path& contentDir) {
   const std::filesystem::path file = contentDir / "touches.json";
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ContentError("touches.json: cannot be read");
-  const Json doc = Json::parse(in, nullptr, false, true);
-  if (doc.is_discarded() || !doc.is_object()) throw ContentError("touches.json: not a JSON object");
-  const Json skies = doc.value("skies", Json::array());
-  if (!skies.is_array() || skies.empty()) throw ContentError("touches.json: skies: needs at least one sky");
-  for (const Json& s : skies)
-    if (!s.is_string() || s.get<std::string>().empty()) throw ContentError("touches.json: skies: each sky is a name");
-  const double ahead = doc.value("propAhead", 70.0);
-  const double side = doc.value("propSide", 16.0);
+  const ContentFile r{"touches.json"};
+  const Json doc = r.load(contentDir.string());
+  if (!doc.is_object()) r.fail("", "not a JSON object");
+  r.only(doc, "", {"skies", "propAhead", "propSide", "propLevels"});
+  const Json& skies = r.list(doc, "skies", "");
+  if (skies.empty()) r.fail("skies", "needs at least one sky");
+  for (std::size_t i = 0; i < skies.size(); ++i)
+    if (!skies[i].is_string() || skies[i].get<std::string>().empty()) r.fail(at("skies", i), "each sky is a name");
+  const double ahead = r.number(doc, "propAhead", "", 70.0);
+  const double side = r.number(doc, "propSide", "", 16.0);
+  if (!(ahead >= 0 && ahead <= 10000)) r.fail("propAhead", "must lie between 0 and 10000");
+  if (!(side >= -1000 && side <= 1000)) r.fail("propSide", "must lie between -1000 and 1000");
+  // The levels the fair shows in: enableComponent's list.
+  std::vector<int> propLevels;
+  const Json& levels = r.list(doc, "propLevels", "");
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    const Json& l = levels[i];
+    if (!l.is_number_integer() || l.get<long long>() < 1 || l.get<long long>() > c.levels.levelCount())
+      r.fail(at("propLevels", i), "must be a level number, 1 to " + std::to_string(c.levels.levelCount()));
+    const int level = l.get<int>();
+    if (std::find(propLevels.begin(), propLevels.end(), level) != propLevels.end())
+      r.fail(at("propLevels", i), "level " + std::to_string(level) + " is listed twice");
+    propLevels.push_back(level);
+  }
 
   Json terrian = component("Terrian");
   terrian["skybox"] = skies;
@@ -157,8 +172,10 @@ void addGamePlayTouches(Json& scene, const Content& c, const std::filesystem::pa
   Json& objects = scene["objects"];
   objects.push_back(sky.json());
 
-  for (int level : kPropLevels) {
-    const LayoutSpec& l = c.layouts.at(std::size_t(level - 1));
+  Json shows = Json::array();
+  for (int level : propLevels) shows.push_back(level);
+  for (int level : propLevels) {
+    const LayoutSpec& l = c.layouts.at(static_cast<std::size_t>(*c.levels.layoutOfLevel(level)));
     const PathSpec* path = nullptr;
     for (const PathSpec& p : c.track.paths)
       if (p.name == l.path) path = &p;
@@ -167,7 +184,9 @@ void addGamePlayTouches(Json& scene, const Content& c, const std::filesystem::pa
     const TrackPoint at = t.at(t.nodeDistance(l.startNode) + ahead);
     const std::string id = "levelprops" + std::to_string(level);
     Obj holder(id, "LevelProps" + std::to_string(level));
-    placeBeside(holder, at, side).add(component("enableComponent"));
+    Json show = component("enableComponent");
+    show["levels"] = shows;
+    placeBeside(holder, at, side).add(std::move(show));
     Obj group(id + "_group", "Group");
     group.child(Obj(id + "_anchor", "Anchor")).child(fair(id + "_fair"));
     holder.child(std::move(group));

@@ -70,6 +70,21 @@ TrackPoint Track::at(double s) const {
   return along(pieces_.back(), pieces_.back().length);
 }
 
+std::vector<Track::Stretch> Track::straights() const {
+  std::vector<Stretch> out;
+  for (const Piece& p : pieces_) {
+    if (p.seg.straight <= 0) continue;
+    if (!out.empty() && std::abs(out.back().to - p.begin) < 1e-9) out.back().to = p.begin + p.length;
+    else out.push_back({p.begin, p.begin + p.length});
+  }
+  // One across node 0 is one stretch too.
+  if (out.size() > 1 && out.front().from < 1e-9 && std::abs(out.back().to - length_) < 1e-9) {
+    out.front().from = out.back().from - length_;
+    out.pop_back();
+  }
+  return out;
+}
+
 bool Track::levelStraight(double from, double to) const {
   if (to < from) to += length_;
   const TrackPoint first = at(from);

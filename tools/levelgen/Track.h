@@ -32,6 +32,12 @@ class Track {
   TrackPoint at(double s) const;  // s wraps round the loop
   // Every point from `from` to `to` (along the track, may wrap) lies on one level straight.
   bool levelStraight(double from, double to) const;
+  // The straight stretches, [from, to] along the loop from node 0; straights laid end to end
+  // are one stretch.
+  struct Stretch {
+    double from, to;  // [units]
+  };
+  std::vector<Stretch> straights() const;
   // Distance on the ground from (x, z) to the closed node polyline.
   double groundDistance(double x, double z) const;
 

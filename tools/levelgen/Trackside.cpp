@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "ContentFaults.h"
 #include "ContentFile.h"
 
 #include "Traffic.h"
@@ -16,8 +17,6 @@ namespace levelgen {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kLevels = 20;
-constexpr int kLayouts = 10;
 constexpr int kGroupSignal = 4;         // the signal whose traffic is a group (the game's rule)
 constexpr double kStartClear = 40;      // nothing of ours this close after the lead car's start [units]
 constexpr double kBehindStart = 90;     // nor this far behind it (the train stands there) [units]
@@ -101,6 +100,7 @@ struct Level {
 
 struct TracksidePlan::Impl {
   TracksideSpec rules;
+  progress::data::LevelTable table;
   std::vector<Level> levels;  // index = level - 1
   int signals = 0;            // entries of the signal lists
   int nextSingle = 0;         // the next signal index for a crossing with one vehicle
@@ -139,6 +139,34 @@ bool clear(const std::vector<Interval>& taken, Interval span, double loop) {
 
 Interval crossingSpan(double ahead, const TracksideSpec& rules) { return {ahead - rules.closeBefore - 5, ahead + 15}; }
 
+}  // namespace
+
+std::vector<std::pair<double, double>> roadRoom(const std::vector<const StationPlacement*>& stops,
+                                                const TracksideSpec& rules, double loop, double routeEnd) {
+  Level l;
+  l.stops = stops;
+  const std::vector<Interval> taken = busy(l, rules);
+  std::vector<std::pair<double, double>> out;
+  bool open = false;
+  for (double a = 0; a <= routeEnd; a += 1) {
+    const bool fits = clear(taken, crossingSpan(a, rules), loop);
+    if (fits && !open) out.push_back({a, a});
+    if (fits) out.back().second = a;
+    open = fits;
+  }
+  return out;
+}
+
+std::string shownRoom(const std::vector<std::pair<double, double>>& room) {
+  std::string out;
+  for (const auto& [from, to] : room)
+    out += (out.empty() ? "" : ", ") + std::to_string(static_cast<long long>(from)) +
+           (to > from ? " .. " + std::to_string(static_cast<long long>(to)) : "");
+  return out.empty() ? "none" : out;
+}
+
+namespace {
+
 // The road centre nearest the middle of the free stretch between two stops.
 double placeCrossing(const Level& l, const CrossingSpec& c, const TracksideSpec& rules, const std::string& where) {
   const std::vector<Interval> taken = busy(l, rules);
@@ -157,7 +185,11 @@ double placeCrossing(const Level& l, const CrossingSpec& c, const TracksideSpec&
       if (a > from && a < to && fits(a)) return a;
     }
   }
-  kFile.fail(where, "no room for a crossing between those stops");
+  kFile.fail(where, "no room for a crossing between ahead " + std::to_string(static_cast<long long>(from)) + " and " +
+                        std::to_string(static_cast<long long>(to)) + "; a road fits at ahead " +
+                        shownRoom(roadRoom(l.stops, rules, loop, l.stops.back()->ahead)) +
+                        " (it needs " + std::to_string(static_cast<long long>(rules.closeBefore + 20)) +
+                        " clear of stations and other crossings)");
 }
 
 double limitBefore(const std::vector<Marker>& markers, double ahead, double fallback) {
@@ -451,62 +483,133 @@ Obj markers(const Level& l, const std::string& id, bool active) {
   return group;
 }
 
-}  // namespace
 
-TracksideSpec loadTrackside(const std::string& dir) {
-  const JsonIn j = kFile.load(dir);
-  TracksideSpec s;
-  s.lineLimit = kFile.number(j, "lineLimit", "", s.lineLimit);
-  s.stationLimit = kFile.number(j, "stationLimit", "", s.stationLimit);
-  s.stopBefore = kFile.number(j, "stopBefore", "", s.stopBefore);
-  s.closeBefore = kFile.number(j, "closeBefore", "", s.closeBefore);
-  s.breakBefore = kFile.number(j, "breakBefore", "", s.breakBefore);
-  s.obstaclePast = kFile.number(j, "obstaclePast", "", s.obstaclePast);
-  if (s.breakBefore < 8 || s.closeBefore < s.breakBefore + 30) kFile.fail("closeBefore", "needs 30 units more than breakBefore (at least 8)");
-  if (!j.contains("levels") || !j.at("levels").is_array() || j.at("levels").size() != kLevels) {
-    kFile.fail("levels", "needs exactly twenty entries");
-  }
-  for (std::size_t i = 0; i < kLevels; ++i) {
-    const JsonIn& lj = j.at("levels")[i];
-    const std::string where = at("levels", i);
-    LevelTracksideSpec l;
-    l.level = static_cast<int>(kFile.number(lj, "level", where, 0));
-    if (l.level != static_cast<int>(i) + 1) kFile.fail(where + ".level", "levels must run 1 to 20 in order");
+// A limit a sign can show: the speedometer runs to 100.
+void checkLimit(const std::string& where, double v, bool zeroAllowed) {
+  if ((zeroAllowed && v == 0) || (v >= 5 && v <= 100)) return;
+  kFile.fail(where, std::to_string(static_cast<long long>(v)) + " is no speed limit: 5 .. 100" +
+                        (zeroAllowed ? " (0: none)" : ""));
+}
+
+void checkDistance(const std::string& where, double v, double lo, double hi) {
+  if (v >= lo && v <= hi) return;
+  kFile.fail(where, "must lie between " + std::to_string(static_cast<long long>(lo)) + " and " +
+                        std::to_string(static_cast<long long>(hi)));
+}
+
+LevelTracksideSpec readLevel(const JsonIn& lj, const std::string& where, ContentFaults& faults, bool& clean) {
+  LevelTracksideSpec l;
+  clean = faults.collect([&] {
+    kFile.only(lj, where, {"level", "lineLimit", "limits", "crossings", "obstacle"});
+    l.level = kFile.integer(lj, "level", where);
     l.lineLimit = kFile.number(lj, "lineLimit", where, 0);
+    checkLimit(where + ".lineLimit", l.lineLimit, true);
     l.obstacle = !lj.contains("obstacle") || kFile.flag(lj, "obstacle", where);
-    if (lj.contains("limits")) {
-      const JsonIn& limits = kFile.list(lj, "limits", where);
-      for (std::size_t k = 0; k < limits.size(); ++k) {
-        const JsonIn& m = limits[k];
-        l.limits.push_back({kFile.number(m, "ahead", at(where + ".limits", k), 0), kFile.number(m, "limit", at(where + ".limits", k), 0)});
-      }
+  }) && clean;
+  if (lj.is_object() && lj.contains("limits")) {
+    const JsonIn* limits = nullptr;
+    clean = faults.collect([&] { limits = &kFile.list(lj, "limits", where); }) && clean;
+    for (std::size_t k = 0; limits && k < limits->size(); ++k) {
+      clean = faults.collect([&] {
+        const JsonIn& m = (*limits)[k];
+        const std::string w = at(where + ".limits", k);
+        kFile.only(m, w, {"ahead", "limit"});
+        LimitSpec limit{kFile.number(m, "ahead", w), kFile.number(m, "limit", w)};
+        checkDistance(w + ".ahead", limit.ahead, 0, 100000);
+        checkLimit(w + ".limit", limit.limit, false);
+        l.limits.push_back(limit);
+      }) && clean;
     }
-    if (lj.contains("crossings")) {
-      const JsonIn& crossings = kFile.list(lj, "crossings", where);
-      for (std::size_t k = 0; k < crossings.size(); ++k) {
-        const JsonIn& cj = crossings[k];
+  }
+  if (lj.is_object() && lj.contains("crossings")) {
+    const JsonIn* crossings = nullptr;
+    clean = faults.collect([&] { crossings = &kFile.list(lj, "crossings", where); }) && clean;
+    for (std::size_t k = 0; crossings && k < crossings->size(); ++k) {
+      clean = faults.collect([&] {
+        const JsonIn& cj = (*crossings)[k];
         const std::string w = at(where + ".crossings", k);
+        kFile.only(cj, w, {"ahead", "after", "vehicles", "limit"});
         CrossingSpec c;
         c.ahead = kFile.number(cj, "ahead", w, -1);
-        c.after = static_cast<int>(kFile.number(cj, "after", w, -1));
+        if (cj.contains("ahead")) checkDistance(w + ".ahead", c.ahead, 0, 100000);
+        if (cj.contains("after")) c.after = kFile.integer(cj, "after", w);
+        if (c.after < -1 || c.after > 1000) kFile.fail(w + ".after", "is a stop's index from 0, or -1 for the start");
         c.limit = kFile.number(cj, "limit", w, 0);
-        if (!cj.contains("vehicles") || !cj.at("vehicles").is_array()) kFile.fail(w + ".vehicles", "needs a list");
-        for (const JsonIn& v : cj.at("vehicles")) {
-          if (!v.is_string()) kFile.fail(w + ".vehicles", "not a string");
-          c.vehicles.push_back(v.get<std::string>());
+        checkLimit(w + ".limit", c.limit, true);
+        const JsonIn& vehicles = kFile.list(cj, "vehicles", w);
+        for (std::size_t v = 0; v < vehicles.size(); ++v) {
+          if (!vehicles[v].is_string()) kFile.fail(at(w + ".vehicles", v), "not a string");
+          c.vehicles.push_back(vehicles[v].get<std::string>());
         }
         l.crossings.push_back(std::move(c));
-      }
+      }) && clean;
     }
-    s.levels.push_back(std::move(l));
   }
+  return l;
+}
+
+}  // namespace
+
+TracksideSpec readTrackside(const std::string& dir, const progress::data::LevelTable* table, ContentFaults& faults) {
+  TracksideSpec s;
+  faults.collect([&] {
+    const JsonIn j = kFile.load(dir);
+    faults.collect([&] {
+      kFile.only(j, "", {"lineLimit", "stationLimit", "stopBefore", "closeBefore", "breakBefore", "obstaclePast", "levels"});
+    });
+    faults.collect([&] {
+      s.lineLimit = kFile.number(j, "lineLimit", "", s.lineLimit);
+      checkLimit("lineLimit", s.lineLimit, false);
+    });
+    faults.collect([&] {
+      s.stationLimit = kFile.number(j, "stationLimit", "", s.stationLimit);
+      checkLimit("stationLimit", s.stationLimit, false);
+    });
+    faults.collect([&] {
+      s.stopBefore = kFile.number(j, "stopBefore", "", s.stopBefore);
+      checkDistance("stopBefore", s.stopBefore, 0, 1000);
+    });
+    faults.collect([&] {
+      s.obstaclePast = kFile.number(j, "obstaclePast", "", s.obstaclePast);
+      checkDistance("obstaclePast", s.obstaclePast, 0, 1000);
+    });
+    faults.collect([&] {
+      s.closeBefore = kFile.number(j, "closeBefore", "", s.closeBefore);
+      s.breakBefore = kFile.number(j, "breakBefore", "", s.breakBefore);
+      checkDistance("closeBefore", s.closeBefore, 0, 1000);
+      if (s.breakBefore < 8 || s.closeBefore < s.breakBefore + 30)
+        kFile.fail("closeBefore", "needs 30 units more than breakBefore (at least 8)");
+    });
+    const JsonIn& levels = kFile.list(j, "levels", "");
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+      const std::string where = at("levels", i);
+      bool clean = true;
+      LevelTracksideSpec l = readLevel(levels[i], where, faults, clean);
+      if (clean && l.level != static_cast<int>(i) + 1)
+        faults.collect([&] { kFile.fail(where + ".level", "levels must run from 1 in order"); });
+      l.level = static_cast<int>(i) + 1;
+      s.levels.push_back(std::move(l));
+    }
+    if (table && levels.size() != static_cast<std::size_t>(table->levelCount()))
+      kFile.fail("levels", "holds " + std::to_string(levels.size()) + " levels; layouts.json's levelsPerMode makes " +
+                               std::to_string(table->levelCount()));
+  });
+  return s;
+}
+
+TracksideSpec loadTrackside(const std::string& dir, const progress::data::LevelTable& table) {
+  ContentFaults faults(dir);
+  TracksideSpec s = readTrackside(dir, &table, faults);
+  faults.throwIfAny();
   return s;
 }
 
 TracksidePlan planTrackside(const Content& c, const std::vector<Track>& tracks,
                             const std::vector<StationPlacement>& stations) {
   auto impl = std::make_shared<TracksidePlan::Impl>();
+  ContentFaults faults(c.dir);
   impl->rules = c.trackside;
+  impl->table = c.levels;
   double longest = 0;
   for (const TrainSpec& t : c.trains.trains) {
     double len = 0;
@@ -518,23 +621,25 @@ TracksidePlan planTrackside(const Content& c, const std::vector<Track>& tracks,
       if (t.name() == name) return &t;
     kFile.fail("", "no path named \"" + name + "\"");
   };
-  for (int k = 0; k < kLayouts; ++k) {
-    const LayoutSpec& layout = c.layouts[static_cast<std::size_t>(k)];
+  for (const LayoutSpec& layout : c.layouts) {
     impl->layoutTracks.push_back(trackOf(layout.path));
     impl->layoutStarts.push_back(impl->layoutTracks.back()->nodeDistance(layout.startNode - 1));
   }
-  for (int level = 1; level <= kLevels; ++level) {
+  for (int level = 1; level <= c.levels.levelCount(); ++level) {
     Level l;
     l.level = level;
-    const int k = (level - 1) % kLayouts;
+    const int k = *c.levels.layoutOfLevel(level);
     l.track = impl->layoutTracks[static_cast<std::size_t>(k)];
     l.start = impl->layoutStarts[static_cast<std::size_t>(k)];
     for (const StationPlacement& s : stations)
       if (s.level == level) l.stops.push_back(&s);
-    placeLevel(l, c.trackside.levels[static_cast<std::size_t>(level - 1)], c.trackside, longest, *impl,
-               at("levels", static_cast<std::size_t>(level - 1)));
+    faults.collect([&] {
+      placeLevel(l, c.trackside.levels[static_cast<std::size_t>(level - 1)], c.trackside, longest, *impl,
+                 at("levels", static_cast<std::size_t>(level - 1)));
+    });
     impl->levels.push_back(std::move(l));
   }
+  faults.throwIfAny();
   for (int s = 0; s < impl->signals; ++s) {
     if (impl->signalPosts[static_cast<std::size_t>(s)].empty()) kFile.fail("", "signal " + std::to_string(s) + " has no crossing (the group crossing takes signal 4)");
   }
@@ -578,10 +683,18 @@ Obj routeMaps(const TracksidePlan& plan, std::vector<std::string>& mapIds) {
   canvas["sortingOrder"] = 1;
   Obj root("ts_mapcanvas", "RouteMapCanvas");
   root.add(std::move(canvas));
-  for (int k = 0; k < kLayouts; ++k) {
+  const progress::data::LevelTable& table = impl.table;
+  for (int k = 0; k < static_cast<int>(table.layouts.size()); ++k) {
     const std::string id = "map" + std::to_string(k);
     mapIds.push_back(id);
-    const Level* modes[2] = {&impl.levels[static_cast<std::size_t>(k)], &impl.levels[static_cast<std::size_t>(k + kLayouts)]};
+    // The level of each mode on this layout; a layout only one mode has shows that one's
+    // route in both.
+    const Level* modes[2] = {nullptr, nullptr};
+    for (int m = 0; m < 2; ++m)
+      if (k < table.levelsInMode(m))
+        modes[m] = &impl.levels[static_cast<std::size_t>(table.firstLevelOfMode(m) - 1 + k)];
+    if (!modes[0]) modes[0] = modes[1];
+    if (!modes[1]) modes[1] = modes[0];
     Obj map(id, "Map" + std::to_string(k));
     map.active(false).add(ui::rectTransform({{0, 0.5}, {0, 0.5}, {0, 0.5}, {20, 10}, {74, 230}})).add(ui::image(kPanel, "rounded"));
     // Child 0: the bar; it starts full and runs down as the train goes.
@@ -637,14 +750,15 @@ Obj screenSignal() {
   anim["playAutomatically"] = false;
   anim["loop"] = false;
   Json slide = component("ClipSlide");
-  slide["shown"] = vec(glm::dvec2(130, -20));
-  slide["hidden"] = vec(glm::dvec2(-90, -20));
+  // Beside the route map, clear of the panels along the top.
+  slide["shown"] = vec(glm::dvec2(104, 10));
+  slide["hidden"] = vec(glm::dvec2(-90, 10));
   Json sig = component("Traffic2DSignal");
   sig["green"] = levelgen::ref("ts_sig2d_green_cover");
   sig["yellow"] = levelgen::ref("ts_sig2d_yellow_cover");
   sig["red"] = levelgen::ref("ts_sig2d_red_cover");
   Obj o("ts_sig2d", "TrafficSignal2D");
-  o.add(ui::rectTransform({{0, 1}, {0, 1}, {0, 1}, {-90, -20}, {62, 160}})).add(ui::image({0.05, 0.05, 0.06, 0.95}, "rounded"))
+  o.add(ui::rectTransform({{0, 0.5}, {0, 0.5}, {0, 0.5}, {-90, 10}, {62, 160}})).add(ui::image({0.05, 0.05, 0.06, 0.95}, "rounded"))
       .add(std::move(anim)).add(std::move(slide)).add(std::move(sig));
   o.child(lamp("ts_sig2d_red", "Red", -30, kLampRed));
   o.child(lamp("ts_sig2d_yellow", "Yellow", -80, kLampYellow));
@@ -704,7 +818,7 @@ std::vector<Obj> tracksideRoots(const TracksidePlan& plan) {
   Obj hud("ts_canvas", "TracksideCanvas");
   hud.add(std::move(canvas));
   hud.child(screenSignal());
-  hud.child(floatingText("ts_message", "SignalMessage", ui::rectTransform({{0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}, {0, 170}, {1000, 110}}), 40, 2.0));
+  hud.child(floatingText("ts_message", "SignalMessage", ui::rectTransform({{0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}, {0, 170}, {1000, 100}}), 36, 2.0));
   Json coinSound = component("SoundOnShow");  // the coins of a signal, as they show
   coinSound["clip"] = levelgen::ref("clip_coins", "AudioClip");
   coinSound["source"] = levelgen::ref("gamecontroller", "AudioSource");

@@ -7,13 +7,18 @@
 #include <vector>
 
 #include "Content.h"
+#include "ContentFaults.h"
 #include "SceneJson.h"
 #include "Stations.h"
 #include "Track.h"
 
 namespace levelgen {
 
-TracksideSpec loadTrackside(const std::string& dir);
+// trackside.json, its faults gathered in `faults`; without a level table (layouts.json is at
+// fault) the levels are read but not counted.
+TracksideSpec readTrackside(const std::string& dir, const progress::data::LevelTable* levels, ContentFaults& faults);
+// The same on its own: every fault in one ContentError.
+TracksideSpec loadTrackside(const std::string& dir, const progress::data::LevelTable& levels);
 
 // Every level's markers, crossings and standing train, placed along its route.
 struct TracksidePlan {
@@ -28,6 +33,12 @@ struct TracksideLinks {
 
 // Places everything along the routes; throws ContentError for a crossing or a standing train
 // that does not fit (off a straight, over a station, past the route's loop).
+// Where a crossing's road may lie on a route with these stops: [from, to] ranges of `ahead`
+// up to routeEnd, clear of the start, the platforms with their warnings.
+std::vector<std::pair<double, double>> roadRoom(const std::vector<const StationPlacement*>& stops,
+                                                const TracksideSpec& rules, double loop, double routeEnd);
+std::string shownRoom(const std::vector<std::pair<double, double>>& room);  // "300 .. 340, 700"
+
 TracksidePlan planTrackside(const Content& c, const std::vector<Track>& tracks,
                             const std::vector<StationPlacement>& stations);
 

@@ -82,25 +82,26 @@ Obj unlockDialog() {
   offer.child(label("offer_price", "Price", {{0.5, 0.5}, {0.5, 0.5}, {0, 0.5}, {-34, 30}, {260, 60}}, "0", 48, 3, kGold));
   offer.child(button("offer_buy", "BuyButton", corner({0.5, 0}, {-140, 30}, {240, 72}), "BUY",
                      {call(kShop, "CurrentCash", "Unlock_Button")}, kGo));
-  offer.child(button("offer_cancel", "CancelButton", corner({0.5, 0}, {140, 30}, {240, 72}), "CANCEL",
-                     {call(kShop, "CurrentCash", "Cancel")}));
+  offer.child(focusedFirst(button("offer_cancel", "CancelButton", corner({0.5, 0}, {140, 30}, {240, 72}), "CANCEL",
+                                  {call(kShop, "CurrentCash", "Cancel")})));
   box.child(std::move(offer));
   Obj success = page("page_success", "Success_", false);
   success.add(soundOnShow("clip_purchase"));
   success.child(label("success_heading", "Heading", corner({0.5, 1}, {0, -40}, {580, 60}), "TRAIN UNLOCKED!", 40, 4, kGo));
   success.child(label("success_body", "Body", centred({0, 20}, {560, 60}), "It is yours to drive. Press PLAY.", 26));
-  success.child(button("success_ok", "OkButton", corner({0.5, 0}, {0, 30}, {240, 72}), "OK",
-                       {call(kShop, "CurrentCash", "Cancel")}, kGo));
+  success.child(focusedFirst(button("success_ok", "OkButton", corner({0.5, 0}, {0, 30}, {240, 72}), "OK",
+                                    {call(kShop, "CurrentCash", "Cancel")}, kGo)));
   box.child(std::move(success));
   Obj broke = page("page_notenough", "NotEnoughCash_", false);
   broke.add(soundOnShow("clip_locked"));
   broke.child(label("notenough_heading", "Heading", corner({0.5, 1}, {0, -40}, {580, 60}), "NOT ENOUGH COINS", 40, 4, kDanger));
   broke.child(label("notenough_body", "Body", centred({0, 20}, {560, 80}),
                     "Every finished level pays 500 coins.", 26));
-  broke.child(button("notenough_ok", "OkButton", corner({0.5, 0}, {0, 30}, {240, 72}), "OK",
-                     {call(kShop, "CurrentCash", "Cancel")}));
+  broke.child(focusedFirst(button("notenough_ok", "OkButton", corner({0.5, 0}, {0, 30}, {240, 72}), "OK",
+                                  {call(kShop, "CurrentCash", "Cancel")})));
   box.child(std::move(broke));
   d.child(std::move(box));
+  modal(d, {"offer_cancel", "success_ok", "notenough_ok"});
   return d;
 }
 
@@ -110,13 +111,14 @@ Obj videoDialog() {
   Obj box = panel("watchvideo_box", "Box", centred({0, 40}, {620, 320}));
   box.child(label("watchvideo_heading", "Heading", corner({0.5, 1}, {0, -30}, {580, 56}), "FREE COINS", 40, 4, kGold));
   box.child(label("watchvideo_body", "Body", centred({0, 20}, {560, 80}), "Watch a short video for free coins.", 26));
-  box.child(button("watchvideo_watch", "WatchButton", corner({0.5, 0}, {-140, 30}, {240, 72}), "WATCH",
+  box.child(focusedFirst(button("watchvideo_watch", "WatchButton", corner({0.5, 0}, {-140, 30}, {240, 72}), "WATCH",
                    {call(kShop, "CurrentCash", "WatchRewardedVideo_Ad"),
                     call(kShop, "CurrentCash", "Rewarding_Player", false)},
-                   kGo));
+                   kGo)));
   box.child(button("watchvideo_cancel", "CancelButton", corner({0.5, 0}, {140, 30}, {240, 72}), "CANCEL",
                    {call(kShop, "CurrentCash", "Cancel")}));
   d.child(std::move(box));
+  modal(d, {"watchvideo_cancel"});
   return d;
 }
 
@@ -125,9 +127,10 @@ Obj noVideoDialog() {
   Obj box = panel("novideo_box", "Box", centred({0, 40}, {620, 300}));
   box.child(label("novideo_heading", "Heading", corner({0.5, 1}, {0, -30}, {580, 56}), "NO VIDEO RIGHT NOW", 36));
   box.child(label("novideo_body", "Body", centred({0, 20}, {560, 80}), "Please try again later.", 26));
-  box.child(button("novideo_ok", "OkButton", corner({0.5, 0}, {0, 30}, {240, 72}), "OK",
-                   {call(kShop, "CurrentCash", "Cancel")}));
+  box.child(focusedFirst(button("novideo_ok", "OkButton", corner({0.5, 0}, {0, 30}, {240, 72}), "OK",
+                                {call(kShop, "CurrentCash", "Cancel")})));
   d.child(std::move(box));
+  modal(d, {"novideo_ok"});
   return d;
 }
 
@@ -138,11 +141,12 @@ Obj autoUnlockDialog(const MenusContent& c) {
   box.child(label("autounlock_heading", "Heading", corner({0.5, 1}, {0, -30}, {600, 56}), "NEW TRAIN!", 40, 4, kGo));
   box.child(label("autounlock_body", "Body", centred({0, 20}, {580, 90}),
                   "Your coins bought the " + c.trains.trains[static_cast<std::size_t>(t)].name + ".", 26));
-  box.child(button("autounlock_ok", "OkButton", corner({0.5, 0}, {0, 30}, {240, 72}), "OK",
-                   {click(), call(kScript, "PanelSwitch", "Hide", ref("autounlock_dialog")),
-                    call(kScript, "PanelSwitch", "Show", ref("showroom"))},
-                   kGo));
+  box.child(focusedFirst(button("autounlock_ok", "OkButton", corner({0.5, 0}, {0, 30}, {240, 72}), "OK",
+                                {click(), call(kScript, "PanelSwitch", "Hide", ref("autounlock_dialog")),
+                                 call(kScript, "PanelSwitch", "Show", ref("showroom"))},
+                                kGo)));
   d.child(std::move(box));
+  modal(d, {"autounlock_ok"});
   return d;
 }
 
@@ -203,8 +207,8 @@ Json buildTrainSelection(const MenusContent& c) {
     ui.child(trainPanel(c, i));
     records.push_back("record" + std::to_string(i));
   }
-  ui.child(button("playtrain", "PlayButton", corner({1, 0}, {-24, 24}, {230, 96}), "PLAY",
-                  {call(kScript, "CarSelectionScript", "PlayBtn")}, kGo, 40));
+  ui.child(focusedFirst(button("playtrain", "PlayButton", corner({1, 0}, {-24, 24}, {230, 96}), "PLAY",
+                               {call(kScript, "CarSelectionScript", "PlayBtn")}, kGo, 40)));
   ui.child(button("back", "BackButton", corner({0, 1}, {24, -24}, {190, 68}), "< BACK",
                   {call(kScript, "CarSelectionScript", "Back_Btn")}, kAccent, 28));
   ui.child(unlockDialog());
@@ -242,6 +246,8 @@ Json buildTrainSelection(const MenusContent& c) {
   shop["Success_"] = ref("page_success");
   shop["WatchVideoDialogue"] = ref("watchvideo");
   shop["NoVideoDialogue"] = ref("novideo");
+  shop["FreeCoinsButton"] = ref("freecoins");
+  shop["videoSource"] = false;  // the desktop build has no rewarded video
   Json shopSound = component("AudioSource");
   shopSound["clip"] = ref(kClick, "AudioClip");
   shopSound["volume"] = 0.9;

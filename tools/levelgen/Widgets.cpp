@@ -86,6 +86,19 @@ Obj button(const std::string& id, const std::string& name, const Box& b, const s
   return button(id, name, b, caption, std::move(onClick), style);
 }
 
+Obj focusedFirst(Obj b) {
+  b.set("Button", "defaultFocus", true);
+  return b;
+}
+
+Obj& modal(Obj& d, const std::vector<std::string>& closeButtons) {
+  Json cancel = component("CancelHandler");
+  Json calls = Json::array();
+  for (const std::string& b : closeButtons) calls.push_back(binding(b, "Button", "click"));
+  cancel["onCancel"] = std::move(calls);
+  return d.add(component("ModalLayer")).add(std::move(cancel));
+}
+
 Obj slider(const std::string& id, const std::string& name, const Box& b, const SliderLook& look) {
   Json s = component("Slider");
   s["minValue"] = look.minValue;

@@ -48,6 +48,12 @@ Obj button(const std::string& id, const std::string& name, const Box& b, const s
 Obj button(const std::string& id, const std::string& name, const Box& b, const std::string& caption,
            std::vector<Json> onClick, const Rgba& color, int fontSize = 28);
 
+// The button its screen or dialog opens focused on (Return / A presses it).
+Obj focusedFirst(Obj button);
+// Makes `dialog` modal: while it is up the focus stays inside it and the screen below takes no
+// input; Escape or the pad's B clicks the first of `closeButtons` that can be clicked.
+Obj& modal(Obj& dialog, const std::vector<std::string>& closeButtons);
+
 struct SliderLook {
   double minValue = 0.0, maxValue = 1.0, value = 0.0;
   int direction = 0;  // as engine::Slider::Direction: 0 left to right, 2 bottom to top

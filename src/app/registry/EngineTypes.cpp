@@ -25,6 +25,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/KeyHints.h"
 #include "engine/ui/ModalLayer.h"
+#include "engine/ui/TextLanes.h"
 #include "engine/ui/PaletteTint.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -46,6 +47,7 @@ void registerEngineTypes(engine::Registry& r) {
   r.add<engine::Button>("Button");
   r.add<engine::CancelHandler>("CancelHandler");
   r.add<engine::ModalLayer>("ModalLayer");
+  r.add<engine::TextLanes>("TextLanes");
   r.add<engine::PaletteTint>("PaletteTint");
   r.add<engine::KeyHints>("KeyHints");
   r.add<engine::Camera>("Camera");

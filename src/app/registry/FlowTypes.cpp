@@ -5,6 +5,7 @@
 #include "flow/BroadCasted_Messages.h"
 #include "flow/GameController.h"
 #include "flow/LevelCompleteScript.h"
+#include "flow/ResultReport.h"
 #include "flow/PopIn.h"
 #include "flow/SoundOnShow.h"
 #include "flow/TakeScreenshot.h"
@@ -22,6 +23,7 @@ void registerFlowTypes(engine::Registry& r) {
   r.add<flow::PopIn>("PopIn");
   r.add<flow::SoundOnShow>("SoundOnShow");
   r.add<flow::LevelCompleteScript>("LevelCompleteScript");
+  r.add<flow::ResultReport>("ResultReport");
   r.add<flow::UiAnimation>("UiAnimation");
   r.add<flow::Terrian>("Terrian");
   r.add<flow::enableComponent>("enableComponent");

@@ -156,6 +156,7 @@ std::unique_ptr<Scene> SceneManager::build(const BuildScene& which, std::string&
 }
 
 bool SceneManager::loadNow(const BuildScene& which, std::string& error) {
+  if (beforeLoad_) beforeLoad_(which.name, inEndOfFrame_);
   auto s = build(which, error);
   if (!s) return false;
   swapIn(std::move(s));
@@ -427,7 +428,10 @@ void SceneManager::endOfFrame() {
     const std::string name = *pending_;
     pending_.reset();
     std::string error;
-    if (!loadSceneNow(name, error)) {
+    inEndOfFrame_ = true;
+    const bool loaded = loadSceneNow(name, error);
+    inEndOfFrame_ = false;
+    if (!loaded) {
       lastError_ = error;
       Log::error("loadScene: " + error);
     }

@@ -51,6 +51,11 @@ class SceneManager {
   bool loadStartSceneNow(std::string_view nameOrPath, std::string& error);
   bool loadPending() const { return pending_.has_value(); }
   const std::string& lastLoadError() const { return lastError_; }  // set when a deferred load failed
+  // Called right before any load is carried out, with the scene's name and whether it is a
+  // deferred one at the end of a frame (else one made now, between frames): the old scene is
+  // still there and nothing of the new one has run.
+  using BeforeLoad = std::function<void(const std::string& name, bool atFrameEnd)>;
+  void setBeforeLoad(BeforeLoad observer) { beforeLoad_ = std::move(observer); }
 
   Scene* activeScene() const { return active_.get(); }
   Scene& persistentScene() { return *persistent_; }
@@ -108,6 +113,8 @@ class SceneManager {
   std::unique_ptr<Scene> persistent_;
   std::optional<std::string> pending_;
   std::string lastError_;
+  BeforeLoad beforeLoad_;
+  bool inEndOfFrame_ = false;
   std::vector<Component*> live_;
   // Per hook, the components whose onEnable has run and whose type has the hook, in the order
   // they were added (Component::order_); start's list holds those not started yet. A pass

@@ -23,6 +23,7 @@ constexpr ActionInfo kActions[] = {
     {"Horn", "Horn", kDriving},                {"Camera", "Camera", kDriving},
     {"Pause", "Pause", kDriving},              {"OpenDoors", "Open doors", kDriving},
     {"Autopilot", "Autopilot", kDriving},      {"Screenshot", "Screenshot", kDriving | kMenu},
+    {"SaveReplay", "Save replay", kDriving},
     {"MenuUp", "Menu up", kMenu},              {"MenuDown", "Menu down", kMenu},
     {"MenuLeft", "Menu left", kMenu},          {"MenuRight", "Menu right", kMenu},
     {"MenuConfirm", "Menu confirm", kMenu},    {"MenuBack", "Menu back", kMenu},
@@ -33,7 +34,10 @@ const ActionInfo& info(Action a) { return kActions[static_cast<std::size_t>(a)];
 
 // Keys the window keeps for itself (full screen, the development view) and the one that
 // cancels a rebinding.
-bool reservedKey(Key k) { return k == Key::Unknown || k == Key::F11 || k == Key::F3 || k == Key::Escape; }
+// The window's own keys (fullscreen, development view, fast-forward) and the way back.
+bool reservedKey(Key k) {
+  return k == Key::Unknown || k == Key::F11 || k == Key::F3 || k == Key::F5 || k == Key::Escape;
+}
 
 // Short, so that an action's bindings fit one cell of the Controls section.
 const char* padLabel(PadButton b) {
@@ -242,8 +246,9 @@ std::vector<InputBinding> ActionMap::defaults(Action a) {
     case Action::Camera: return {B::ofKey(Key::C), B::ofPad(PadButton::Y)};
     case Action::Pause: return {B::ofKey(Key::Escape), B::ofPad(PadButton::Start)};
     case Action::OpenDoors: return {B::ofKey(Key::O), B::ofPad(PadButton::RightShoulder)};
-    case Action::Autopilot: return {B::ofKey(Key::P)};
+    case Action::Autopilot: return {B::ofKey(Key::P), B::ofPad(PadButton::LeftShoulder)};
     case Action::Screenshot: return {B::ofKey(Key::F9)};
+    case Action::SaveReplay: return {B::ofKey(Key::F10)};
     case Action::MenuUp: return {B::ofKey(Key::Up), B::ofPad(PadButton::DpadUp)};
     case Action::MenuDown: return {B::ofKey(Key::Down), B::ofPad(PadButton::DpadDown)};
     case Action::MenuLeft: return {B::ofKey(Key::Left), B::ofPad(PadButton::DpadLeft)};
@@ -409,6 +414,27 @@ void ActionMap::load(const PrefsStore& st) {
     Action a;
     if (key.rfind(kKeyPrefix, 0) == 0 && key != kDeadZoneKey && !actionFromName(key.substr(std::string_view(kKeyPrefix).size()), a))
       Log::warn("bindings: " + key + " names no action; ignored");
+  }
+  dropDoubleBindings();
+}
+
+// A press bound to two actions of one group would do both: the later action in the list
+// falls back to its default, less whatever of that an earlier action already holds.
+void ActionMap::dropDoubleBindings() {
+  for (std::size_t i = 0; i < kActionCount; ++i) {
+    const auto a = static_cast<Action>(i);
+    const auto takenEarlier = [&](const InputBinding& b) {
+      const Action other = conflict(a, b);
+      return other != Action::Count && idx(other) < i;
+    };
+    const auto clash = std::find_if(list_[i].begin(), list_[i].end(), takenEarlier);
+    if (clash == list_[i].end()) continue;
+    const std::string stored = formatBindings(list_[i]);
+    const Action other = conflict(a, *clash);
+    list_[i] = defaults(a);
+    std::erase_if(list_[i], takenEarlier);
+    Log::warn("bindings: " + storeKey(a) + " = \"" + stored + "\": " + formatBindings({*clash}) + " is bound to " +
+              actionName(other) + " too; using the default " + formatBindings(list_[i]));
   }
 }
 

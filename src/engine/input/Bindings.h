@@ -24,7 +24,7 @@ namespace engine {
 class PrefsStore;
 
 enum class Action {
-  ThrottleUp, ThrottleDown, Throttle, Brake, Horn, Camera, Pause, OpenDoors, Autopilot, Screenshot,
+  ThrottleUp, ThrottleDown, Throttle, Brake, Horn, Camera, Pause, OpenDoors, Autopilot, Screenshot, SaveReplay,
   MenuUp, MenuDown, MenuLeft, MenuRight, MenuConfirm, MenuBack, Count
 };
 constexpr std::size_t kActionCount = static_cast<std::size_t>(Action::Count);
@@ -116,6 +116,7 @@ class ActionMap {
   static std::size_t idx(Action a) { return static_cast<std::size_t>(a); }
   void store(Action a, PrefsStore* store) const;
   bool captureAxis(const Input& in);
+  void dropDoubleBindings();
 };
 
 }  // namespace engine

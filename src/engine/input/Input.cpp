@@ -67,52 +67,66 @@ void Input::beginFrame() {
   pointerDown_ = pointerUp_ = false;
   axesBefore_ = axes_;
   blocked_ = false;
+  journal_.clear();
+  windowLeft_ = padLost_ = false;
 }
 
 void Input::pressKey(Key k) {
+  note(InputEvent::Kind::KeyPress, static_cast<int>(k));
   auto& s = keys_[idx(k)];
   if (!s.held) s.down = true;
   s.held = true;
 }
 
 void Input::releaseKey(Key k) {
+  note(InputEvent::Kind::KeyRelease, static_cast<int>(k));
   auto& s = keys_[idx(k)];
   if (s.held) s.up = true;
   s.held = false;
 }
 
 void Input::pressPointer(Vec2 p) {
+  note(InputEvent::Kind::PointerPress, 0, p);
   pointer_ = p;
   if (!pointerHeld_) pointerDown_ = true;
   pointerHeld_ = true;
 }
 
 void Input::releasePointer(Vec2 p) {
+  note(InputEvent::Kind::PointerRelease, 0, p);
   pointer_ = p;
   if (pointerHeld_) pointerUp_ = true;
   pointerHeld_ = false;
 }
 
 void Input::pressPad(PadButton b) {
+  note(InputEvent::Kind::PadPress, static_cast<int>(b));
   auto& s = pad_[static_cast<std::size_t>(b)];
   if (!s.held) s.down = true;
   s.held = true;
 }
 
 void Input::releasePad(PadButton b) {
+  note(InputEvent::Kind::PadRelease, static_cast<int>(b));
+  releasePadButton(b);
+}
+
+void Input::releasePadButton(PadButton b) {
   auto& s = pad_[static_cast<std::size_t>(b)];
   if (s.held) s.up = true;
   s.held = false;
 }
 
 void Input::setPadAxis(PadAxis a, float v) {
+  note(InputEvent::Kind::PadAxis, static_cast<int>(a), Vec2(v, 0.0f));
   const bool trigger = a == PadAxis::LeftTrigger || a == PadAxis::RightTrigger;
   if (!(v == v)) v = 0.0f;  // NaN from a broken device reads as rest
   axes_[static_cast<std::size_t>(a)] = std::clamp(v, trigger ? 0.0f : -1.0f, 1.0f);
 }
 
 void Input::releasePad() {
-  for (std::size_t b = 0; b < pad_.size(); ++b) releasePad(static_cast<PadButton>(b));
+  note(InputEvent::Kind::PadGone);
+  for (std::size_t b = 0; b < pad_.size(); ++b) releasePadButton(static_cast<PadButton>(b));
   axes_.fill(0.0f);
 }
 
@@ -134,6 +148,43 @@ bool Input::firstPadDown(PadButton& out) const {
   return false;
 }
 
-void Input::reset() { *this = Input(); }
+void Input::reset() {
+  const bool journaling = journaling_;
+  std::vector<InputEvent> journal = std::move(journal_);
+  *this = Input();
+  journaling_ = journaling;
+  journal_ = std::move(journal);
+  note(InputEvent::Kind::Reset);
+}
+
+void Input::apply(const InputEvent& e) {
+  const auto inRange = [&](int count) { return e.code >= 0 && e.code < count; };
+  using K = InputEvent::Kind;
+  switch (e.kind) {
+    case K::KeyPress:
+      if (inRange(static_cast<int>(Key::Count))) pressKey(static_cast<Key>(e.code));
+      break;
+    case K::KeyRelease:
+      if (inRange(static_cast<int>(Key::Count))) releaseKey(static_cast<Key>(e.code));
+      break;
+    case K::Pointer: setPointer(e.at); break;
+    case K::PointerPress: pressPointer(e.at); break;
+    case K::PointerRelease: releasePointer(e.at); break;
+    case K::PadConnected: setPadConnected(e.code != 0); break;
+    case K::PadPress:
+      if (inRange(static_cast<int>(PadButton::Count))) pressPad(static_cast<PadButton>(e.code));
+      break;
+    case K::PadRelease:
+      if (inRange(static_cast<int>(PadButton::Count))) releasePad(static_cast<PadButton>(e.code));
+      break;
+    case K::PadAxis:
+      if (inRange(static_cast<int>(PadAxis::Count))) setPadAxis(static_cast<PadAxis>(e.code), e.at.x);
+      break;
+    case K::PadGone: releasePad(); break;
+    case K::Reset: reset(); break;
+    case K::WindowLeft: setWindowLeft(); break;
+    case K::Count: break;
+  }
+}
 
 }  // namespace engine

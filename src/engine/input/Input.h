@@ -3,6 +3,8 @@
 // frame fills it: the window polls devices, the headless runner applies its script.
 // "Down" means pressed in this frame; "held" while it stays pressed.
 #include <array>
+#include <cstdint>
+#include <vector>
 #include <string_view>
 
 #include "engine/core/Math.h"
@@ -35,6 +37,17 @@ enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Co
 bool padAxisFromName(std::string_view name, PadAxis& out);  // "LeftY", "RightTrigger", ...
 const char* padAxisName(PadAxis a);
 
+// One device-side change, as Input received it: what a replay records and plays back.
+struct InputEvent {
+  enum class Kind : std::uint8_t {
+    KeyPress, KeyRelease, Pointer, PointerPress, PointerRelease, PadConnected, PadPress, PadRelease, PadAxis,
+    PadGone, Reset, WindowLeft, Count
+  };
+  Kind kind = Kind::Reset;
+  int code = 0;      // the Key, PadButton or PadAxis; 1/0 for PadConnected
+  Vec2 at{0.0f};     // pointer [px]; PadAxis: x is the value
+};
+
 class Input {
  public:
   static Input& instance();  // the running engine's; there must be one
@@ -52,6 +65,10 @@ class Input {
   bool pointerUp() const { return !blocked_ && pointerUp_; }
 
   bool padConnected() const { return padConnected_; }
+  // Edges of this frame, whatever a modal layer took: the player left the window, or the pad
+  // in use went away.
+  bool windowLeft() const { return windowLeft_; }
+  bool padLost() const { return padLost_; }
   bool padDown(PadButton b) const { return !blocked_ && pad_[static_cast<std::size_t>(b)].down; }
   bool pad(PadButton b) const { return !blocked_ && pad_[static_cast<std::size_t>(b)].held; }
   bool padUp(PadButton b) const { return !blocked_ && pad_[static_cast<std::size_t>(b)].up; }
@@ -68,10 +85,22 @@ class Input {
   void beginFrame();  // clears the per-frame edges
   void pressKey(Key k);
   void releaseKey(Key k);
-  void setPointer(Vec2 p) { pointer_ = p; }
+  void setPointer(Vec2 p) {
+    note(InputEvent::Kind::Pointer, 0, p);
+    pointer_ = p;
+  }
   void pressPointer(Vec2 p);
   void releasePointer(Vec2 p);
-  void setPadConnected(bool c) { padConnected_ = c; }
+  void setPadConnected(bool c) {
+    note(InputEvent::Kind::PadConnected, c ? 1 : 0);
+    if (padConnected_ && !c) padLost_ = true;
+    padConnected_ = c;
+  }
+  // The window lost the focus or was minimised in this frame (the device side says so).
+  void setWindowLeft() {
+    note(InputEvent::Kind::WindowLeft);
+    windowLeft_ = true;
+  }
   void pressPad(PadButton b);
   void releasePad(PadButton b);
   void setPadAxis(PadAxis a, float v);  // clamped to the axis's range
@@ -86,6 +115,12 @@ class Input {
   // The pad went away: nothing of it stays held or deflected.
   void releasePad();
   void reset();
+
+  // While journaling, every device-side call above is also kept, in order, until the next
+  // beginFrame(); apply() plays one back exactly. An event with a code out of range is ignored.
+  void setJournaling(bool on) { journaling_ = on; }
+  const std::vector<InputEvent>& journal() const { return journal_; }
+  void apply(const InputEvent& e);
   // For the rest of this frame every reading above is "nothing pressed" (a modal layer took
   // the input); the devices' state is kept for the next frame.
   void block() { blocked_ = true; }
@@ -101,9 +136,17 @@ class Input {
   Vec2 pointer_{0.0f};
   bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;
   bool padConnected_ = false;
+  bool windowLeft_ = false, padLost_ = false;
   std::array<float, static_cast<std::size_t>(PadAxis::Count)> axes_{};
   std::array<float, static_cast<std::size_t>(PadAxis::Count)> axesBefore_{};
   bool blocked_ = false;
+  bool journaling_ = false;
+  std::vector<InputEvent> journal_;
+
+  void note(InputEvent::Kind k, int code = 0, Vec2 at = Vec2(0.0f)) {
+    if (journaling_) journal_.push_back({k, code, at});
+  }
+  void releasePadButton(PadButton b);
 };
 
 }  // namespace engine

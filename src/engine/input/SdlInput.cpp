@@ -140,6 +140,7 @@ SdlInput::Events SdlInput::poll(Input& in, float scale, int ww, int wh) {
       case SDL_QUIT: ev.quit = true; break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) ev.resized = true;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) in.setWindowLeft();
         break;
       case SDL_KEYDOWN:
         if (!e.key.repeat) in.pressKey(keyOf(e.key.keysym.sym));

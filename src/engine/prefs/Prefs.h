@@ -22,6 +22,10 @@ class Prefs {
   static void deleteKey(const std::string& key) { store().deleteKey(key); }
   static void deleteAll() { store().deleteAll(); }
   static bool save() { return store().save(); }
+  // One player action, one transaction (see PrefsStore).
+  static void beginAction() { store().beginAction(); }
+  static bool commitAction() { return store().commitAction(); }
+  static const std::string& lastError() { return store().lastError(); }
 };
 
 }  // namespace engine

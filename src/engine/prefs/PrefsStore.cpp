@@ -40,7 +40,8 @@ struct Statement {
 
 // What an attempt to use the file found.
 struct Outcome {
-  enum Kind { Ok, Unusable, Failed } kind = Ok;  // Unusable: move it aside and start afresh
+  // Unusable: damaged, salvaged and moved aside. Refused: not a store of ours, left alone.
+  enum Kind { Ok, Unusable, Refused, Failed } kind = Ok;
   std::string reason;
 };
 
@@ -48,9 +49,6 @@ bool isUnusableCode(int rc) {
   switch (rc & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
-    case SQLITE_READONLY:
       return true;
     default:
       return false;
@@ -133,12 +131,12 @@ Outcome checkLayout(sqlite3* conn, bool& empty) {
   if (columns.empty()) {
     std::string tables = firstText(conn, "SELECT count(*) FROM sqlite_schema", rc);
     if (rc != SQLITE_OK) return fromCode(conn, rc);
-    if (tables != "0") return {Outcome::Unusable, "it is a database without a preferences table"};
+    if (tables != "0") return {Outcome::Refused, "it is a database without a preferences table"};
     empty = true;
     return {};
   }
   if (columns != std::vector<std::string>{"key", "type", "value"} || !keyIsPrimary)
-    return {Outcome::Unusable, "its preferences table has another layout"};
+    return {Outcome::Refused, "its preferences table has another layout"};
   return {};
 }
 
@@ -213,58 +211,134 @@ struct PrefsStore::Db {
   bool exec(const char* sql) { return sqlite3_exec(conn, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
   std::string error() const { return conn ? sqlite3_errmsg(conn) : "not open"; }
 
-  Outcome load(const std::string& path, std::map<std::string, Value>& values);
+  Outcome load(const std::string& path, bool readOnly, std::map<std::string, Value>& values);
 };
 
 namespace {
 
-// Judged before SQLite opens the file: SQLite would truncate the journal files of a file it
-// cannot read when it closes it, and they are part of what is moved aside.
-Outcome checkHeader(const std::string& path) {
+// What the path holds, judged before SQLite opens it: SQLite would create, truncate or
+// rewrite files that are not ours.
+enum class PathKind { Missing, Empty, Database };
+
+struct Judged {
+  PathKind kind = PathKind::Missing;
+  std::string refused;  // not empty: not a store, left alone
+};
+
+Judged judgePath(const std::string& path) {
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return {};  // a new file
-  if (!S_ISREG(st.st_mode)) return {Outcome::Unusable, "it is not a regular file"};
-  if (st.st_size == 0) {
-    // A store whose saves still sit in its write-ahead journal is kept; an empty file without
-    // one holds nothing and is replaced like any other unusable store, with its line in the log.
-    struct stat wal;
-    if (::stat((path + "-wal").c_str(), &wal) == 0 && wal.st_size > 0) return {};
-    return {Outcome::Unusable, "it is empty (0 bytes)"};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) {
+      struct stat link;
+      if (::lstat(path.c_str(), &link) == 0) return {PathKind::Missing, "it is a symlink to nothing"};
+      return {};
+    }
+    if (errno == ELOOP) return {PathKind::Missing, "it is a symlink loop"};
+    return {PathKind::Missing, std::string("it cannot be examined: ") + std::strerror(errno)};
   }
+  if (S_ISDIR(st.st_mode)) return {PathKind::Missing, "it is a folder"};
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return {PathKind::Missing, "it is a device"};
+  if (!S_ISREG(st.st_mode)) return {PathKind::Missing, "it is not a regular file"};
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {Outcome::Unusable, std::string("it cannot be read: ") + std::strerror(errno)};
+  if (fd < 0) return {PathKind::Missing, std::string("it cannot be read: ") + std::strerror(errno)};
   static const char kMagic[16] = "SQLite format 3";  // with its closing zero
   char head[16] = {};
   ssize_t n = ::read(fd, head, sizeof head);
   int readErrno = errno;
   ::close(fd);
-  if (n < 0) return {Outcome::Unusable, std::string("it cannot be read: ") + std::strerror(readErrno)};
-  if (n != 16 || std::memcmp(head, kMagic, 16) != 0) return {Outcome::Unusable, "it is not a database"};
-  return {};
+  if (n < 0) return {PathKind::Missing, std::string("it cannot be read: ") + std::strerror(readErrno)};
+  if (st.st_size == 0) return {PathKind::Empty, {}};
+  if (n != 16 || std::memcmp(head, kMagic, 16) != 0) return {PathKind::Missing, "it is not an SQLite database"};
+  return {PathKind::Database, {}};
+}
+
+// Every row that still reads from a damaged table, looked up by rowid so that one bad page
+// costs only its own rows.
+struct Salvage {
+  std::map<std::string, PrefsStore::Value> rows;
+  int lost = 0;          // rowids that could not be read, and rows whose value fits no type
+  bool endLost = false;  // the scan gave up: the end of the table could not be read
+};
+
+Salvage salvageRows(sqlite3* conn) {
+  Salvage out;
+  Statement st;
+  if (sqlite3_prepare_v2(conn, "SELECT key, type, value, rowid FROM prefs WHERE rowid >= ?1 ORDER BY rowid LIMIT 1",
+                         -1, &st.s, nullptr) != SQLITE_OK) {
+    out.endLost = true;
+    return out;
+  }
+  constexpr int kMaxUnreadable = 1 << 16;  // rowids in a row that fail before the scan gives up
+  sqlite3_int64 next = 1;                  // this store's rowids start at 1
+  int failedRun = 0;
+  for (;;) {
+    sqlite3_reset(st.s);
+    sqlite3_bind_int64(st.s, 1, next);
+    int rc = sqlite3_step(st.s);
+    if (rc == SQLITE_DONE) break;
+    if (rc != SQLITE_ROW) {
+      if (++failedRun > kMaxUnreadable || next == std::numeric_limits<sqlite3_int64>::max()) {
+        out.endLost = true;
+        break;
+      }
+      ++next;
+      continue;
+    }
+    out.lost += failedRun;
+    failedRun = 0;
+    const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 1));
+    PrefsStore::Value v;
+    if (k && t && readValue(st.s, t, v))
+      out.rows[std::string(k, static_cast<size_t>(sqlite3_column_bytes(st.s, 0)))] = std::move(v);
+    else
+      ++out.lost;
+    const sqlite3_int64 rowid = sqlite3_column_int64(st.s, 3);
+    if (rowid == std::numeric_limits<sqlite3_int64>::max()) break;
+    next = rowid + 1;
+  }
+  return out;
 }
 
 }  // namespace
 
-Outcome PrefsStore::Db::load(const std::string& path, std::map<std::string, Value>& values) {
-  Outcome header = checkHeader(path);
-  if (header.kind != Outcome::Ok) return header;
-  int rc = sqlite3_open_v2(path.c_str(), &conn, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+Outcome PrefsStore::Db::load(const std::string& path, bool readOnly, std::map<std::string, Value>& values) {
+  const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  int rc = sqlite3_open_v2(path.c_str(), &conn, flags, nullptr);
+  if (rc == SQLITE_OK && readOnly) {
+    // A read-only folder may not hold the journal's index: then the file is read as it is.
+    int probe = SQLITE_OK;
+    firstText(conn, "SELECT count(*) FROM sqlite_schema", probe);
+    if (probe != SQLITE_OK) rc = probe;
+  }
+  if (rc != SQLITE_OK && readOnly) {
+    sqlite3_close_v2(conn);
+    conn = nullptr;
+    rc = sqlite3_open_v2(("file:" + path + "?immutable=1").c_str(), &conn, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                         nullptr);
+  }
   if (rc != SQLITE_OK) return fromCode(conn, rc);
-  if (sqlite3_db_readonly(conn, "main") == 1) return {Outcome::Unusable, "it cannot be written"};
-  // Only reads until the file is known to be ours: a file moved aside is left as it was.
+  // Until the file is known to be sound nothing is written to it, not even the journal's
+  // checkpoint on close: a file moved aside stays as it was.
+  sqlite3_db_config(conn, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   std::string check = firstText(conn, "PRAGMA quick_check", rc);
   if (rc != SQLITE_OK) return fromCode(conn, rc);
   if (check != "ok") return {Outcome::Unusable, "it is damaged: " + check};
   bool empty = false;
   Outcome layout = checkLayout(conn, empty);
   if (layout.kind != Outcome::Ok) return layout;
-  std::string mode = firstText(conn, "PRAGMA journal_mode=WAL", rc);
-  if (rc != SQLITE_OK) return fromCode(conn, rc);
-  if (mode != "wal") Log::warn("prefs: " + path + " runs without a write-ahead journal (" + mode + ")");
-  if (!exec("PRAGMA synchronous=FULL")) return fromCode(conn, sqlite3_errcode(conn));
-  if (empty && !exec(kCreateTable)) return fromCode(conn, sqlite3_errcode(conn));
+  if (empty && readOnly) return {Outcome::Failed, "it holds no preferences table"};
+  if (!readOnly) {
+    std::string mode = firstText(conn, "PRAGMA journal_mode=WAL", rc);
+    if (rc != SQLITE_OK) return fromCode(conn, rc);
+    if (mode != "wal") Log::warn("prefs: " + path + " runs without a write-ahead journal (" + mode + ")");
+    if (!exec("PRAGMA synchronous=FULL")) return fromCode(conn, sqlite3_errcode(conn));
+    if (empty && !exec(kCreateTable)) return fromCode(conn, sqlite3_errcode(conn));
+  }
   Outcome read = readAll(conn, path, values);
   if (read.kind != Outcome::Ok) return read;
+  sqlite3_db_config(conn, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  if (readOnly) return {};
   rc = sqlite3_prepare_v3(conn, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(conn, kRemove, -1, SQLITE_PREPARE_PERSISTENT, &remove, nullptr);
   if (rc != SQLITE_OK) return fromCode(conn, rc);
@@ -274,9 +348,78 @@ Outcome PrefsStore::Db::load(const std::string& path, std::map<std::string, Valu
 PrefsStore::PrefsStore() = default;
 PrefsStore::~PrefsStore() = default;  // never saves: see the header
 
-std::unique_ptr<PrefsStore> PrefsStore::open(const std::string& path, std::string& error) {
+namespace {
+
+bool syncPath(const std::string& p, int flags) {
+  int fd = ::open(p.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+std::string folderOf(const std::string& path) {
+  std::string f = fs::path(path).parent_path().string();
+  return f.empty() ? std::string(".") : f;
+}
+
+// A new, empty store at `path`, made whole under another name and renamed into place.
+bool createStore(const std::string& path, std::string& error) {
+  const std::string temp = path + ".creating";
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) ::unlink((temp + suffix).c_str());
+  sqlite3* conn = nullptr;
+  int rc = sqlite3_open_v2(temp.c_str(), &conn, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  bool ok = rc == SQLITE_OK && sqlite3_exec(conn, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK &&
+            sqlite3_exec(conn, kCreateTable, nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok) error = conn ? sqlite3_errmsg(conn) : sqlite3_errstr(rc);
+  sqlite3_close_v2(conn);  // checkpoints: the whole store is in the file
+  ok = ok && syncPath(temp, O_RDONLY);
+  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+    error = std::strerror(errno);
+    ok = false;
+  }
+  if (!ok) {
+    if (error.empty()) error = std::strerror(errno);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  syncPath(folderOf(path), O_RDONLY | O_DIRECTORY);
+  return true;
+}
+
+// By the effective user, as the writes will be made.
+bool writable(const std::string& path, bool exists) {
+  if (exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return false;
+  return ::faccessat(AT_FDCWD, folderOf(path).c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// The rows of the last-good copy, when it opens and passes its check.
+std::map<std::string, PrefsStore::Value> lastGoodRows(const std::string& path) {
+  std::map<std::string, PrefsStore::Value> rows;
+  const std::string copy = path + ".last-good";
+  if (judgePath(copy).kind != PathKind::Database) return rows;
+  sqlite3* conn = nullptr;
+  if (sqlite3_open_v2(("file:" + copy + "?immutable=1").c_str(), &conn, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                      nullptr) == SQLITE_OK) {
+    int rc = SQLITE_OK;
+    bool empty = false;
+    if (firstText(conn, "PRAGMA quick_check", rc) != "ok" || checkLayout(conn, empty).kind != Outcome::Ok || empty ||
+        readAll(conn, copy, rows).kind != Outcome::Ok)
+      rows.clear();
+  }
+  sqlite3_close_v2(conn);
+  return rows;
+}
+
+std::string refusal(const std::string& given, const std::string& why) {
+  return "refused " + given + ": " + why + ", not a store; left as it is";
+}
+
+}  // namespace
+
+std::unique_ptr<PrefsStore> PrefsStore::open(const std::string& given, std::string& error) {
   std::error_code ec;
-  fs::path folder = fs::path(path).parent_path();
+  fs::path folder = fs::path(given).parent_path();
   if (!folder.empty() && !fs::is_directory(folder, ec)) {
     fs::create_directories(folder, ec);
     if (ec) {
@@ -284,19 +427,37 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const std::string& path, std::strin
       return nullptr;
     }
   }
+  // One store, one lock, however the path is spelt.
+  std::string path = given;
+  if (fs::path canonical = fs::weakly_canonical(given, ec); !ec) path = canonical.string();
+
+  const Judged judged = judgePath(path);
+  if (!judged.refused.empty()) {
+    error = refusal(given, judged.refused);
+    return nullptr;
+  }
 
   auto store = std::make_unique<PrefsStore>();
   store->path_ = path;
   store->db_ = std::make_unique<Db>();
   Db& db = *store->db_;
+  const bool exists = judged.kind != PathKind::Missing;
+  store->readOnly_ = !writable(path, exists);
+  if (store->readOnly_ && !exists) {
+    error = "cannot create the preferences file " + path + ": its folder cannot be written";
+    return nullptr;
+  }
 
   std::string lockPath = path + ".lock";
-  db.lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (db.lockFd < 0) {
+  struct stat lockStat;
+  const bool lockExisted = ::lstat(lockPath.c_str(), &lockStat) == 0;
+  db.lockFd = ::open(lockPath.c_str(), (store->readOnly_ ? O_RDONLY : O_RDWR | O_CREAT) | O_CLOEXEC, 0644);
+  if (db.lockFd < 0 && !store->readOnly_) {
     error = "cannot open the lock file " + lockPath + ": " + std::strerror(errno);
     return nullptr;
   }
-  if (::flock(db.lockFd, LOCK_EX | LOCK_NB) != 0) {
+  // A read-only store without a lock file is only read, by every instance alike.
+  if (db.lockFd >= 0 && ::flock(db.lockFd, (store->readOnly_ ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
     if (errno == EWOULDBLOCK)
       error = "the preferences file " + path + " is in use by another running Next Stop";
     else
@@ -304,23 +465,81 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const std::string& path, std::strin
     return nullptr;
   }
 
-  Outcome first = db.load(path, store->values_);
-  if (first.kind == Outcome::Ok) return store;
+  if (store->readOnly_) {
+    if (judged.kind == PathKind::Empty) {
+      error = "cannot use the preferences file " + path + ": it is empty and cannot be written";
+      return nullptr;
+    }
+    Outcome o = db.load(path, true, store->values_);
+    if (o.kind != Outcome::Ok) {
+      error = "cannot use the preferences file " + path + ", which cannot be written: " + o.reason;
+      return nullptr;
+    }
+    Log::warn("prefs: " + path + " cannot be written: progress will not be kept");
+    return store;
+  }
+
+  Salvage salvage;
+  std::string damage;
+  if (judged.kind == PathKind::Missing) {
+    std::string why;
+    if (!createStore(path, why)) {
+      error = "cannot create the preferences file " + path + ": " + why;
+      return nullptr;
+    }
+  } else if (judged.kind == PathKind::Empty) {
+    // A store whose saves still sit in its write-ahead journal is kept.
+    struct stat wal;
+    if (::stat((path + "-wal").c_str(), &wal) != 0 || wal.st_size == 0) damage = "it is empty (0 bytes)";
+  }
+  if (damage.empty()) {
+    Outcome first = db.load(path, false, store->values_);
+    if (first.kind == Outcome::Ok) return store;
+    if (first.kind == Outcome::Refused) {
+      error = refusal(given, first.reason);
+      if (!lockExisted) ::unlink(lockPath.c_str());  // as it was: nothing of ours beside it
+      return nullptr;
+    }
+    if (first.kind == Outcome::Failed) {
+      error = "cannot open the preferences file " + path + ": " + first.reason;
+      return nullptr;
+    }
+    damage = first.reason;
+    if (db.conn) salvage = salvageRows(db.conn);
+  }
   db.closeDb();
   store->values_.clear();
-  if (first.kind == Outcome::Failed || !exists(path)) {
-    error = "cannot open the preferences file " + path + ": " + first.reason;
-    return nullptr;
-  }
+
   std::string aside = moveAside(path, error);
   if (aside.empty()) return nullptr;
-  Log::warn("prefs: the preferences file " + path + " could not be used (" + first.reason + "); moved it to " +
-            aside + " and started a fresh store");
-  Outcome fresh = db.load(path, store->values_);
+  std::string why;
+  if (!createStore(path, why)) {
+    error = "cannot create the preferences file " + path + ": " + why;
+    return nullptr;
+  }
+  Outcome fresh = db.load(path, false, store->values_);
   if (fresh.kind != Outcome::Ok) {
     error = "cannot create the preferences file " + path + ": " + fresh.reason;
     return nullptr;
   }
+  // The rows that read, then what the last-good copy holds of the rest.
+  int fromCopy = 0;
+  for (auto& [key, value] : lastGoodRows(path))
+    if (!salvage.rows.count(key)) {
+      salvage.rows.emplace(key, value);
+      ++fromCopy;
+    }
+  const int kept = static_cast<int>(salvage.rows.size()) - fromCopy;
+  for (auto& [key, value] : salvage.rows) store->set(key, value);
+  if (!salvage.rows.empty() && !store->save()) {
+    error = "cannot save the rows kept from " + aside;
+    return nullptr;
+  }
+  const std::string counts = "kept " + std::to_string(kept) + " rows, lost " + std::to_string(salvage.lost) +
+                             (salvage.endLost ? " and the end of the table" : "") + ", " + std::to_string(fromCopy) +
+                             " taken from the last-good copy";
+  Log::warn("prefs: the preferences file " + path + " could not be used (" + damage + "); moved it to " + aside +
+            " and started a fresh store (" + counts + ")");
   return store;
 }
 
@@ -370,7 +589,16 @@ std::optional<PrefsStore::Value> PrefsStore::get(const std::string& key) const {
   return it->second;
 }
 
+void PrefsStore::remember(const std::string& key) {
+  if (actionDepth_ == 0 || undo_.count(key)) return;
+  Before b;
+  if (auto it = values_.find(key); it != values_.end()) b.value = it->second;
+  if (auto it = dirty_.find(key); it != dirty_.end()) b.dirty = it->second;
+  undo_.emplace(key, std::move(b));
+}
+
 void PrefsStore::set(const std::string& key, Value v) {
+  remember(key);
   values_[key] = std::move(v);
   dirty_[key] = true;
 }
@@ -378,6 +606,7 @@ void PrefsStore::setInt(const std::string& key, int v) { set(key, v); }
 void PrefsStore::setFloat(const std::string& key, float v) { set(key, v); }
 void PrefsStore::setString(const std::string& key, const std::string& v) { set(key, v); }
 void PrefsStore::deleteKey(const std::string& key) {
+  remember(key);
   values_.erase(key);
   dirty_[key] = false;
 }
@@ -389,8 +618,11 @@ void PrefsStore::deleteAll() {
 }
 
 bool PrefsStore::writeClearAll() {
-  if (!db_) return true;
-  if (db_->exec("BEGIN IMMEDIATE") && db_->exec("DELETE FROM prefs") && db_->exec("COMMIT")) return true;
+  if (!db_ || readOnly_) return true;
+  if (db_->exec("BEGIN IMMEDIATE") && db_->exec("DELETE FROM prefs") && db_->exec("COMMIT")) {
+    writeLastGood();
+    return true;
+  }
   Log::warn("prefs: could not delete the keys of " + path_ + " (" + db_->error() + "); retrying at the next save");
   db_->exec("ROLLBACK");
   return false;
@@ -419,9 +651,33 @@ bool runOnce(sqlite3_stmt* st) {
 
 }  // namespace
 
+namespace {
+
+// The reason a player reads: "Could not save: disk full".
+std::string plainReason(int rc, const std::string& message) {
+  switch (rc & 0xff) {
+    case SQLITE_FULL: return "disk full";
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN: return "the file cannot be written";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return "the file is busy";
+    case SQLITE_IOERR: return "a disk error";
+    default: return message;
+  }
+}
+
+}  // namespace
+
 bool PrefsStore::save() {
+  if (actionDepth_ > 0) return true;  // joins the action's commit
+  return writeAll(false);
+}
+
+bool PrefsStore::writeAll(bool undoing) {
   if (!hasPendingChanges()) return true;
-  if (!db_) {
+  if (!db_ || readOnly_) {
+    // In memory only: a read-only store was announced once when it opened.
     dirty_.clear();
     clearAll_ = false;
     return true;
@@ -442,22 +698,80 @@ bool PrefsStore::save() {
   }
   if (ok) ok = db.exec("COMMIT");
   if (!ok) {
+    const int rc = sqlite3_extended_errcode(db.conn);
     std::string why = db.error();
+    lastError_ = plainReason(rc, why);
     db.exec("ROLLBACK");
-    Log::warn("prefs: could not save " + path_ + " (" + why + "); " + std::to_string(dirty_.size()) +
-              " changes stay pending");
+    Log::warn("prefs: could not save " + path_ + " (" + why + "); " +
+              (undoing ? std::string("the action is undone") : std::to_string(dirty_.size()) + " changes stay pending"));
     return false;
   }
+  lastError_.clear();
   dirty_.clear();
   clearAll_ = false;
+  writeLastGood();
   return true;
+}
+
+void PrefsStore::beginAction() {
+  if (actionDepth_++ == 0) undo_.clear();
+}
+
+bool PrefsStore::commitAction() {
+  if (actionDepth_ == 0) return save();
+  if (--actionDepth_ > 0) return true;  // the outermost action commits
+  if (undo_.empty()) return true;       // it wrote nothing: nothing of it to save
+  const bool ok = writeAll(true);
+  if (!ok) {
+    // Undone in memory: the store reads as the file holds it.
+    for (auto& [key, before] : undo_) {
+      if (before.value) values_[key] = *before.value;
+      else values_.erase(key);
+      if (before.dirty) dirty_[key] = *before.dirty;
+      else dirty_.erase(key);
+    }
+  }
+  undo_.clear();
+  return ok;
+}
+
+// A complete copy beside the store, for the day the store itself cannot be read. Written
+// under a temporary name and renamed, so the copy is always whole; a copy that cannot be
+// written leaves the older one.
+void PrefsStore::writeLastGood() {
+  const std::string copy = path_ + ".last-good";
+  const std::string temp = copy + ".writing";
+  ::unlink(temp.c_str());
+  Statement st;
+  bool ok = sqlite3_prepare_v2(db_->conn, "VACUUM INTO ?1", -1, &st.s, nullptr) == SQLITE_OK &&
+            sqlite3_bind_text(st.s, 1, temp.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+            sqlite3_step(st.s) == SQLITE_DONE;
+  if (ok) {
+    int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+    ok = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+  }
+  if (ok && std::rename(temp.c_str(), copy.c_str()) == 0) return;
+  ::unlink(temp.c_str());
+  if (!warnedLastGood_) Log::warn("prefs: could not write the last-good copy " + copy + " (" + db_->error() + ")");
+  warnedLastGood_ = true;
+}
+
+std::optional<PrefsStore::Value> PrefsStore::lastGoodValue(const std::string& key) const {
+  if (path_.empty()) return std::nullopt;
+  const auto rows = lastGoodRows(path_);
+  auto it = rows.find(key);
+  if (it == rows.end()) return std::nullopt;
+  return it->second;
 }
 
 std::string PrefsStore::defaultPath() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   const char* home = std::getenv("HOME");
-  std::string base = xdg && *xdg ? xdg : std::string(home ? home : ".") + "/.local/share";
-  return base + "/nextstop/prefs.db";
+  if (xdg && *xdg) return std::string(xdg) + "/nextstop/prefs.db";
+  if (home && *home) return std::string(home) + "/.local/share/nextstop/prefs.db";
+  return {};  // never the current folder
+
 }
 
 }  // namespace engine

@@ -19,7 +19,18 @@
 //   fails it is retried at the start of the next save().
 //
 // open() takes an exclusive lock on PATH.lock for the store's lifetime (flock, per open
-// file description: a second open of the same path fails even in the same process).
+// file description: a second open of the same path fails even in the same process). PATH is
+// the canonical path, so a symlink or a "../" spelling of the same store meets the same lock.
+//
+// One player action, one transaction: beginAction(), the action's writes, commitAction().
+// The commit saves every pending change at once; when it fails the action's own writes are
+// undone in memory (the store reads as before the action, and what the screen shows from it
+// is what the file holds) and lastError() says why ("disk full"). A save() inside an action
+// joins its commit. Actions nest; the outermost commits. An action that wrote nothing saves
+// nothing.
+//
+// After every successful save a last-good copy PATH.last-good is written beside the file (a
+// complete database, written aside and renamed into place).
 #include <map>
 #include <memory>
 #include <optional>
@@ -38,11 +49,17 @@ class PrefsStore {
 
   // A store that lives in memory only (tests, tools).
   PrefsStore();
-  // Opens (or creates) the file, creating its folder when missing. A corrupt or unreadable
-  // file (not a database, damaged, a directory, a database of another layout) is moved aside
-  // to PATH.corrupt-<time> together with its -wal and -shm, with one warning in the log, and
-  // a fresh store starts. Returns nullptr with `error` set only when the file is held by
-  // another running instance, or its folder cannot be used.
+  // Opens (or creates) the file, creating its folder when missing. Only a store is opened:
+  // a folder, a device, a symlink loop, a file that cannot be read, a file that is not an
+  // SQLite database, or a database that is not a Next Stop store is refused (nullptr, `error`
+  // says which) and left exactly as it was. A store that fails its checks (or an empty file)
+  // is salvaged: every row that still reads, and the keys of the last-good copy that did not,
+  // go into a fresh store, the damaged file is moved aside to PATH.corrupt-<time> with its
+  // -wal and -shm, and one warning counts the rows kept and lost. A store that cannot be
+  // written opens read-only (readOnly()): it reads as stored, saves keep the changes in memory
+  // only, and nothing on disk is touched. A new store is created whole under another name and
+  // renamed into place, so a kill never leaves an empty file behind. Also nullptr when the
+  // file is held by another running instance, or its folder cannot be used.
   static std::unique_ptr<PrefsStore> open(const std::string& path, std::string& error);
   ~PrefsStore();
   PrefsStore(const PrefsStore&) = delete;
@@ -57,19 +74,28 @@ class PrefsStore {
   void setInt(const std::string& key, int v);
   void setFloat(const std::string& key, float v);
   void setString(const std::string& key, const std::string& v);
+  void setValue(const std::string& key, const Value& v) { set(key, v); }
   void deleteKey(const std::string& key);
   void deleteAll();  // every key, at once, also on disk (see above)
 
   // Writes every changed key in one transaction. False (with a log line) when the write failed;
-  // the changes then stay pending.
+  // the changes then stay pending. Inside an action it only joins the action's commit.
   bool save();
+  void beginAction();
+  bool commitAction();  // false: saved nothing, and the action's writes are undone
+  const std::string& lastError() const { return lastError_; }  // why the last save failed
+  bool readOnly() const { return readOnly_; }
   bool hasPendingChanges() const { return !dirty_.empty() || clearAll_; }
   const std::string& path() const { return path_; }  // empty in memory
+
+  // A key's value in the last-good copy beside the file (nothing in memory, or without one).
+  std::optional<Value> lastGoodValue(const std::string& key) const;
 
   // Every key and value, sorted by key (for dumps).
   const std::map<std::string, Value>& entries() const { return values_; }
 
-  // Default file: $XDG_DATA_HOME/nextstop/prefs.db, else ~/.local/share/nextstop/prefs.db.
+  // Default file: $XDG_DATA_HOME/nextstop/prefs.db, else ~/.local/share/nextstop/prefs.db;
+  // empty when neither is set.
   static std::string defaultPath();
 
  private:
@@ -79,8 +105,22 @@ class PrefsStore {
   std::map<std::string, Value> values_;
   std::map<std::string, bool> dirty_;  // key -> still present (false: deleted)
   bool clearAll_ = false;              // a deleteAll() not yet on disk
+  bool readOnly_ = false;
+  bool warnedLastGood_ = false;  // the copy's failure is logged once
+  std::string lastError_;
+  int actionDepth_ = 0;
+  // The open action's undo: each key it wrote, as it was before (nothing: missing), and
+  // whether that key was pending then (nothing: not pending).
+  struct Before {
+    std::optional<Value> value;
+    std::optional<bool> dirty;
+  };
+  std::map<std::string, Before> undo_;
   mutable std::set<std::string> misread_;  // "key\ntype" of reads of the wrong type, logged once
   void set(const std::string& key, Value v);
+  void remember(const std::string& key);  // into undo_, the first time an action writes it
+  bool writeAll(bool undoing);            // the pending changes, one transaction
+  void writeLastGood();
   template <class T>
   T read(const std::string& key, const T& fallback, const char* wanted) const;
   bool writeClearAll();

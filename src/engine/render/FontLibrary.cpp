@@ -1,6 +1,7 @@
 #include "engine/render/FontLibrary.h"
 
 #include <fontconfig/fontconfig.h>
+#include <atomic>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
@@ -23,6 +24,10 @@ struct FontLibrary::Face {
 
 namespace {
 
+// fontconfig's state is the process's: set up with the first library and freed with the last,
+// so that nothing of it is left over at exit (the leak checker sees FcInit's buffers otherwise).
+std::atomic<int> g_libraries{0};
+
 std::string patternString(FcPattern* p, const char* key) {
   FcChar8* s = nullptr;
   return FcPatternGetString(p, key, 0, &s) == FcResultMatch && s ? reinterpret_cast<const char*>(s) : std::string();
@@ -43,6 +48,7 @@ FcPattern* familyPattern() {
 }  // namespace
 
 FontLibrary::FontLibrary() {
+  ++g_libraries;
   if (FT_Init_FreeType(&ft_) != 0) {
     ft_ = nullptr;
     error_ = std::string(kNoFont) + "FreeType could not start";
@@ -82,6 +88,7 @@ FontLibrary::~FontLibrary() {
   faces_.clear();
   if (fallbacks_) FcFontSetDestroy(fallbacks_);
   if (ft_) FT_Done_FreeType(ft_);
+  if (--g_libraries == 0) FcFini();
 }
 
 const std::string& FontLibrary::primaryFile() const {

@@ -1,5 +1,7 @@
 #include "engine/render/GlRenderer.h"
 
+#include "engine/ui/Notice.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -967,6 +969,14 @@ void GlRenderer::render() {
   ui_.setLargeText(UiOptions::current() && UiOptions::current()->largeText);
   ui_.widgets(layout_.layout(sm, Vec2(float(width_), float(height_))), sc.scale);
   stats_.glyphs = ui_.glyphsDrawn();
+  if (const std::string note = Notice::current(); !note.empty()) {
+    // Bottom centre, over everything the scene draws.
+    const float w = std::min(float(width_) - 16.0f, 720.0f * sc.scale), h = 44.0f * sc.scale;
+    const Rect box{Vec2((float(width_) - w) * 0.5f, float(height_) - h - 24.0f * sc.scale),
+                   Vec2((float(width_) + w) * 0.5f, float(height_) - 24.0f * sc.scale)};
+    ui_.rect(box, Color(0.08f, 0.08f, 0.1f, 0.85f), UiRenderer::Rounded);
+    ui_.text(note, box, 22.0f * sc.scale, 4, Color(1.0f, 1.0f, 1.0f, 1.0f));
+  }
   if (devView_) {
     const std::string line = "dev view  " + std::to_string(int(std::lround(fps_))) + " fps  " +
                              std::to_string(stats_.drawCalls) + " draws  " + std::to_string(stats_.instances) +
@@ -1005,7 +1015,10 @@ void GlRenderer::finishFrame() {
   const auto shots = std::move(pendingShots_);
   pendingShots_.clear();
   for (const std::string& f : shots)
-    if (!writePng(f)) Log::warn("screenshot: cannot write " + f);
+    if (!writePng(f)) {
+      Log::warn("screenshot: cannot write " + f);
+      Notice::show("Screenshot not saved: cannot write " + f);
+    }
 }
 
 bool GlRenderer::readPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) const {

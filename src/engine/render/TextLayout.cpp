@@ -3,12 +3,14 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
 namespace {
 
 constexpr std::uint64_t kKeepFrames = 600;  // a word unused this long may leave the cache
 constexpr std::size_t kCacheWords = 4096;   // below this nothing is dropped
+constexpr std::size_t kCacheLabels = 1024;  // the same for whole labels
 
 // Chinese and Japanese break between any two characters.
 bool breaksAnywhere(std::uint32_t cp) {
@@ -226,11 +228,34 @@ void TextLayout::measure(std::string_view s, float maxWidth, float& width, int& 
   });
 }
 
+void TextLayout::labelKey(std::string_view utf8, float maxWidth, std::string& out) {
+  out.assign(utf8);
+  char width[sizeof maxWidth];
+  std::memcpy(width, &maxWidth, sizeof maxWidth);
+  out.append(width, sizeof width);
+}
+
+const std::vector<LaidLine>& TextLayout::cachedLines(std::string_view utf8, float maxWidth) {
+  labelKey(utf8, maxWidth, key_);  // the scratch string keeps its room: no allocation once warm
+  if (auto it = labels_.find(std::string_view(key_)); it != labels_.end()) {
+    it->second.used = frame_;
+    return it->second.lines;
+  }
+  Label& l = labels_[key_];
+  l.used = frame_;
+  lines(utf8, maxWidth, l.lines);
+  return l.lines;
+}
+
 void TextLayout::endFrame() {
   ++frame_;
-  if (words_.size() <= kCacheWords) return;
-  for (auto it = words_.begin(); it != words_.end();)
-    it = frame_ - it->second.used > kKeepFrames ? words_.erase(it) : std::next(it);
+  auto prune = [&](auto& cache, std::size_t keep) {
+    if (cache.size() <= keep) return;
+    for (auto it = cache.begin(); it != cache.end();)
+      it = frame_ - it->second.used > kKeepFrames ? cache.erase(it) : std::next(it);
+  };
+  prune(words_, kCacheWords);
+  prune(labels_, kCacheLabels);
 }
 
 }  // namespace engine

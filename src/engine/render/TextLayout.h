@@ -39,10 +39,13 @@ class TextLayout {
   void lines(std::string_view utf8, float maxWidth, std::vector<LaidLine>& out);
   // The widest line when wrapped at maxWidth, and the number of lines.
   void measure(std::string_view utf8, float maxWidth, float& width, int& lineCount);
+  // lines() of a label drawn frame after frame, kept while it is: a frame costs one lookup.
+  const std::vector<LaidLine>& cachedLines(std::string_view utf8, float maxWidth);
 
   // Called once a frame: words unused for a few seconds leave the cache.
   void endFrame();
   std::size_t cachedWords() const { return words_.size(); }
+  std::size_t cachedLabels() const { return labels_.size(); }
 
   // Decodes UTF-8 (a broken sequence gives U+FFFD).
   static std::vector<std::uint32_t> decode(std::string_view utf8);
@@ -62,8 +65,17 @@ class TextLayout {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
 
+  struct Label {
+    std::vector<LaidLine> lines;
+    std::uint64_t used = 0;  // frame
+  };
+  // A label's text with its wrapping width appended, as the key of labels_.
+  static void labelKey(std::string_view utf8, float maxWidth, std::string& out);
+
   FontLibrary& fonts_;
   std::unordered_map<std::string, Word, Hash, std::equal_to<>> words_;
+  std::unordered_map<std::string, Label, Hash, std::equal_to<>> labels_;
+  std::string key_;  // scratch
   std::uint64_t frame_ = 1;
   float space_ = -1;  // the primary's space advance, [size units]
 

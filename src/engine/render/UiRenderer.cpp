@@ -25,7 +25,6 @@ constexpr int kCell = 128;         // sprite mask cells in two rows along the bo
 constexpr int kAtlasHeight = kFontRows + 2 * kCell;
 constexpr int kCellsPerRow = kAtlasWidth / kCell;
 constexpr float kSolid = -1.0f;    // texture coordinate of a quad that reads no texel
-constexpr float kMinTextPx = 14.0f;    // [px] on screen, the smallest text drawn where it fits
 constexpr float kCornerRadius = 12.0f;  // [reference px], the theme's rounded corner
 // The "rounded" mask's corner: a 22.4 texel arc one texel in from the cell's edge, inside the
 // outer 32 texels that the nine-part drawing keeps unstretched.
@@ -202,9 +201,9 @@ void UiRenderer::rect(const Rect& r, const Color& c, Sprite s, float fill, Vec2 
 Vec2 UiRenderer::measure(const std::string& s, float boxWidth, float sizePx) {
   const float size = std::max(1.0f, std::round(sizePx));
   float w = 0;
-  int n = 0;
-  layout_.measure(s, boxWidth > 0 ? (boxWidth + 0.5f) / size : 0.0f, w, n);
-  return Vec2(w * size, fonts_.lineHeight() * size * float(n));
+  const std::vector<LaidLine>& lines = layout_.cachedLines(s, boxWidth > 0 ? (boxWidth + 0.5f) / size : 0.0f);
+  for (const LaidLine& l : lines) w = std::max(w, l.width);
+  return Vec2(w * size, fonts_.lineHeight() * size * float(lines.size()));
 }
 
 bool UiRenderer::fits(const std::string& s, const Rect& r, float sizePx) {
@@ -218,13 +217,13 @@ void UiRenderer::text(const std::string& s, const Rect& r, float sizePx, int ali
   const float size = std::max(1.0f, std::round(sizePx));
   const int raster = std::min(int(size), GlyphCache::kMaxSizePx);
   const float k = size / float(raster);  // 1 but for the largest text
-  layout_.lines(s, (r.size().x + 0.5f) / size, lines_);
+  const std::vector<LaidLine>& lines = layout_.cachedLines(s, (r.size().x + 0.5f) / size);
   const int row = alignment / 3, col = alignment % 3;
   const float lh = fonts_.lineHeight() * size;
-  const float blockH = lh * float(lines_.size());
+  const float blockH = lh * float(lines.size());
   const float top = row == 0 ? r.max.y : row == 1 ? r.center().y + blockH * 0.5f : r.min.y + blockH;
-  for (std::size_t li = 0; li < lines_.size(); ++li) {
-    const LaidLine& line = lines_[li];
+  for (std::size_t li = 0; li < lines.size(); ++li) {
+    const LaidLine& line = lines[li];
     const float lineW = line.width * size;
     const float x = std::round(col == 0 ? r.min.x : col == 1 ? r.center().x - lineW * 0.5f : r.max.x - lineW);
     const float base = std::round(top - fonts_.ascent() * size - lh * float(li));
@@ -306,21 +305,8 @@ void UiRenderer::widgets(const std::vector<UiNode>& nodes, float scale) {
                                           ": Text.alignment: " + std::to_string(align) + " is outside 0..8, using 4");
         align = 4;
       }
-      float size = float(t->fontSize) * scale;
-      // Small print stays readable on a small window: up to kMinTextPx where the box holds it.
-      if (size < kMinTextPx && fonts_.ok() && !t->text.empty()) {
-        float f = kMinTextPx;
-        while (f > size && !fits(t->text, n.rect, f)) f -= 1.0f;
-        size = std::max(size, f);
-      }
-      // Large text grows as far as the label's rectangle still holds it, so no layout breaks.
-      if (largeText_ && fonts_.ok() && !t->text.empty()) {
-        for (float f = UiOptions::kLargeText; f > 1.0f; f -= 0.05f)
-          if (fits(t->text, n.rect, size * f)) {
-            size *= f;
-            break;
-          }
-      }
+      // Small print raised towards 14 px, large text grown: where it still fits its box.
+      const float size = placement_.drawnSize(*t, n.rect, scale, largeText_);
       text(t->text, n.rect, size, align, t->color);
     }
   }

@@ -22,6 +22,7 @@
 #include "engine/render/FontLibrary.h"
 #include "engine/render/GlyphCache.h"
 #include "engine/render/TextLayout.h"
+#include "engine/render/TextPlacement.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiOptions.h"
 
@@ -64,8 +65,8 @@ class UiRenderer {
   GLint screenLoc_ = -1;
   FontLibrary fonts_;
   TextLayout layout_{fonts_};
+  TextPlacement placement_{fonts_, layout_};
   GlyphCache glyphCache_{fonts_};
-  std::vector<LaidLine> lines_;  // scratch
   std::vector<Vertex> verts_;
   int glyphs_ = 0;
   bool largeText_ = false;

@@ -35,6 +35,8 @@ Engine::~Engine() {
 
 SceneManager* link::scenes() { return g_engine ? g_engine->scenesIfAny() : nullptr; }
 TimeState* link::time() { return g_engine ? &g_engine->time() : nullptr; }
+RandomSource* link::random() { return g_engine ? &g_engine->random() : nullptr; }
+NoticeState* link::notice() { return g_engine ? &g_engine->notice() : nullptr; }
 
 // Each subsystem reaches the running engine's parts through an accessor declared in its own
 // header, so that nothing below the runtime includes it. nullptr without an engine, and for
@@ -121,6 +123,7 @@ void Engine::frame(double unscaledDt) {
   if (renderer_) renderer_->render();
 
   scenes_->endOfFrame();
+  if (frameEnd_) frameEnd_(unscaledDt);
 }
 
 }  // namespace engine

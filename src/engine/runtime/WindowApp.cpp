@@ -106,6 +106,7 @@ void WindowApp::pollInput() {
   if (engine_.display().revision != displayRevision_) applyDisplay(true);
   if (in.keyDown(Key::F3)) renderer_->setDevView(!renderer_->devView());
   if (inputHook_) inputHook_(in);
+  fastForward_ = in.key(kFastForwardKey);  // from the next frame on
   if (showRequested_ && showRequested_()) window_->raise();
   fitTarget();
   // The engine's event system lays the interface out for the drawable size, right after this.
@@ -116,7 +117,7 @@ void WindowApp::frame(double dt) {
   if (dt > 0) fps_ = fps_ <= 0 ? float(1.0 / dt) : fps_ * 0.9f + float(1.0 / dt) * 0.1f;
   renderer_->setFrameRate(fps_);
   const auto t0 = std::chrono::steady_clock::now();
-  engine_.frame(dt);
+  engine_.frame(fastForward_ ? dt * kFastForward : dt);
   window_->swap();
   const auto t1 = std::chrono::steady_clock::now();
   if (!firstFrameLogged_) {
@@ -194,6 +195,40 @@ void WindowApp::run(double seconds) {
   }
 }
 
+void WindowApp::runPlayback(WindowPlayback& p, double seconds) {
+  const double freq = double(SDL_GetPerformanceFrequency());
+  const Uint64 start = SDL_GetPerformanceCounter();
+  Uint64 last = start;
+  Input devices;
+  while (!engine_.quitRequested() && !p.done()) {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    window_->windowSize(ww, wh);
+    window_->drawableSize(dw, dh);
+    devices.beginFrame();
+    const SdlInput::Events ev = input_->poll(devices, ww > 0 ? float(dw) / float(ww) : 1.0f, ww, wh);
+    if (ev.quit) break;
+    if (devices.keyDown(Key::F11)) window_->toggleFullscreen();
+    if (devices.keyDown(Key::F3)) renderer_->setDevView(!renderer_->devView());
+    fitTarget();
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double wallDt = double(now - last) / freq;
+    last = now;
+    const int n = p.framesToRun(wallDt, devices);
+    // Only the last recorded frame of a picture is drawn.
+    engine_.setInputSource([&] { p.applyInput(engine_.input()); });
+    for (int i = 0; i < n && !p.done(); ++i) {
+      engine_.setRenderer(i + 1 == n ? renderer_.get() : nullptr);
+      engine_.frame(p.nextDelta());
+      p.advance();
+    }
+    engine_.setRenderer(renderer_.get());
+    engine_.setInputSource([this] { pollInput(); });
+    if (n == 0) renderer_->render();
+    window_->swap();
+    if (seconds > 0 && double(now - start) / freq >= seconds) break;
+  }
+}
+
 void WindowApp::runMessage(const std::string& message, double seconds) {
   const double freq = double(SDL_GetPerformanceFrequency());
   const Uint64 start = SDL_GetPerformanceCounter();
@@ -232,7 +267,7 @@ int runWindowed(Engine& engine, const WindowRunConfig& c) {
   int code = 0;
   if (scene.empty()) {
     error = "no scene to start: the build lists none";
-  } else if (!engine.scenes().loadStartSceneNow(scene, error)) {
+  } else if (c.playback ? !c.playback->start(error) : !engine.scenes().loadStartSceneNow(scene, error)) {
     error = "cannot load scene '" + scene + "': " + error;
   } else {
     error.clear();
@@ -241,6 +276,8 @@ int runWindowed(Engine& engine, const WindowRunConfig& c) {
     Log::error(error);
     app->runMessage(error, c.seconds);
     code = 2;
+  } else if (c.playback) {
+    app->runPlayback(*c.playback, c.seconds);
   } else {
     app->run(c.seconds);
   }

@@ -3,12 +3,15 @@
 // Engine (input source for frame step 1, which also sets the screen size the engine's event
 // system lays the interface out for; renderer for step 7)
 // and into Platform (rumble, capture, browser). F11 toggles fullscreen, F3 the development
-// view (DebugDraw lines, frame rate). Closing the window or Platform::quit() ends run().
+// view (DebugDraw lines, frame rate); while F5 is held the game runs four times as fast (each
+// frame steps the engine by four frames' time), for a quick look at a far station. Closing the
+// window or Platform::quit() ends run().
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Window.h"
@@ -30,8 +33,24 @@ struct RenderPrefs {
   static float scaleFor(double frameMs);
 };
 
+// A recorded run shown in the window: the devices steer only the playback (pause, speed),
+// the engine's input each frame is the recording's.
+struct WindowPlayback {
+  std::function<bool(std::string& error)> start;  // sets the engine up, loads the recorded scene
+  // Recorded frames to run before the next picture, given the real time since the last one and
+  // the devices' input of this picture (0: paused, the picture stays).
+  std::function<int(double wallDt, const Input& devices)> framesToRun;
+  std::function<double()> nextDelta;       // of the next recorded frame [s]
+  std::function<void(Input&)> applyInput;  // the next recorded frame's input, in its input step
+  std::function<void()> advance;
+  std::function<bool()> done;
+};
+
 class WindowApp {
  public:
+  static constexpr Key kFastForwardKey = Key::F5;
+  static constexpr double kFastForward = 4.0;  // game time per real time while it is held
+
   // nullptr with `error` set when no window or GL context can be made.
   static std::unique_ptr<WindowApp> open(Engine& engine, const WindowConfig& config, std::string& error);
   ~WindowApp();  // unplugs itself from the engine and from Platform
@@ -41,6 +60,8 @@ class WindowApp {
   // Frames on the real clock until a quit or, when seconds > 0, until that many unscaled
   // seconds of the game passed (the real time, unless frames hit the engine's 1/3 s cap).
   void run(double seconds);
+  // A recorded run at its own pace until it ends, a quit, or `seconds` (> 0) of real time.
+  void runPlayback(WindowPlayback& playback, double seconds);
   // The error screen: `message` on a plain window until closed or `seconds` (> 0) passed.
   void runMessage(const std::string& message, double seconds);
   // One frame of `dt` seconds: poll, step the engine, present. Tests and run() use it.
@@ -70,6 +91,7 @@ class WindowApp {
   std::function<void(Input&)> inputHook_;
   std::function<bool()> showRequested_;
   float fps_ = 0;
+  bool fastForward_ = false;  // the fast-forward key was held at the last poll
   bool calibrating_ = false;
   std::vector<double> drawnMs_;  // frame times with a freshly drawn 3D image, [ms]
   bool firstFrameLogged_ = false;
@@ -93,6 +115,8 @@ struct WindowRunConfig {
   std::function<void(Input&)> inputHook;  // see WindowApp::setInputHook (the script player)
   std::function<bool()> showRequested;     // polled every frame: true raises the window (a second start)
   bool autoRenderScale = true;  // measure a render scale when the store holds none
+  // Set: play this recorded run instead of the game (its start() loads the scene).
+  WindowPlayback* playback = nullptr;
 };
 // The exit code: 0; 1 when the window cannot open; 2 when no font can draw text or the first
 // scene cannot load.

@@ -16,6 +16,10 @@ class Button : public Component {
   Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};
   Color highlightedColor{0.9f, 0.9f, 0.9f, 1.0f};
   Color pressedColor{0.7f, 0.7f, 0.7f, 1.0f};
+  // The focus its screen or dialog opens on (PLAY, a dialog's OK): the event system puts the
+  // keyboard / pad focus here whenever the topmost such button that can be clicked changes,
+  // and Return / A with nothing focused presses it.
+  bool defaultFocus = false;
 
   // Look state, written by the window's event system (not scene data; headless stays false).
   bool hovered = false;  // the pointer is over it
@@ -36,6 +40,7 @@ class Button : public Component {
         .field("normalColor", &Button::normalColor)
         .field("highlightedColor", &Button::highlightedColor)
         .field("pressedColor", &Button::pressedColor)
+        .field("defaultFocus", &Button::defaultFocus)
         .method("click", &Button::click);
   }
 };

@@ -76,7 +76,14 @@ std::vector<const UiNode*> focusable(const std::vector<UiNode>& nodes) {
   return out;
 }
 
+const UiNode* defaultFocus(const std::vector<const UiNode*>& cands) {
+  for (auto it = cands.rbegin(); it != cands.rend(); ++it)
+    if (Button* b = (*it)->button; b && b->defaultFocus) return *it;
+  return nullptr;
+}
+
 const UiNode* firstFocus(const std::vector<const UiNode*>& cands) {
+  if (const UiNode* d = defaultFocus(cands)) return d;
   for (const UiNode* n : cands)
     if (n->button) return n;
   return cands.empty() ? nullptr : cands.front();
@@ -130,6 +137,7 @@ void EventSystem::process(SceneManager& scenes, const Input& input, Vec2 screenS
 void EventSystem::focus(const GameObject* widget) {
   focusId_ = widget ? widget->instanceId() : 0;
   keyPressId_ = 0;
+  pinned_ = widget != nullptr;
 }
 
 void EventSystem::pointerStep(const std::vector<UiNode>& nodes, const Input& input, Vec2 screenSize) {
@@ -171,6 +179,17 @@ void EventSystem::focusStep(const std::vector<UiNode>& nodes, const Input& input
   const std::vector<const UiNode*> cands = focusable(nodes);
   const UiNode* cur = findById(nodes, focusId_);
   if (cur && !canFocus(*cur)) cur = nullptr;
+  const UiNode* def = defaultFocus(cands);
+  const std::uint64_t defId = def ? def->object->instanceId() : 0;
+  if (defId != defaultId_) {
+    defaultId_ = defId;
+    if (def && !(pinned_ && cur)) {
+      cur = def;
+      keyPressId_ = 0;
+    }
+  }
+  pinned_ = false;
+  if (!cur && def && actions_->down(Action::MenuConfirm, input)) cur = def;
 
   Vec2 dir(0.0f);
   if (actions_->down(Action::MenuUp, input)) dir = Vec2(0, 1);
@@ -226,20 +245,21 @@ void EventSystem::submitStep(Button& b, const Input& input) {
 void EventSystem::cancelStep(SceneManager& scenes, const std::vector<UiNode>& nodes, const Input& input) {
   cancelled_ = actions_->down(Action::MenuBack, input);
   cancelTaken_ = false;
-  if (!cancelled_) return;
-  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+  CancelHandler* top = nullptr;
+  for (auto it = nodes.rbegin(); it != nodes.rend() && !top; ++it) {
     CancelHandler* c = it->object->getComponent<CancelHandler>();
-    if (c && c->isActiveAndEnabled() && !ModalLayer::blocks(c->gameObject())) {
-      cancelTaken_ = true;
-      c->cancel();
-      return;
-    }
+    if (c && c->isActiveAndEnabled() && !ModalLayer::blocks(c->gameObject())) top = c;
   }
-  CancelHandler* c = scenes.findObjectOfType<CancelHandler>();
-  if (c && c->isActiveAndEnabled() && !ModalLayer::blocks(c->gameObject())) {
-    cancelTaken_ = true;
-    c->cancel();
+  if (!top) {
+    CancelHandler* c = scenes.findObjectOfType<CancelHandler>();
+    if (c && c->isActiveAndEnabled() && !ModalLayer::blocks(c->gameObject())) top = c;
   }
+  if (!top) return;
+  Action also{};
+  const bool alsoDown = !top->alsoOn.empty() && actionFromName(top->alsoOn, also) && actions_->down(also, input);
+  if (!cancelled_ && !alsoDown) return;
+  cancelTaken_ = true;
+  top->cancel();
 }
 
 }  // namespace engine

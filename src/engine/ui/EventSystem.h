@@ -18,6 +18,11 @@
 //   its range instead (Right or Up is towards its maximum for the usual directions). Return or
 //   the pad's A press the focused button (down) and click it (up). A pointer press clears
 //   the focus.
+// - Default focus: the last button in draw order with `defaultFocus` that can be clicked is
+//   the default of what is on screen (a modal dialog's OK over the screen's PLAY). Whenever
+//   that default changes (a scene opens, a dialog opens or closes) the focus moves to it;
+//   with nothing focused, Return / A presses it and the first arrow or Tab focuses it. A
+//   modal layer keeps the focus inside it (widgets outside cannot be focused).
 // - Cancel: Escape or the pad's B runs the onCancel bindings of the topmost CancelHandler
 //   that can react (drawn last; one outside the interface only when none is in it): the
 //   "back" of a menu.
@@ -66,6 +71,8 @@ class EventSystem {
   std::uint64_t dragId_ = 0;      // slider being dragged
   std::uint64_t focusId_ = 0;     // keyboard / gamepad focus
   std::uint64_t keyPressId_ = 0;  // button held by Return / A
+  std::uint64_t defaultId_ = 0;   // the default focus seen last frame
+  bool pinned_ = false;           // focus() chose the focus: a new default does not move it
   Button* focusedButton_ = nullptr;
   Slider* focusedSlider_ = nullptr;
   bool cancelled_ = false;

@@ -5,6 +5,9 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 
+#include <utility>
+#include <vector>
+
 namespace engine {
 
 int ModalLayer::enabledLayers_ = 0;
@@ -33,7 +36,18 @@ struct TopMemo {
   std::int64_t frame = -1;
   std::uint64_t generation = 0;
   ModalLayer* layer = nullptr;
+  // The layers that hold input only while an object shows, with whether it showed: a change
+  // there invalidates the memo within the frame too.
+  std::vector<std::pair<const ModalLayer*, bool>> conditions;
 };
+
+bool holding(const ModalLayer& m) { return !m.onlyWhile || m.onlyWhile->activeInHierarchy(); }
+
+bool conditionsHold(const TopMemo& memo) {
+  for (const auto& [m, was] : memo.conditions)
+    if (holding(*m) != was) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -41,11 +55,15 @@ ModalLayer* ModalLayer::top(const SceneManager& scenes) {
   if (enabledLayers_ == 0) return nullptr;
   static TopMemo memo;
   const std::int64_t frame = Time::frameCount();
-  if (memo.scenes == &scenes && memo.frame == frame && memo.generation == generation_) return memo.layer;
+  if (memo.scenes == &scenes && memo.frame == frame && memo.generation == generation_ && conditionsHold(memo))
+    return memo.layer;
   ModalLayer* best = nullptr;
   int bestOrder = 0;
+  std::vector<std::pair<const ModalLayer*, bool>> conditions;
   for (ModalLayer* m : scenes.findObjectsOfType<ModalLayer>()) {
     if (!m->enabled()) continue;
+    if (m->onlyWhile) conditions.emplace_back(m, holding(*m));
+    if (!holding(*m)) continue;
     const Canvas* c = m->getComponent<Canvas>();
     const int order = c ? c->sortingOrder : 0;
     if (!best || order >= bestOrder) {
@@ -53,7 +71,7 @@ ModalLayer* ModalLayer::top(const SceneManager& scenes) {
       bestOrder = order;
     }
   }
-  memo = TopMemo{&scenes, frame, generation_, best};
+  memo = TopMemo{&scenes, frame, generation_, best, std::move(conditions)};
   return best;
 }
 

@@ -16,6 +16,10 @@ class SceneManager;
 
 class ModalLayer : public Component {
  public:
+  // Optional: the layer holds the input only while this object is active in the scene (a
+  // dialog that also shows as a passing message, with its button hidden, while the game goes on).
+  GameObject* onlyWhile = nullptr;
+
   // The active layer drawn on top, or nullptr.
   static ModalLayer* top(const SceneManager& scenes);
   // True when a modal layer is up and `widget` is not inside it.
@@ -28,7 +32,7 @@ class ModalLayer : public Component {
   void onDisable() override;
   ~ModalLayer() override;
 
-  static void reflect(TypeBuilder<ModalLayer>&) {}
+  static void reflect(TypeBuilder<ModalLayer>& t) { t.field("onlyWhile", &ModalLayer::onlyWhile); }
 
  private:
   // Every widget asks `blocks` each frame, so the scene walk behind `top` is kept for the

@@ -24,6 +24,7 @@ struct UiOptions {
   float interfaceScale = 1.0f;  // the player's factor on the window's fit, [0.75, 1.5]
   bool largeText = false;
   bool colourBlindSafe = false;
+  Vec2 screenSize{1280.0f, 720.0f};  // [px] the screen the interface is laid out for (Engine::setScreenSize)
 };
 
 // The colours that carry a meaning. The safe pair is blue/orange, told apart with any of the

@@ -221,6 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ActionMap::Capture::Cancelled, {}},
         CaptureCase{"WindowKeysAreNotTaken", Action::Brake, [](Input& in) { in.pressKey(Key::F11); },
                     ActionMap::Capture::Waiting, {}},
+        CaptureCase{"FastForwardIsNotTaken", Action::Brake, [](Input& in) { in.pressKey(Key::F5); },
+                    ActionMap::Capture::Waiting, {}},
         CaptureCase{"LeverIgnoresKeys", Action::Throttle, [](Input& in) { in.pressKey(Key::B); },
                     ActionMap::Capture::Waiting, {}},
         CaptureCase{"LeverIgnoresButtons", Action::Throttle, [](Input& in) { in.pressPad(PadButton::A); },

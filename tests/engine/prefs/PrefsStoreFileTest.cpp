@@ -13,7 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <random>
 #include <set>
@@ -54,94 +56,128 @@ void truncatedStore(const std::string& path, std::uintmax_t size) {
   fs::resize_file(path, size);
 }
 
-struct DamagedCase {
+// Writes bytes at an offset of an existing file.
+void overwrite(const std::string& path, std::uintmax_t offset, const std::string& bytes) {
+  std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(static_cast<std::streamoff>(offset));
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A path that is no store: refused with one message naming it, and left exactly as it was.
+struct RefusedCase {
   const char* name;
   std::function<void(const std::string& path)> make;
-  bool movedAside;
-  const char* reason;  // part of the log line
+  const char* reason;  // part of the message
 };
 
-const DamagedCase kDamagedCases[] = {
-    {"garbage bytes", [](const std::string& p) { writeFile(p, std::string(5000, '#') + "not a database"); }, true,
-     "not a database"},
+const RefusedCase kRefusedCases[] = {
+    {"garbage bytes", [](const std::string& p) { writeFile(p, std::string(5000, '#') + "not a database"); },
+     "not an SQLite database"},
     {"garbage with its journal files",
      [](const std::string& p) {
        writeFile(p, std::string(5000, '#'));
        writeFile(p + "-wal", "old journal");
        writeFile(p + "-shm", "old index");
      },
-     true, "not a database"},
-    {"truncated store", [](const std::string& p) { truncatedStore(p, 6144); }, true, "malformed"},
-    {"header cut short", [](const std::string& p) { truncatedStore(p, 60); }, true, "malformed"},
-    {"a directory",
+     "not an SQLite database"},
+    {"a text file", [](const std::string& p) { writeFile(p, "Dear diary,\nthe 8:15 was late again.\n"); },
+     "not an SQLite database"},
+    {"a folder",
      [](const std::string& p) {
        fs::create_directory(p);
        writeFile(p + "/inside", "x");
      },
-     true, "not a regular file"},
-    {"a table of another layout", [](const std::string& p) { makeDatabase(p, "CREATE TABLE prefs(a, b)"); }, true,
+     "it is a folder"},
+    {"a device", [](const std::string& p) { fs::create_symlink("/dev/null", p); }, "it is a device"},
+    {"a symlink loop",
+     [](const std::string& p) {
+       fs::create_symlink(p + ".b", p);
+       fs::create_symlink(p, p + ".b");
+     },
+     "symlink loop"},
+    {"a table of another layout", [](const std::string& p) { makeDatabase(p, "CREATE TABLE prefs(a, b)"); },
      "another layout"},
     {"a key that is no primary key",
-     [](const std::string& p) { makeDatabase(p, "CREATE TABLE prefs(key TEXT, type TEXT, value)"); }, true,
+     [](const std::string& p) { makeDatabase(p, "CREATE TABLE prefs(key TEXT, type TEXT, value)"); },
      "another layout"},
     {"another program's database",
-     [](const std::string& p) { makeDatabase(p, "CREATE TABLE scores(x); INSERT INTO scores VALUES(1)"); }, true,
+     [](const std::string& p) { makeDatabase(p, "CREATE TABLE scores(x); INSERT INTO scores VALUES(1)"); },
      "without a preferences table"},
-    {"unreadable file",
-     [](const std::string& p) {
-       writeFile(p, "secret");
-       ::chmod(p.c_str(), 0);
-     },
-     true, ""},
+};
+
+// Everything under a folder, names and bytes, to show a refused open touched nothing.
+std::map<std::string, std::string> snapshot(const std::string& dir) {
+  std::map<std::string, std::string> out;
+  for (auto it = fs::recursive_directory_iterator(dir, fs::directory_options::none); it != fs::end(it); ++it) {
+    std::error_code ec;
+    const std::string name = it->path().string();
+    if (it->is_symlink(ec)) {
+      out[name] = "-> " + fs::read_symlink(it->path(), ec).string();
+      it.disable_recursion_pending();
+    } else {
+      out[name] = it->is_regular_file(ec) ? readFile(name) : std::string("folder");
+    }
+  }
+  return out;
+}
+
+TEST(PrefsStoreRefusedPath, IsLeftAsItWasWithOneMessage) {
+  for (const RefusedCase& c : kRefusedCases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir.file("prefs.db");
+    c.make(path);
+    const auto before = snapshot(dir.path());
+    LogCapture cap;
+    std::string error;
+    EXPECT_EQ(PrefsStore::open(path, error), nullptr);
+    EXPECT_EQ(error.find("refused " + path + ": "), 0u) << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_NE(error.find(", not a store; left as it is"), std::string::npos) << error;
+    EXPECT_TRUE(cap.lines().empty());
+    EXPECT_TRUE(snapshot(dir.path()) == before) << "the refused path was changed";
+  }
+}
+
+// A store of ours that fails its checks, or an empty file: moved aside, a fresh store starts.
+struct DamagedCase {
+  const char* name;
+  std::function<void(const std::string& path)> make;
+  const char* reason;  // part of the log line
+};
+
+const DamagedCase kDamagedCases[] = {
+    {"truncated store", [](const std::string& p) { truncatedStore(p, 6144); }, "malformed"},
+    {"header cut short", [](const std::string& p) { truncatedStore(p, 60); }, "malformed"},
     // Holds nothing, but is replaced with its line like the others, not used silently.
-    {"empty file", [](const std::string& p) { writeFile(p, ""); }, true, "empty (0 bytes)"},
+    {"empty file", [](const std::string& p) { writeFile(p, ""); }, "empty (0 bytes)"},
 };
 
 TEST(PrefsStoreDamagedFile, IsMovedAsideAndAFreshStoreStarts) {
   for (const DamagedCase& c : kDamagedCases) {
     SCOPED_TRACE(c.name);
-    if (std::string(c.name) == "unreadable file" && ::geteuid() == 0) {
-      std::printf("[ note     ] skipping \"%s\": root reads every file\n", c.name);
-      continue;
-    }
     TempDir dir;
     std::string path = dir.file("prefs.db");
     c.make(path);
-    bool wasFile = fs::is_regular_file(path);
-    std::string before = wasFile ? readFile(path) : "";
-    std::string walBefore = fs::exists(path + "-wal") ? readFile(path + "-wal") : "";
+    fs::remove(path + ".last-good");  // this case is about the file alone
+    std::string before = readFile(path);
 
     LogCapture cap;
     auto s = openOk(path);
     ASSERT_NE(s, nullptr);
-    EXPECT_TRUE(s->entries().empty());
 
     auto aside = namesStartingWith(dir.path(), "prefs.db.corrupt-");
-    if (!c.movedAside) {
-      EXPECT_TRUE(cap.lines().empty());
-      EXPECT_TRUE(aside.empty());
-    } else {
-      ASSERT_EQ(cap.lines().size(), 1u);
-      const std::string& line = cap.lines()[0];
-      EXPECT_NE(line.find(path), std::string::npos) << line;
-      EXPECT_NE(line.find(c.reason), std::string::npos) << line;
-      // The old file and its journal files, each under the new name.
-      std::string main;
-      for (const auto& n : aside)
-        if (n.find("-wal") == std::string::npos && n.find("-shm") == std::string::npos) main = n;
-      ASSERT_FALSE(main.empty());
-      EXPECT_NE(line.find(dir.file(main)), std::string::npos) << line;
-      // Byte for byte as it was (compared as a bool: the contents are large).
-      if (wasFile) {
-        EXPECT_TRUE(readFile(dir.file(main)) == before);
-      } else {
-        EXPECT_TRUE(fs::exists(dir.file(main) + "/inside"));
-      }
-      if (!walBefore.empty()) {
-        EXPECT_TRUE(readFile(dir.file(main) + "-wal") == walBefore);
-        EXPECT_TRUE(fs::exists(dir.file(main) + "-shm"));
-      }
-    }
+    ASSERT_EQ(cap.lines().size(), 1u);
+    const std::string& line = cap.lines()[0];
+    EXPECT_NE(line.find(path), std::string::npos) << line;
+    EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+    EXPECT_NE(line.find("kept "), std::string::npos) << line;
+    std::string main;
+    for (const auto& n : aside)
+      if (n.find("-wal") == std::string::npos && n.find("-shm") == std::string::npos) main = n;
+    ASSERT_FALSE(main.empty());
+    EXPECT_NE(line.find(dir.file(main)), std::string::npos) << line;
+    EXPECT_TRUE(readFile(dir.file(main)) == before) << "the damaged file is kept byte for byte";
 
     // The fresh store is a working one.
     s->setInt("coins", 500);
@@ -155,19 +191,154 @@ TEST(PrefsStoreDamagedFile, IsMovedAsideAndAFreshStoreStarts) {
   }
 }
 
+// The page number of the middle leaf of the table (SQLite's dbstat view, when built in), else 0.
+int middleLeaf(const std::string& path) {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* st = nullptr;
+  std::vector<int> leaves;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = 'prefs' AND pagetype = 'leaf' ORDER BY path", -1,
+                         &st, nullptr) == SQLITE_OK)
+    while (sqlite3_step(st) == SQLITE_ROW) leaves.push_back(sqlite3_column_int(st, 0));
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return leaves.size() < 3 ? 0 : leaves[leaves.size() / 2];
+}
+
+TEST(PrefsStoreDamagedFile, OneDamagedPageCostsOnlyItsRowsAndTheLastGoodCopyFillsThemIn) {
+  TempDir dir;
+  const std::string path = dir.file("prefs.db");
+  {
+    auto s = openOk(path);
+    for (int i = 0; i < 300; ++i) s->setString("key" + std::to_string(1000 + i), std::string(60, 'x'));
+    s->setFloat("TotalCoins", 750.0f);
+    ASSERT_TRUE(s->save());
+  }
+  ASSERT_TRUE(fs::exists(path + ".last-good")) << "every save leaves a last-good copy";
+  const int page = middleLeaf(path);
+  if (page == 0) GTEST_SKIP() << "this SQLite has no dbstat view to find a leaf page";
+  const std::string copy = readFile(path + ".last-good");
+
+  for (const bool withCopy : {false, true}) {
+    SCOPED_TRACE(withCopy ? "with the last-good copy" : "without a copy");
+    TempDir d2;
+    const std::string p2 = d2.file("prefs.db");
+    fs::copy_file(path, p2);
+    if (withCopy) writeFile(p2 + ".last-good", copy);
+    // One flipped byte: the leaf's page type, so SQLite reports it damaged when it is read.
+    overwrite(p2, static_cast<std::uintmax_t>(page - 1) * 4096, std::string(1, '\x01'));
+
+    LogCapture cap;
+    auto s = openOk(p2);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(cap.lines().size(), 1u);
+    const std::string& line = cap.lines()[0];
+    EXPECT_NE(line.find("moved it to"), std::string::npos) << line;
+    const std::size_t kept = s->entries().size();
+    if (withCopy) {
+      EXPECT_EQ(kept, 301u) << "the lost rows come back from the last-good copy";
+      EXPECT_NE(line.find(" taken from the last-good copy"), std::string::npos) << line;
+      EXPECT_EQ(line.find(", 0 taken"), std::string::npos) << line;
+    } else {
+      EXPECT_GT(kept, 250u) << "only the damaged page's rows are lost";
+      EXPECT_LT(kept, 301u);
+      EXPECT_NE(line.find("kept " + std::to_string(kept) + " rows, lost "), std::string::npos) << line;
+      EXPECT_EQ(line.find("lost 0"), std::string::npos) << line;
+    }
+    EXPECT_EQ(s->getFloat("TotalCoins"), 750.0f);
+    const auto aside = namesStartingWith(d2.path(), "prefs.db.corrupt-");
+    const auto mainFiles = std::count_if(aside.begin(), aside.end(), [](const std::string& n) {
+      return n.find("-wal") == std::string::npos && n.find("-shm") == std::string::npos;
+    });
+    EXPECT_EQ(mainFiles, 1) << "the damaged file is kept beside";
+  }
+}
+
+// An ordinary user for the scope when the tests run as root, so that file modes bind.
+class AsOrdinaryUser {
+ public:
+  AsOrdinaryUser() : root_(::geteuid() == 0) {
+    if (root_) {
+      EXPECT_EQ(::seteuid(65534), 0);
+    }
+  }
+  ~AsOrdinaryUser() {
+    if (root_) {
+      EXPECT_EQ(::seteuid(0), 0);
+    }
+  }
+  AsOrdinaryUser(const AsOrdinaryUser&) = delete;
+  AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
+
+ private:
+  bool root_;
+};
+
+TEST(PrefsStoreReadOnly, AStoreThatCannotBeWrittenIsReadAsItIsAndLeftAlone) {
+  for (const bool folderToo : {false, true}) {
+    SCOPED_TRACE(folderToo ? "file and folder read-only" : "file read-only");
+    TempDir dir;
+    const std::string path = dir.file("prefs.db");
+    {
+      auto s = openOk(path);
+      s->setFloat("TotalCoins", 1250.0f);
+      s->setInt("Subway Train2_Item_Cash", 1);
+      ASSERT_TRUE(s->save());
+    }
+    ::chmod(path.c_str(), 0444);
+    ::chmod(dir.path().c_str(), folderToo ? 0555 : 0777);
+    const auto before = snapshot(dir.path());
+    {
+      AsOrdinaryUser user;
+      LogCapture cap;
+      std::string error;
+      auto s = PrefsStore::open(path, error);
+      ASSERT_NE(s, nullptr) << error;
+      EXPECT_TRUE(s->readOnly());
+      EXPECT_EQ(cap.count("cannot be written: progress will not be kept"), 1);
+      EXPECT_FALSE(cap.contains("moved it to"));
+      EXPECT_EQ(s->getFloat("TotalCoins"), 1250.0f) << "the progress reads as stored";
+      EXPECT_EQ(s->getInt("Subway Train2_Item_Cash"), 1);
+      s->setFloat("TotalCoins", 250.0f);
+      EXPECT_TRUE(s->save()) << "the game plays on; the change lives in memory";
+      EXPECT_EQ(s->getFloat("TotalCoins"), 250.0f);
+    }
+    ::chmod(dir.path().c_str(), 0700);
+    if (folderToo) {
+      EXPECT_TRUE(snapshot(dir.path()) == before) << "nothing moved, nothing written";
+    }
+    EXPECT_TRUE(readFile(path) == before.at(path)) << "the store is untouched";
+    EXPECT_TRUE(namesStartingWith(dir.path(), "prefs.db.corrupt-").empty());
+  }
+}
+
+TEST(PrefsStoreCreate, AKillWhileANewStoreIsMadeLeavesNoEmptyFile) {
+  TempDir dir;
+  const std::string path = dir.file("prefs.db");
+  // What a kill mid-way through the making leaves: the half-made file under its own name.
+  writeFile(path + ".creating", "");
+  auto s = openOk(path);
+  ASSERT_NE(s, nullptr);
+  EXPECT_FALSE(fs::exists(path + ".creating"));
+  EXPECT_GT(fs::file_size(path), 0u) << "the store is in place whole";
+}
+
 TEST(PrefsStoreDamagedFile, AnEarlierCopyIsNeverOverwritten) {
   TempDir dir;
   std::string path = dir.file("prefs.db");
-  writeFile(path, std::string(5000, '1'));
+  // Databases by their header, damaged past it.
+  const std::string one = std::string("SQLite format 3\0", 16) + std::string(5000, '1');
+  const std::string two = std::string("SQLite format 3\0", 16) + std::string(5000, '2');
+  writeFile(path, one);
   openOk(path).reset();
   fs::remove(path);
-  writeFile(path, std::string(5000, '2'));
+  writeFile(path, two);
   openOk(path).reset();
 
   auto aside = namesStartingWith(dir.path(), "prefs.db.corrupt-");
   ASSERT_EQ(aside.size(), 2u);
   std::set<std::string> contents{readFile(dir.file(aside[0])), readFile(dir.file(aside[1]))};
-  EXPECT_TRUE(contents == (std::set<std::string>{std::string(5000, '1'), std::string(5000, '2')}));
+  EXPECT_TRUE(contents == (std::set<std::string>{one, two}));
 }
 
 TEST(PrefsStoreFolder, IsCreatedWhenMissing) {
@@ -240,6 +411,25 @@ TEST(PrefsStoreLock, ASecondOpenInTheSameProcessIsRefused) {
   first.reset();
   auto third = openOk(path);
   EXPECT_EQ(third->getInt("n"), 1);
+}
+
+TEST(PrefsStoreLock, IsKeyedOnTheRealFileHoweverThePathIsSpelt) {
+  TempDir dir;
+  const std::string path = dir.file("prefs.db");
+  auto first = openOk(path);
+  fs::create_directory(dir.file("sub"));
+  fs::create_symlink(path, dir.file("link.db"));
+  for (const std::string& other : {dir.file("link.db"), dir.file("sub/../prefs.db"), dir.file("./prefs.db")}) {
+    SCOPED_TRACE(other);
+    std::string error;
+    EXPECT_EQ(PrefsStore::open(other, error), nullptr);
+    EXPECT_NE(error.find("in use by another running Next Stop"), std::string::npos) << error;
+  }
+  first.reset();
+  auto viaLink = openOk(dir.file("link.db"));
+  ASSERT_NE(viaLink, nullptr);
+  EXPECT_EQ(viaLink->path(), fs::canonical(path).string());
+  EXPECT_TRUE(fs::is_symlink(dir.file("link.db"))) << "the link stays a link";
 }
 
 // The helper program saving in a loop (tools/prefs-crash-child); reads what it reports.

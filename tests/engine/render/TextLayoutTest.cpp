@@ -115,6 +115,8 @@ TEST_F(TextLayoutTest, WrapsByShapedWidths) {
     layout.lines(c.text, c.maxWidth, lines);
     ASSERT_EQ(int(lines.size()), n) << c.text;
     for (const LaidLine& l : lines) EXPECT_LE(l.width, w + 1e-5f);
+    // The cached layout is the same, for each width its own.
+    EXPECT_EQ(layout.cachedLines(c.text, c.maxWidth).size(), lines.size()) << c.text << " at " << c.maxWidth;
   }
   EXPECT_NEAR(width("Station   "), station, 1e-4f) << "trailing spaces do not count";
   EXPECT_NEAR(width("  Station"), station + 2 * space, 1e-4f) << "leading ones do";

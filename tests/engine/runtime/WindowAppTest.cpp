@@ -33,6 +33,26 @@ TEST_F(GlTest, PlatformCaptureWritesTheFrameDrawnAfterTheRequest) {
   std::remove(f.c_str());
 }
 
+// While the fast-forward key is held each frame runs four frames' game time; let go, one.
+TEST_F(GlTest, TheFastForwardKeyRunsTheGameFourTimesAsFastWhileHeld) {
+  ASSERT_TRUE(load([](Scene& s) { s.createObject("Main")->addComponent<Camera>(); }));
+  bool held = false;
+  app->setInputHook([&](Input& in) {
+    if (held) in.pressKey(WindowApp::kFastForwardKey);
+    else in.releaseKey(WindowApp::kFastForwardKey);
+  });
+  struct Step {
+    bool held;
+    double gameTime;  // this frame's, [s]
+  } steps[] = {{true, 0.01}, {true, 0.04}, {true, 0.04}, {false, 0.04}, {false, 0.01}};
+  for (const Step& s : steps) {
+    held = s.held;
+    const double before = engine->time().unscaledTime;
+    app->frame(0.01);
+    EXPECT_NEAR(engine->time().unscaledTime - before, s.gameTime, 1e-9) << "held " << s.held;
+  }
+}
+
 TEST(RenderPrefs, ScaleKeepsA60HzFrameFromTheMeasuredFullSizeFrame) {
   struct Case {
     double ms;

@@ -5,7 +5,9 @@
 #include <functional>
 
 #include "engine/runtime/Engine.h"
+#include "engine/ui/CancelHandler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ModalLayer.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiTestScene.h"
 
@@ -222,6 +224,112 @@ TEST_F(EventSystemTest, WidgetGoneBetweenPressAndReleaseDropsTheClick) {
   step();
   step([](Input& in) { in.releasePointer(screenAt(Vec2(640, 360))); });
   EXPECT_EQ(counter->hits, 0);
+}
+
+// A screen with PLAY as its default and a modal dialog over it whose OK is the dialog's
+// default; the dialog's cancel handler clicks OK (and also answers the Pause action).
+class DefaultFocusTest : public EventSystemTest {
+ protected:
+  ClickCounter* okHits = nullptr;
+  Button *play = nullptr, *other = nullptr, *ok = nullptr;
+  GameObject* dialog = nullptr;
+
+  void build(bool dialogOpen) {
+    load([&, dialogOpen](Scene& s) {
+      okHits = s.createObject("OkTarget")->addComponent<ClickCounter>();
+      GameObject* cv = uitest::canvas(s);
+      other = uitest::button(s, cv, "Other", Vec2(-300, 0), counter);
+      play = uitest::button(s, cv, "Play", Vec2(300, 0), counter);
+      play->defaultFocus = true;
+      dialog = uitest::canvas(s, 5);
+      dialog->addComponent<ModalLayer>();
+      ok = uitest::button(s, dialog, "Ok", Vec2(0, -200), okHits);
+      ok->defaultFocus = true;
+      auto* cancel = dialog->addComponent<CancelHandler>();
+      Binding b;
+      b.target = &ok->gameObject();
+      b.component = "Button";
+      b.method = "click";
+      cancel->onCancel.push_back(b);
+      cancel->alsoOn = "Pause";
+      dialog->setActive(dialogOpen);
+    });
+  }
+  void tap(Key k) {
+    step([k](Input& in) { in.pressKey(k); });
+    step([k](Input& in) { in.releaseKey(k); });
+  }
+  void tap(PadButton p) {
+    step([p](Input& in) { in.pressPad(p); });
+    step([p](Input& in) { in.releasePad(p); });
+  }
+};
+
+TEST_F(DefaultFocusTest, AScreenOpensOnItsDefaultAndReturnPressesIt) {
+  build(false);
+  step();
+  EXPECT_EQ(e.events().focusedButton(), play) << "focused without a key";
+  tap(Key::Return);
+  EXPECT_EQ(counter->hits, 1);
+  // A pointer press clears the focus; Return then presses the default again.
+  click(Vec2(640, 700));
+  EXPECT_EQ(e.events().focusedButton(), nullptr);
+  tap(Key::Return);
+  EXPECT_EQ(counter->hits, 2);
+  step([](Input& in) { in.pressKey(Key::Left); });
+  EXPECT_EQ(e.events().focusedButton(), other) << "arrows move on from the default";
+}
+
+TEST_F(DefaultFocusTest, AModalDialogTakesTheFocusKeepsItAndGivesItBack) {
+  build(false);
+  step();
+  dialog->setActive(true);
+  step();
+  EXPECT_EQ(e.events().focusedButton(), ok) << "the dialog's OK takes the focus";
+  for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down, Key::Tab}) {
+    tap(k);
+    EXPECT_EQ(e.events().focusedButton(), ok) << "the focus stays inside the dialog";
+  }
+  tap(PadButton::A);
+  EXPECT_EQ(okHits->hits, 1);
+  EXPECT_EQ(counter->hits, 0) << "nothing behind the dialog was pressed";
+  dialog->setActive(false);
+  step();
+  EXPECT_EQ(e.events().focusedButton(), play) << "closing it gives the screen its default back";
+}
+
+TEST_F(DefaultFocusTest, EscapeBAndTheExtraActionCancelTheDialog) {
+  struct Case {
+    const char* name;
+    std::function<void(Input&)> press;
+  };
+  const Case cases[] = {
+      {"Escape", [](Input& in) { in.pressKey(Key::Escape); }},
+      {"pad B", [](Input& in) { in.pressPad(PadButton::B); }},
+      {"pad Start (Pause)", [](Input& in) { in.pressPad(PadButton::Start); }},
+  };
+  for (const Case& c : cases) {
+    build(true);
+    step();
+    step(c.press);
+    EXPECT_EQ(okHits->hits, 1) << c.name;
+    EXPECT_TRUE(e.events().cancelTaken()) << c.name;
+  }
+  build(false);
+  step();
+  step([](Input& in) { in.pressPad(PadButton::Start); });
+  EXPECT_FALSE(e.events().cancelTaken()) << "no dialog: Start is the game's";
+}
+
+TEST_F(DefaultFocusTest, ALayerShownOnlyAsAMessageHoldsNoInput) {
+  build(true);
+  dialog->getComponent<ModalLayer>()->onlyWhile = &ok->gameObject();
+  step();
+  EXPECT_NE(ModalLayer::top(e.scenes()), nullptr);
+  ok->gameObject().setActive(false);
+  step();
+  EXPECT_EQ(ModalLayer::top(e.scenes()), nullptr) << "its button hidden, the layer is a message";
+  EXPECT_EQ(e.events().focusedButton(), play);
 }
 
 }  // namespace
