@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
 #include "flow/ScreenSupport.h"
 #include "progress/GameData.h"
@@ -17,6 +18,8 @@ const progress::IntKey* counterOf(int mode) {
   return nullptr;
 }
 
+std::string bestRunName(int level) { return "best-level-" + std::to_string(level); }
+
 }  // namespace
 
 void MissionSelection::start() {
@@ -27,6 +30,23 @@ void MissionSelection::start() {
   }
   unlockLevels(unlocking_no);
   showStars(progress::get(progress::mode));
+  showBestRuns(progress::get(progress::mode));
+}
+
+void MissionSelection::showBestRuns(int mode) {
+  for (std::size_t i = 0; i < WatchButtons.size(); ++i) {
+    if (!WatchButtons[i]) continue;
+    const bool open = static_cast<int>(i) < unlocking_no;
+    const int level = static_cast<int>(i) + progress::data::firstLevelOfMode(mode);
+    WatchButtons[i]->setActive(open && engine::Platform::hasReplay(bestRunName(level)));
+  }
+}
+
+void MissionSelection::watchBestRun(int btn) {
+  const int mode = progress::get(progress::mode);
+  if (btn < 1 || btn > unlocking_no) return;
+  flow::screen::playOnMainCamera(*this, faults_, clickSound, "clickSound");
+  engine::Platform::watchReplay(bestRunName(btn + progress::data::firstLevelOfMode(mode) - 1));
 }
 
 // The screen has a card for every level of the larger mode; the other mode's extra ones go.
