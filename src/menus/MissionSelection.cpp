@@ -3,8 +3,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Platform.h"
+#include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Text.h"
 #include "flow/ScreenSupport.h"
+#include "flow/Shake.h"
 #include "progress/GameData.h"
 #include "progress/ProgressKeys.h"
 
@@ -31,6 +34,7 @@ void MissionSelection::start() {
   unlockLevels(unlocking_no);
   showStars(progress::get(progress::mode));
   showBestRuns(progress::get(progress::mode));
+  if (lockedNote) lockedNote->setActive(false);
 }
 
 void MissionSelection::showBestRuns(int mode) {
@@ -47,6 +51,30 @@ void MissionSelection::watchBestRun(int btn) {
   if (btn < 1 || btn > unlocking_no) return;
   flow::screen::playOnMainCamera(*this, faults_, clickSound, "clickSound");
   engine::Platform::watchReplay(bestRunName(btn + progress::data::firstLevelOfMode(mode) - 1));
+}
+
+void MissionSelection::update() {
+  if (noteLeft_ <= 0.0f) return;
+  noteLeft_ -= engine::Time::unscaledDeltaTime();
+  if (noteLeft_ <= 0.0f && lockedNote) lockedNote->setActive(false);
+}
+
+// A locked level answers: the locked sound, a shake of its card and the level that opens it
+// (the one before it; finishing the newest open level opens the next).
+void MissionSelection::answerLocked(int btn) {
+  if (lockedSound) flow::screen::playOnMainCamera(*this, faults_, lockedSound, "lockedSound");
+  const std::size_t i = static_cast<std::size_t>(btn - 1);
+  if (btn >= 1 && i < Buttons.size() && Buttons[i])
+    if (auto* shake = Buttons[i]->getComponent<flow::Shake>()) shake->play();
+  if (!lockedNote || btn < 2) return;
+  auto* words = lockedNote->getComponentInChildren<engine::Text>(true);
+  if (!words) {
+    faults_.report(*this, "lockedNote", "has no Text");
+    return;
+  }
+  words->text = "Finish level " + std::to_string(btn - 1) + " to unlock level " + std::to_string(btn) + ".";
+  lockedNote->setActive(true);
+  noteLeft_ = kNoteSeconds;
 }
 
 // The screen has a card for every level of the larger mode; the other mode's extra ones go.
@@ -94,8 +122,8 @@ void MissionSelection::myBtnUpFunctions(int btn) {
   } else if (progress::get(progress::unlocking_c_pref) >= btn && mode == 1) {
     progress::set(progress::Level, btn + progress::data::firstLevelOfMode(1) - 1);
   } else {
-    if (lockedSound) flow::screen::playOnMainCamera(*this, faults_, lockedSound, "lockedSound");
-    return;  // locked
+    answerLocked(btn);
+    return;
   }
   engine::Prefs::save();
   flow::screen::playOnMainCamera(*this, faults_, clickSound, "clickSound");

@@ -1,6 +1,9 @@
 // The home, mode and level screens on their shipped scenes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "menus/MainMenu.h"
@@ -258,6 +261,53 @@ TEST_F(ChoiceScreens, TheLevelScreenOpensTheModesLevelsAndStartsAnOpenOne) {
       EXPECT_FALSE(log.contains("Button---Level_No.")) << "a locked level says nothing";
       EXPECT_FALSE(shown("loading"));
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A locked card answers a press: the locked sound, a short shake that ends where it began, and
+// a note naming the level that opens it, which goes again after a few seconds.
+TEST_F(ChoiceScreens, ALockedLevelShakesSoundsAndSaysWhichLevelOpensIt) {
+  struct Case {
+    const char* what;
+    int mode, open, press;
+    const char* note;  // empty: no note shows
+  };
+  const Case cases[] = {
+      {"level 2 on a first visit", 0, 1, 2, "Finish level 1 to unlock level 2."},
+      {"mode 1, far ahead of its counter", 1, 3, 10, "Finish level 9 to unlock level 10."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prefs::deleteAll();
+    Prefs::setInt("mode", c.mode);
+    Prefs::setInt(c.mode == 0 ? "unlocking_p_pref" : "unlocking_c_pref", c.open);
+    open("LevelSelection");
+    EXPECT_FALSE(shown("lockednote"));
+    const std::string card = "level" + std::to_string(c.press);
+    auto* rt = comp<engine::RectTransform>(card);
+    ASSERT_NE(rt, nullptr);
+    const engine::Vec2 rest = rt->anchoredPosition;
+    click(card);
+    EXPECT_EQ(scene(), "LevelSelection");
+    EXPECT_TRUE(cameraPlays("clip_locked"));
+    ASSERT_TRUE(shown("lockednote"));
+    EXPECT_EQ(text("lockednote_text"), c.note);
+    float widest = 0.0f;
+    for (int f = 0; f < 30; ++f) {
+      step(1);
+      widest = std::max(widest, std::abs(rt->anchoredPosition.x - rest.x));
+      EXPECT_FLOAT_EQ(rt->anchoredPosition.y, rest.y);
+    }
+    EXPECT_GT(widest, 3.0f) << "the card moved side to side";
+    seconds(0.5);
+    EXPECT_EQ(rt->anchoredPosition, rest) << "back where it was";
+    EXPECT_TRUE(shown("lockednote"));
+    seconds(3.0);
+    EXPECT_FALSE(shown("lockednote"));
   }
 }
 

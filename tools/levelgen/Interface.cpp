@@ -70,6 +70,22 @@ Obj dial(const InterfaceIds& ids) {
   return d;
 }
 
+// Where the crash's picture in picture goes: left of the middle, right of the speedometer's
+// dial (which stands above its panel), between the station panel above and the dial below, at
+// the smallest canvas too (1088 x 612 reference px). The picture fills the widget; four bars
+// frame it.
+Obj crashInsetFrame() {
+  Obj f = widget(kCrashInset, "CrashInset", corner({0, 0.5}, {276, 12}, {384, 216}));
+  const Rgba edge{0.08, 0.10, 0.14, 0.92};
+  const double t = 6;  // [reference px] the frame's width
+  f.child(panel(std::string(kCrashInset) + "_top", "Top", {{0, 1}, {1, 1}, {0.5, 0}, {0, 0}, {2 * t, t}}, edge, ""));
+  f.child(panel(std::string(kCrashInset) + "_bottom", "Bottom", {{0, 0}, {1, 0}, {0.5, 1}, {0, 0}, {2 * t, t}}, edge, ""));
+  f.child(panel(std::string(kCrashInset) + "_left", "Left", {{0, 0}, {0, 1}, {1, 0.5}, {0, 0}, {t, 0}}, edge, ""));
+  f.child(panel(std::string(kCrashInset) + "_right", "Right", {{1, 0}, {1, 1}, {0, 0.5}, {0, 0}, {t, 0}}, edge, ""));
+  f.active(false);
+  return f;
+}
+
 Obj mainCanvas(const InterfaceIds& ids) {
   Obj c = canvas(ids.mainCanvas, "MainCanves", 1, false);
   // The speedometer: the dial, and the limit beside it as a round limit sign (white disc, red
@@ -88,6 +104,7 @@ Obj mainCanvas(const InterfaceIds& ids) {
   xp.child(label("ui_xp_caption", "XpCaption", {{0, 0}, {0.4, 1}, {0.5, 0.5}, {0, 0}, {0, 0}}, "XP", 26));
   xp.child(label(ids.xpText, "XpText", {{0.4, 0}, {1, 1}, {0.5, 0.5}, {0, 0}, {0, 0}}, "0", 36));
   c.child(std::move(xp));
+  c.child(crashInsetFrame());
 
   return c;
 }

@@ -319,6 +319,7 @@ Obj levelCard(int n, const CardGrid& g) {
   card.child(button(id + "_watch", "WatchBestRun", corner({0.5, 0}, {0, 6}, {g.stepX - 44, 28}), "WATCH BEST RUN",
                     {call("levelselection", "MissionSelection", "watchBestRun", n)}, kAccent, 14)
                  .active(false));
+  card.add(component("Shake"));  // a locked card shakes when pressed
   return card;
 }
 
@@ -339,6 +340,10 @@ Json levelSelection(const MenusContent& c) {
     watchButtons.push_back("level" + std::to_string(n) + "_watch");
   }
   ui.child(std::move(grid));
+  Obj note = panel("lockednote", "LockedNote", corner({0.5, 0}, {0, 40}, {760, 64}));
+  note.child(label("lockednote_text", "Text", stretch(), "", 26, 4, kGold));
+  note.active(false);
+  ui.child(std::move(note));
   ui.child(backButton({click(), call("levelselection", "MissionSelection", "BackButton_OnClickListener")}));
   ui.child(loadingOverlay("loading"));
   roots.push_back(std::move(ui));
@@ -351,6 +356,7 @@ Json levelSelection(const MenusContent& c) {
   m["BackButton"] = ref("back");
   m["StarRows"] = refs(starRows);
   m["WatchButtons"] = refs(watchButtons);
+  m["lockedNote"] = ref("lockednote");
   roots.push_back(Obj("levelselection", "LevelSelection").add(std::move(m)).add(backKey({"back"})));
   return scene("LevelSelection", std::move(roots), std::move(trains));
 }

@@ -7,6 +7,7 @@
 
 #include "ContentFaults.h"
 #include "ContentFile.h"
+#include "Interface.h"
 
 #include "Traffic.h"
 #include "TrackPlacement.h"
@@ -399,7 +400,10 @@ std::vector<Obj> obstacleObjects(const Level& l, const std::string& prefix) {
                     .add(cameraAt(4, {0, 0, 1, 1})));
   // Moved above the obstacle on impact; it looks back along the track at the train.
   out.push_back(Obj(aboveId, "CamVCarCrash").active(false).pos(first.position + glm::dvec3(0, 3, 0))
-                    .rot({20, first.yaw + 180.0, 0}).add(cameraAt(5, {0.66, 0.62, 0.32, 0.34})));
+                    .rot({20, first.yaw + 180.0, 0}).add(cameraAt(5, {0.14, 0.35, 0.30, 0.30})));
+  Json inset = component("CrashInset");
+  inset["frame"] = levelgen::ref(kCrashInset);
+  out.back().add(std::move(inset));
   StandingTrain st{prefix + "_standing", camId, aboveId, "ts_explosion", "ts_clip_crash", {}};
   for (int k = 0; k < kWagons; ++k) {
     const double along = wrap(l.start + l.obstacleAhead + kWagonPitch * (k + 0.5), l.track->length());
