@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/Platform.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Text.h"
@@ -20,6 +21,8 @@ const progress::IntKey* counterOf(int mode) {
   return nullptr;
 }
 
+std::string bestRunName(int level) { return "best-level-" + std::to_string(level); }
+
 }  // namespace
 
 void MissionSelection::start() {
@@ -30,7 +33,24 @@ void MissionSelection::start() {
   }
   unlockLevels(unlocking_no);
   showStars(progress::get(progress::mode));
+  showBestRuns(progress::get(progress::mode));
   if (lockedNote) lockedNote->setActive(false);
+}
+
+void MissionSelection::showBestRuns(int mode) {
+  for (std::size_t i = 0; i < WatchButtons.size(); ++i) {
+    if (!WatchButtons[i]) continue;
+    const bool open = static_cast<int>(i) < unlocking_no;
+    const int level = static_cast<int>(i) + progress::data::firstLevelOfMode(mode);
+    WatchButtons[i]->setActive(open && engine::Platform::hasReplay(bestRunName(level)));
+  }
+}
+
+void MissionSelection::watchBestRun(int btn) {
+  const int mode = progress::get(progress::mode);
+  if (btn < 1 || btn > unlocking_no) return;
+  flow::screen::playOnMainCamera(*this, faults_, clickSound, "clickSound");
+  engine::Platform::watchReplay(bestRunName(btn + progress::data::firstLevelOfMode(mode) - 1));
 }
 
 void MissionSelection::update() {

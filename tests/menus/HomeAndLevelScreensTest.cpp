@@ -193,6 +193,35 @@ TEST_F(ChoiceScreens, TheLevelCardsShowTheBestGradeOfOpenLevels) {
   }
 }
 
+// WATCH BEST RUN shows on an open card whose level has a kept best run, and asks for that
+// level's run (the mode's own numbering: level 2 of mode 1 is level 12).
+TEST_F(ChoiceScreens, AnOpenCardWithAKeptBestRunOffersToWatchIt) {
+  std::vector<std::string> asked;
+  engine::Platform::setReplays({[](const std::string& name) {
+                                  return name == "best-level-2" || name == "best-level-5" || name == "best-level-12";
+                                },
+                                [&asked](const std::string& name) {
+                                  asked.push_back(name);
+                                  return true;
+                                }});
+  struct Forget {
+    ~Forget() { engine::Platform::setReplays({}); }
+  } forget;
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    Prefs::deleteAll();
+    Prefs::setInt("mode", mode);
+    Prefs::setInt(mode == 0 ? "unlocking_p_pref" : "unlocking_c_pref", 4);  // level 5's run: locked
+    open("LevelSelection");
+    for (int n = 1; n <= 10; ++n) EXPECT_EQ(shown("level" + std::to_string(n) + "_watch"), n == 2) << n;
+    asked.clear();
+    ASSERT_TRUE(click("level2_watch"));
+    EXPECT_EQ(asked, std::vector<std::string>{mode == 0 ? "best-level-2" : "best-level-12"});
+    EXPECT_EQ(scene(), "LevelSelection") << "the playback takes over only after the frame";
+    EXPECT_EQ(Prefs::getInt("Level"), 0) << "watching starts no level";
+  }
+}
+
 struct LevelCase {
   const char* what;
   int mode, p, c;       // stored counters; -1: never written
