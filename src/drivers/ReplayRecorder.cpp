@@ -71,6 +71,7 @@ void ReplayRecorder::finish() {
 }
 
 void ReplayRecorder::beforeLoad(const std::string& scene, bool atFrameEnd) {
+  if (paused_) return;
   if (run_ && phase_ == Phase::Playing && scene == "LevelEnd") {
     run_->outcome.timeLeft = timeLeft();  // the countdown is still there to read
     phase_ = Phase::Result;
@@ -81,7 +82,7 @@ void ReplayRecorder::beforeLoad(const std::string& scene, bool atFrameEnd) {
 }
 
 void ReplayRecorder::frameEnd(double dt) {
-  if (!run_) return;
+  if (!run_ || paused_) return;
   if (skipFrame_) {
     skipFrame_ = false;
     return;

@@ -58,6 +58,8 @@ struct Driving {
   double seconds;     // stop recording here if the run has not ended [s]
   const char* end;    // the store's "LevelEnd" the run comes to (nullptr: not checked)
   bool crash;         // and whether it came there by a crash
+  double autopilotOffAt = 0.0;  // > 0: the autopilot drives until then, P takes it off and the
+                                // throttle is held open from there [s]
 };
 
 void randomPresses(std::mt19937& rng, Input& in) {
@@ -77,6 +79,15 @@ void randomPresses(std::mt19937& rng, Input& in) {
   } else if (r == 12) {
     in.setPointer(Vec2(std::uniform_real_distribution<float>(0, 1280)(rng), std::uniform_real_distribution<float>(0, 720)(rng)));
   }
+}
+
+// The player takes the train from the autopilot (P) and opens the throttle all the way.
+void takeOver(Engine& e, Input& in, double at) {
+  const double now = e.time().unscaledTime;
+  if (now < at) return;
+  if (in.key(Key::P)) in.releaseKey(Key::P);
+  else if (now - e.time().unscaledDelta < at) in.pressKey(Key::P);
+  else if (!in.key(Key::Up)) in.pressKey(Key::Up);
 }
 
 void setUpLevel(Engine& e, int level) {
@@ -109,10 +120,12 @@ Replay record(const Driving& d, std::uint32_t seed, Trace& seen) {
     if (frame == 150) in.pressPointer(Vec2(640.0f, 535.0f));
     if (frame == 151) in.releasePointer(Vec2(640.0f, 535.0f));
     if (d.randomInput) randomPresses(rng, in);
+    else if (d.autopilotOffAt > 0.0) takeOver(e, in, d.autopilotOffAt);
     else if (d.throttleOpen && frame > 160 && !in.key(Key::Up)) in.pressKey(Key::Up);
-    if (d.autopilot == 2 && e.scenes().loadCount() != engagedAt) {  // as the headless runner does
+    if (d.autopilot != 0 && e.scenes().loadCount() != engagedAt) {  // as the runners do
       engagedAt = e.scenes().loadCount();
-      drivers::Autopilot::engageAll();
+      if (d.autopilot == 1) drivers::Autopilot::engageAllOnce();
+      else drivers::Autopilot::engageAll();
     }
   });
   double t = 0;
@@ -125,7 +138,7 @@ Replay record(const Driving& d, std::uint32_t seed, Trace& seen) {
   recorder.finish();
   e.setInputSource(nullptr);
   seen.store = e.prefs().entries();
-  seen.crashed = log.contains("TrafficBuss") || log.contains("Accident");
+  seen.crashed = e.prefs().getString("LevelEndCause") == "crash";
   EXPECT_TRUE(done) << "the recorder handed over no run";
   seen.frames = done ? done->frames.size() : 0;
   return done.value_or(Replay{});
@@ -166,6 +179,8 @@ const Driving kDrivings[] = {
     {"ThrottleOpenFromTheStart", 2, 0, 0.8 / 60, 1.0 / 20, false, true, 240.0, nullptr, false},
     // Standing until the countdown runs out.
     {"StandingUntilTheTimeIsUp", 1, 0, 1.0 / 30, 1.0 / 8, false, false, 600.0, "GameOver", false},
+    // The autopilot serves the first station, then the player runs into the standing train.
+    {"TakenOverAndCrashed", 2, 1, 0.8 / 60, 1.0 / 30, false, false, 240.0, "GameOver", true, 45.0},
 };
 
 class ReplayRuns : public ::testing::TestWithParam<Driving> {};

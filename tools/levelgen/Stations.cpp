@@ -9,7 +9,6 @@
 #include "ContentFile.h"
 
 #include "Content.h"
-#include "Figures.h"
 #include "NameCheck.h"
 #include "StationStaging.h"
 #include "TrackPlacement.h"
@@ -174,14 +173,14 @@ void addShelter(Obj& s, const std::string& id, double z, const Rgba& accent) {
 }
 
 // People waiting on the platform before the train comes: small groups in front of the benches,
-// clear of the middle where the boarding passengers gather, facing the track.
+// clear of the middle where the boarding passengers gather, facing the track. Three parts each
+// (legs, coat, head): a rigged figure is some twenty objects, and a hundred of them on every
+// level's platforms cost the game about 30 MB.
 void addWaitingPeople(Obj& s, const std::string& id, const StationPlacement& p) {
-  static const std::array<double, 4> kSkins[] = {{0.96, 0.80, 0.66, 1}, {0.80, 0.60, 0.45, 1}, {0.55, 0.38, 0.26, 1},
-                                                  {0.36, 0.25, 0.18, 1}};
-  static const std::array<double, 4> kTops[] = {{0.85, 0.30, 0.20, 1}, {0.95, 0.65, 0.20, 1}, {0.30, 0.45, 0.70, 1},
-                                                 {0.55, 0.25, 0.45, 1}, {0.25, 0.55, 0.40, 1}, {0.90, 0.85, 0.75, 1}};
-  static const std::array<double, 4> kLegs[] = {{0.20, 0.22, 0.30, 1}, {0.35, 0.30, 0.25, 1}, {0.15, 0.15, 0.17, 1}};
-  static const char* kHair[] = {"short", "long", "bun", "cap"};
+  static const Rgba kSkins[] = {{0.96, 0.80, 0.66, 1}, {0.80, 0.60, 0.45, 1}, {0.55, 0.38, 0.26, 1}, {0.36, 0.25, 0.18, 1}};
+  static const Rgba kTops[] = {{0.85, 0.30, 0.20, 1}, {0.95, 0.65, 0.20, 1}, {0.30, 0.45, 0.70, 1},
+                               {0.55, 0.25, 0.45, 1}, {0.25, 0.55, 0.40, 1}, {0.90, 0.85, 0.75, 1}};
+  static const Rgba kLegs[] = {{0.20, 0.22, 0.30, 1}, {0.35, 0.30, 0.25, 1}, {0.15, 0.15, 0.17, 1}};
   const double half = p.platformLength / 2;
   const std::vector<std::pair<double, int>> groups =
       p.kind == "none" ? std::vector<std::pair<double, int>>{{-half * 0.45, 2}, {half * 0.7, 2}}
@@ -190,20 +189,15 @@ void addWaitingPeople(Obj& s, const std::string& id, const StationPlacement& p) 
   for (const auto& [z, count] : groups) {
     for (int k = 0; k < count; ++k, ++n) {
       const int seed = p.level * 7 + p.stop * 5 + n;
-      FigureLook look;
-      look.skin = kSkins[seed % 4];
-      look.top = kTops[(seed * 3) % 6];
-      look.legs = kLegs[seed % 3];
-      look.hair = {0.15 + 0.1 * (seed % 3), 0.10 + 0.05 * (seed % 2), 0.08, 1};
-      look.shoes = {0.12, 0.10, 0.09, 1};
-      look.hair_style = kHair[(seed / 2) % 4];
-      look.coat = seed % 5 == 0;
-      look.height = 0.9 + 0.05 * (seed % 4);
+      const double h = 0.9 + 0.05 * (seed % 4);
       const std::string pid = id + "_crowd" + std::to_string(n);
-      BuiltFigure f = buildFigure(pid, "Waiting" + std::to_string(n), look);
+      Obj f(pid, "Waiting" + std::to_string(n));
       // Turned to the track (at -x), a little each their own way.
-      f.root.pos({-0.4 + 0.45 * (k % 2), kDeckHeight, z + 0.8 * k}).rot({0, -90.0 + 25.0 * ((seed % 3) - 1), 0});
-      s.child(std::move(f.root));
+      f.pos({-0.4 + 0.45 * (k % 2), kDeckHeight, z + 0.8 * k}).rot({0, -90.0 + 25.0 * ((seed % 3) - 1), 0});
+      f.child(part(pid + "_legs", "Legs", {0, 0.42 * h, 0}, {0.36, 0.84 * h, 0.26}, mesh("box", kLegs[seed % 3])));
+      f.child(part(pid + "_body", "Body", {0, 1.15 * h, 0}, {0.5, 0.7 * h, 0.32}, mesh("box", kTops[(seed * 3) % 6])));
+      f.child(part(pid + "_head", "Head", {0, 1.68 * h, 0}, {0.32, 0.36, 0.32}, mesh("sphere", kSkins[seed % 4])));
+      s.child(std::move(f));
     }
   }
 }

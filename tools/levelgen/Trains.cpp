@@ -167,15 +167,14 @@ void windowBand(CarParts& p, const CarLook& c, double from, double to, double y,
   }
 }
 
-// Door pairs outlined in a darker shade, each leaf with its window.
+// Door pairs outlined in a darker shade, with their windows.
 void doors(CarParts& p, const CarLook& c, double height, const std::vector<double>& at, double width) {
   const double top = height * 0.76, y = kFloor + 0.05 + top / 2;
   for (double z : at) {
     p.sides("DoorOutline", y, z, {0.03, top + 0.12, width + 0.12}, shade(c.train.body, 0.45), 0.012);
     p.sides("Door", y, z, {0.03, top, width}, shade(c.train.accent, 0.9), 0.02);
-    p.sides("DoorSplit", y, z, {0.03, top, 0.05}, shade(c.train.body, 0.45), 0.025);
-    for (double off : {-width / 4, width / 4})
-      p.sides("DoorGlass", kFloor + top * 0.62, z + off, {0.03, top * 0.32, width / 2 - 0.2}, kGlass, 0.025);
+    // One pane across both leaves; the outline shows between them as the split.
+    p.sides("DoorGlass", kFloor + top * 0.62, z, {0.03, top * 0.32, width - 0.3}, kGlass, 0.025);
   }
 }
 

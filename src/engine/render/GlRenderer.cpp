@@ -977,6 +977,7 @@ void GlRenderer::render() {
     ui_.rect(box, Color(0.08f, 0.08f, 0.1f, 0.85f), UiRenderer::Rounded);
     ui_.text(note, box, 22.0f * sc.scale, 4, Color(1.0f, 1.0f, 1.0f, 1.0f));
   }
+  if (!caption_.empty()) drawCaption(sc.scale);
   if (devView_) {
     const std::string line = "dev view  " + std::to_string(int(std::lround(fps_))) + " fps  " +
                              std::to_string(stats_.drawCalls) + " draws  " + std::to_string(stats_.instances) +
@@ -991,6 +992,16 @@ void GlRenderer::render() {
   glDisable(GL_SCISSOR_TEST);
   ui_.flush(width_, height_);
   finishFrame();
+}
+
+// A dark pill across the top centre, below the band the driving screen's top panels take
+// (176 reference pixels), so that it covers none of them.
+void GlRenderer::drawCaption(float scale) {
+  const float w = std::min(float(width_) - 32.0f, 680.0f * scale), h = 34.0f * scale;
+  const float top = float(height_) - 176.0f * scale;  // y runs up here
+  const Rect box{Vec2((float(width_) - w) * 0.5f, top - h), Vec2((float(width_) + w) * 0.5f, top)};
+  ui_.rect(box, Color(0.05f, 0.06f, 0.08f, 0.82f), UiRenderer::Rounded);
+  ui_.text(caption_, box, std::max(14.0f, 16.0f * scale), 4, Color(1.0f, 0.92f, 0.55f, 1.0f));
 }
 
 void GlRenderer::renderMessage(const std::string& message) {

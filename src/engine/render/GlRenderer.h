@@ -87,6 +87,8 @@ class GlRenderer : public FrameRenderer {
   void setDevView(bool on);
   bool devView() const { return devView_; }
   void setFrameRate(float fps) { fps_ = fps; }  // shown in the development overlay
+  // A line over the top left of every frame while not empty (a replay's speed and keys).
+  void setCaption(std::string caption) { caption_ = std::move(caption); }
   const Stats& stats() const { return stats_; }
 
  private:
@@ -172,6 +174,7 @@ class GlRenderer : public FrameRenderer {
   UiRenderer ui_;
   UiLayoutCache layout_;  // the interface's layout, walked again only when the hierarchy changes
   bool devView_ = false;
+  std::string caption_;
   float fps_ = 0;
   Stats stats_;
   std::vector<std::string> pendingShots_;
@@ -200,6 +203,7 @@ class GlRenderer : public FrameRenderer {
   void drawSky(const SkyMaterial& sky, const Mat4& view, const Mat4& proj);
   void drawLines(const Mat4& viewProj);
   void finishFrame();
+  void drawCaption(float scale);
   void warnOnce(const std::string& key, const std::string& line);
 };
 
