@@ -35,6 +35,9 @@ struct Moment {
   double speed;       // the lead car's, world units per [s]
   bool ringing;       // a crossing bell of the level rings (its signal is closed)
   bool engineAlone;   // nothing but the lead car's engine plays (no door, chime, cue, click)
+  float roadGain;     // the loudest road vehicle's engine, as set on its OpenAL source
+  float roadSpeed;    // its velocity as OpenAL is told it (for the Doppler shift), units per [s]
+  float roadDistance; // from the listener, [units]
   std::size_t frame;  // recorded frames before this game frame's audio
 };
 
@@ -126,13 +129,20 @@ Recording driveLevel2(double seconds) {
     bool ringing = false;
     for (auto* bell : e.scenes().findObjectsOfType<trackside::CrossingBell>()) ringing = ringing || bell->ringing();
     bool engineAlone = true;
+    float roadGain = 0, roadSpeed = 0, roadDistance = 0;
     for (AudioSource* s : e.audio().sources()) {
       const std::string& name = s->gameObject().name();
       if (name == "Hubbub") s->volume = 0.0f;  // the waiting crowds, heard from the next frame on
-      for (const auto& v : out->voicesOf(*s))
+      for (const auto& v : out->voicesOf(*s)) {
         if (name != "IdleSound" && name != "EngineSound" && v.gain > 1e-3f) engineAlone = false;
+        if (v.sound == "engine_road" && v.spatial && v.gain > roadGain) {
+          roadGain = v.gain;
+          roadSpeed = glm::length(v.velocity);
+          roadDistance = glm::length(v.position - out->listenerPosition());
+        }
+      }
     }
-    r.moments.push_back({follower ? follower->speed : 0.0, ringing, engineAlone, before});
+    r.moments.push_back({follower ? follower->speed : 0.0, ringing, engineAlone, roadGain, roadSpeed, roadDistance, before});
   }
   r.stereo = out->recorded().samples;
   r.rate = out->rate();
@@ -175,12 +185,29 @@ TEST(DrivenSound, Level2SoundsLikeTheTrainItDrives) {
   for (std::size_t at : open) bellOpen += bell(at) / static_cast<double>(open.size());
   EXPECT_GT(bellClosed, 4 * bellOpen) << "bell " << bellClosed << " against " << bellOpen << " with the signal open";
 
+  // The road traffic crossing in front of the waiting train: its engine, tyres and air heard
+  // from where it is, moving at its speed on the road (1.5 units per s alone, 5 in a group),
+  // which OpenAL is given for the Doppler shift.
+  double nearest = 1e9, fastest = 0;
+  int heard = 0;
+  for (const Moment& m : r.moments) {
+    if (m.roadGain <= 0) continue;
+    ++heard;
+    nearest = std::min<double>(nearest, m.roadDistance);
+    fastest = std::max<double>(fastest, m.roadSpeed);
+  }
+  EXPECT_GT(heard, static_cast<int>(half)) << "a road vehicle was heard crossing";
+  EXPECT_LT(nearest, 60.0) << "within earshot of the train's camera";
+  EXPECT_GT(fastest, 1.0) << "its motion is given to OpenAL";
+  EXPECT_LT(fastest, 6.0) << "at its speed on the road, not a jump";
+
   // Never clipped: no sample at full scale.
   int peak = 0;
   for (std::int16_t s : r.stereo) peak = std::max(peak, std::abs(static_cast<int>(s)));
   EXPECT_LT(peak, 32767) << "peak " << peak;
   std::cout << "[ sound    ] engine " << rest << " Hz standing, " << fast << " Hz at full speed; bell " << bellClosed
-            << " closed, " << bellOpen << " open; peak " << peak << " of 32767\n";
+            << " closed, " << bellOpen << " open; road vehicle heard for " << heard * kDt << " s, nearest " << nearest
+            << " units, at " << fastest << " units per s; peak " << peak << " of 32767\n";
 }
 
 }  // namespace
