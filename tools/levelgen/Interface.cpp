@@ -57,6 +57,14 @@ Obj dial(const InterfaceIds& ids) {
   d.child(label("ui_dial_max", "ScaleMax", {{0.5, 0.25}, {0.5, 0.25}, {0.5, 1}, {0.84 * r, -4}, {50, 24}},
                 std::to_string(kDialMax), 16, 4, small));
   d.child(label(ids.speedText, "SpeedText", {{0.5, 0.25}, {0.5, 0.25}, {0.5, 0}, {0, 4}, {150, 74}}, "0", 64, 4));
+  // Over the limit with the colour-blind-safe palette: a "!" disc beside the digits.
+  Obj over = widget("ui_speed_over", "OverLimit", {{0.5, 0.25}, {0.5, 0.25}, {0, 0}, {66, 44}, {34, 34}});
+  Json tint = component("PaletteTint");
+  tint["role"] = "stop";
+  over.add(image({0.85, 0.20, 0.20, 1}, "round")).add(std::move(tint));
+  over.child(label("ui_speed_over_text", "Mark", stretch(), "!", 26, 4, {0.05, 0.05, 0.06, 1}));
+  over.active(false);
+  d.child(std::move(over));
   d.child(label("ui_speed_unit", "SpeedUnit", {{0.5, 0.25}, {0.5, 0.25}, {0.5, 1}, {0, 0}, {100, 26}}, "km/h", 18, 4,
                 kDim));
   Json meter = component("Speedometer");
@@ -66,6 +74,7 @@ Obj dial(const InterfaceIds& ids) {
   meter["limitMark"] = ref("ui_dial_limit", "Image");
   meter["maxSpeed"] = kDialMax;
   meter["throttle"] = ref("slidercontroller", "SliderController");
+  meter["overLimitMark"] = ref("ui_speed_over");
   d.add(std::move(meter));
   return d;
 }
