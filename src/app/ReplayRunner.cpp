@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/HeadlessRunner.h"
+#include "app/PlaybackPace.h"
 #include "app/UserFolders.h"
 #include "engine/audio/OpenALOutput.h"
 #include "engine/runtime/WindowApp.h"
@@ -85,50 +86,6 @@ int runReplayHeadless(const Options& o, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
-namespace {
-
-// The playback's own controls: Space or pad A pauses, 1 / 2 / 4 or Tab / a shoulder set the
-// speed, Escape or pad B ends it. The recorded frames are run at their own pace on the real
-// clock (x speed), at most a few per picture so that a slow machine falls behind gently.
-struct PlaybackPace {
-  int speed = 1;
-  bool paused = false;
-  double owed = 0.0;  // real time x speed not yet played [s]
-
-  void setSpeed(int s) {
-    speed = s;
-    engine::Log::info("replay: x" + std::to_string(s));
-  }
-
-  int framesToRun(const drivers::ReplayPlayer& p, double wallDt, const engine::Input& dev, engine::Engine& e) {
-    using engine::Key;
-    using engine::PadButton;
-    if (dev.keyDown(Key::Escape) || dev.padDown(PadButton::B)) e.requestQuit();
-    if (dev.keyDown(Key::Space) || dev.padDown(PadButton::A)) {
-      paused = !paused;
-      engine::Log::info(paused ? "replay: paused" : "replay: playing");
-    }
-    if (dev.keyDown(Key::Num1)) setSpeed(1);
-    if (dev.keyDown(Key::Num2)) setSpeed(2);
-    if (dev.keyDown(Key::Num4)) setSpeed(4);
-    if (dev.keyDown(Key::Tab) || dev.padDown(PadButton::RightShoulder)) setSpeed(speed >= 4 ? 1 : speed * 2);
-    if (dev.padDown(PadButton::LeftShoulder)) setSpeed(speed <= 1 ? 4 : speed / 2);
-    if (paused) {
-      owed = 0.0;
-      return 0;
-    }
-    owed += std::min(wallDt, 0.25) * speed;
-    const auto& frames = p.replay().frames;
-    int n = 0;
-    for (std::size_t i = p.frame(); i < frames.size() && n < 4 * speed && owed >= frames[i].dt; ++i, ++n)
-      owed -= frames[i].dt;
-    if (n == 0 && owed > 1.0) owed = 0.0;
-    return n;
-  }
-};
-
-}  // namespace
-
 int runWindowedReplay(const Options& o) {
   const RunLog log(o, std::cerr);
   drivers::Replay replay;
@@ -149,28 +106,22 @@ int runWindowedReplay(const Options& o) {
   c.seconds = o.seconds.value_or(0.0);
   c.screenshot = o.screenshotPath;
   c.autoRenderScale = false;
-  const engine::Vec2 screen = replay.screen;
   drivers::ReplayPlayer player(std::move(replay));
   PlaybackPace pace;
   engine::WindowPlayback playback;
   playback.start = [&](std::string& err) {
     if (!player.begin(e, err)) return false;
     applyStoredSettings(e);
-    e.setScreenSize(screen);
     engine::Log::info("replay: " + o.replayPath + ", " + std::to_string(player.replay().frames.size()) +
-                      " frames; Space pauses, 1 / 2 / 4 set the speed, Escape ends");
+                      " frames; Space pauses, 1 / 2 / 4 set the speed, C the view, Escape ends");
     return true;
   };
-  playback.framesToRun = [&](double wallDt, const engine::Input& dev) {
-    return pace.framesToRun(player, wallDt, dev, e);
-  };
+  playback.framesToRun = [&](double wallDt, const engine::Input& dev) { return pace.framesToRun(player, wallDt, dev); };
   playback.nextDelta = [&] { return player.nextDelta(); };
-  playback.applyInput = [&](engine::Input& in) {
-    player.applyInput(in);
-    e.setScreenSize(screen);
-  };
+  playback.applyInput = [&](engine::Input&) { pace.applyInput(player, e); };
   playback.advance = [&] { player.advance(); };
-  playback.done = [&] { return player.done(); };
+  playback.done = [&] { return player.done() || pace.ended; };
+  playback.caption = [&] { return pace.caption(player); };
   c.playback = &playback;
   return engine::runWindowed(e, c);
 }

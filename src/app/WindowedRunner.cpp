@@ -19,6 +19,7 @@
 #include "engine/runtime/WindowApp.h"
 #include "drivers/Autopilot.h"
 #include "drivers/ReplayRecorder.h"
+#include "app/InGamePlayback.h"
 #include "app/ReplayRunner.h"
 #include "progress/SettingsKeys.h"
 
@@ -140,6 +141,23 @@ int runWindowed(const Options& o) {
     recorder.emplace(e, o.autopilot ? 1 : 0);
     recorder->onFinished([](drivers::Replay&& run) { keepRun(run); });
   }
+  // "WATCH BEST RUN" on the level cards.
+  InGamePlayback watching(e, [&recorder](bool paused) {
+    if (recorder) recorder->setPaused(paused);
+  });
+  engine::Platform::setReplays({[](const std::string& name) {
+                                  const std::string path = keptReplayPath(name);
+                                  std::error_code ec;
+                                  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+                                },
+                                [&watching](const std::string& name) {
+                                  const std::string path = keptReplayPath(name);
+                                  return !path.empty() && watching.request(path);
+                                }});
+  struct ForgetReplays {
+    ~ForgetReplays() { engine::Platform::setReplays({}); }
+  } forgetReplays;
+  c.playbackRequest = [&watching] { return watching.take(); };
   std::uint64_t engagedAt = 0;  // the scene load the autopilots were last offered for
   // The frame's start on the unscaled clock: the sum of the frames before it.
   c.inputHook = [&](engine::Input& in) {

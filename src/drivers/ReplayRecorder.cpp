@@ -26,7 +26,7 @@ void ReplayRecorder::start(bool atFrameEnd) {
   r.seed = engine_.random().next();
   engine_.random().reseed(r.seed);
   r.scene = "GamePlay";
-  r.screen = engine_.screenSize();
+  r.screen = screen_ = engine_.screenSize();
   r.autopilot = autopilot_;
   r.time = engine_.time().time;
   r.unscaledTime = engine_.time().unscaledTime;
@@ -71,6 +71,7 @@ void ReplayRecorder::finish() {
 }
 
 void ReplayRecorder::beforeLoad(const std::string& scene, bool atFrameEnd) {
+  if (paused_) return;
   if (run_ && phase_ == Phase::Playing && scene == "LevelEnd") {
     run_->outcome.timeLeft = timeLeft();  // the countdown is still there to read
     phase_ = Phase::Result;
@@ -81,12 +82,15 @@ void ReplayRecorder::beforeLoad(const std::string& scene, bool atFrameEnd) {
 }
 
 void ReplayRecorder::frameEnd(double dt) {
-  if (!run_) return;
+  if (!run_ || paused_) return;
   if (skipFrame_) {
     skipFrame_ = false;
     return;
   }
-  run_->frames.push_back({dt, engine_.input().journal()});
+  ReplayFrame f{dt, engine_.input().journal(), std::nullopt};
+  // The window was resized: the interface is laid out for the new size from this frame on.
+  if (engine_.screenSize() != screen_) f.screen = screen_ = engine_.screenSize();
+  run_->frames.push_back(std::move(f));
   if (phase_ == Phase::Result && (resultSeconds_ += dt) >= kResultSeconds) finish();
 }
 

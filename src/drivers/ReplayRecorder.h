@@ -32,6 +32,8 @@ class ReplayRecorder {
   std::optional<Replay> sofar() const;
   // The game is stopping: a run still going is finished as it stands.
   void finish();
+  // While paused (a replay is being watched) no scene load starts a run and no frame is kept.
+  void setPaused(bool paused) { paused_ = paused; }
 
   // How long the result scene is recorded: past its 1 s coin payment.
   static constexpr double kResultSeconds = 2.0;  // unscaled [s]
@@ -43,7 +45,9 @@ class ReplayRecorder {
   std::optional<Replay> run_;
   Phase phase_ = Phase::Playing;
   double resultSeconds_ = 0.0;  // unscaled [s] of the result scene recorded so far
-  bool skipFrame_ = false;      // the frame that loaded "GamePlay" at its end belongs to the scene before
+  bool skipFrame_ = false;
+  bool paused_ = false;
+  engine::Vec2 screen_{0.0f};   // [px] the size the run's frames were last laid out for      // the frame that loaded "GamePlay" at its end belongs to the scene before
   std::function<void(Replay&&)> finished_;
 
   void beforeLoad(const std::string& scene, bool atFrameEnd);

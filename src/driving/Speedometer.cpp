@@ -5,6 +5,7 @@
 
 #include "driving/WayPath.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/UiOptions.h"
 #include "progress/GameData.h"
 
 namespace driving {
@@ -18,6 +19,9 @@ bool shownNumber(const engine::Text* t, int& out) {
   const auto [at, ec] = std::from_chars(s.data(), end, out);
   return ec == std::errc() && at == end;
 }
+
+const engine::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};  // as the throttle's label shows it
+const engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 }  // namespace
 
@@ -38,12 +42,23 @@ void Speedometer::showActualSpeed() {
 void Speedometer::lateUpdate() {
   showActualSpeed();
   int v = 0;
-  if (needle) needle->rotation = angleFor(shownNumber(speedText, v) ? float(v) : 0.0f, maxSpeed);
+  const bool moving = shownNumber(speedText, v);
+  if (needle) needle->rotation = angleFor(moving ? float(v) : 0.0f, maxSpeed);
+  int limit = 0;
+  const bool known = shownNumber(limitText, limit);
+  showOverLimit(moving && known, v, limit);
   if (!limitMark) return;
   // Hidden by switching the Image off, so the mark may sit on any object, the dial's own too.
-  const bool known = shownNumber(limitText, v);
   if (limitMark->enabled() != known) limitMark->setEnabled(known);
-  if (known) limitMark->rotation = angleFor(float(v), maxSpeed);
+  if (known) limitMark->rotation = angleFor(float(limit), maxSpeed);
+}
+
+void Speedometer::showOverLimit(bool known, int speed, int limit) {
+  const engine::UiOptions* ui = engine::UiOptions::current();
+  const bool safe = ui && ui->colourBlindSafe;
+  const bool over = known && speed > limit;
+  if (speedText) speedText->color = !over ? kWhite : safe ? engine::currentPalette().stop : kRed;
+  if (overLimitMark && overLimitMark->activeSelf() != (over && safe)) overLimitMark->setActive(over && safe);
 }
 
 }  // namespace driving

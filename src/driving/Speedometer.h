@@ -8,6 +8,9 @@
 // With `throttle` set, the readout follows the lead car's actual speed after every writer of
 // the frame had its turn: 0 while a station holds the train or after a crash, when the
 // throttle's own label would keep what it last asked for.
+//
+// Over the limit the digits turn red (the palette's stop colour with the colour-blind-safe
+// palette on), and with that palette `overLimitMark` shows as well: a shape, not only a colour.
 #include "driving/SliderController.h"
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
@@ -26,6 +29,7 @@ class Speedometer : public engine::Component {
   engine::Image* limitMark = nullptr;  // optional
   float maxSpeed = 100.0f;             // displayed units at the right end of the scale
   SliderController* throttle = nullptr;  // optional: the readout shows the train's real speed
+  engine::GameObject* overLimitMark = nullptr;  // optional: shown over the limit, colour-blind safe only
 
   // The turn of a pointer at `value` on a scale to `maxSpeed`: [deg] counter-clockwise from up,
   // +90 at 0, -90 at the end.
@@ -40,8 +44,12 @@ class Speedometer : public engine::Component {
         .field("needle", &Speedometer::needle, engine::rules::required())
         .field("limitMark", &Speedometer::limitMark)
         .field("maxSpeed", &Speedometer::maxSpeed, engine::rules::range(1, 10000))
-        .field("throttle", &Speedometer::throttle);
+        .field("throttle", &Speedometer::throttle)
+        .field("overLimitMark", &Speedometer::overLimitMark);
   }
+
+ private:
+  void showOverLimit(bool known, int speed, int limit);
 };
 
 }  // namespace driving

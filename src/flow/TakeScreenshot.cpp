@@ -10,9 +10,12 @@ std::string TakeScreenshot::fileName(int number) { return "screenshot" + std::to
 
 void TakeScreenshot::update() {
   if (!engine::Engine::current().bindings().down(engine::Action::Screenshot, engine::Input::instance())) return;
-  ++screenshotCount;
-  while (engine::Platform::fileExists(fileName(screenshotCount))) ++screenshotCount;
-  engine::Platform::captureScreenshot(fileName(screenshotCount));
+  engine::Platform::captureScreenshot(freeName(++screenshotCount));
+}
+
+std::string TakeScreenshot::freeName(int& number) {
+  while (engine::Platform::fileExists(fileName(number))) ++number;
+  return fileName(number);
 }
 
 }  // namespace flow

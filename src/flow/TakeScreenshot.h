@@ -13,6 +13,8 @@ class TakeScreenshot : public engine::Component {
  public:
   void update() override;
   static std::string fileName(int number);  // "screenshot" + number + ".png"
+  // The first free name from `number` on (which it moves there) in the screenshots folder.
+  static std::string freeName(int& number);
 
   static void reflect(engine::TypeBuilder<TakeScreenshot>&) {}
 

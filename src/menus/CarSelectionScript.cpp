@@ -5,6 +5,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/Prefs.h"
 #include "flow/ScreenSupport.h"
+#include "flow/Shake.h"
 #include "menus/ShopRecords.h"
 #include "progress/GameData.h"
 #include "progress/ProgressKeys.h"
@@ -133,6 +134,9 @@ void CarSelectionScript::PlayBtn() {
   }
   if (!rec->Item_Status) {
     engine::Log::debug("Not Availabe");
+    // The panel under the train shakes while the offer comes up with its price and the locked sound.
+    if (engine::GameObject* card = rec->gameObject().parent())
+      if (auto* shake = card->getComponent<flow::Shake>()) shake->play();
     rec->Button_Click();
     return;
   }

@@ -2,8 +2,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Text.h"
 #include "flow/ScreenSupport.h"
+#include "flow/Shake.h"
 #include "progress/GameData.h"
 #include "progress/ProgressKeys.h"
 
@@ -17,6 +21,8 @@ const progress::IntKey* counterOf(int mode) {
   return nullptr;
 }
 
+std::string bestRunName(int level) { return "best-level-" + std::to_string(level); }
+
 }  // namespace
 
 void MissionSelection::start() {
@@ -27,6 +33,48 @@ void MissionSelection::start() {
   }
   unlockLevels(unlocking_no);
   showStars(progress::get(progress::mode));
+  showBestRuns(progress::get(progress::mode));
+  if (lockedNote) lockedNote->setActive(false);
+}
+
+void MissionSelection::showBestRuns(int mode) {
+  for (std::size_t i = 0; i < WatchButtons.size(); ++i) {
+    if (!WatchButtons[i]) continue;
+    const bool open = static_cast<int>(i) < unlocking_no;
+    const int level = static_cast<int>(i) + progress::data::firstLevelOfMode(mode);
+    WatchButtons[i]->setActive(open && engine::Platform::hasReplay(bestRunName(level)));
+  }
+}
+
+void MissionSelection::watchBestRun(int btn) {
+  const int mode = progress::get(progress::mode);
+  if (btn < 1 || btn > unlocking_no) return;
+  flow::screen::playOnMainCamera(*this, faults_, clickSound, "clickSound");
+  engine::Platform::watchReplay(bestRunName(btn + progress::data::firstLevelOfMode(mode) - 1));
+}
+
+void MissionSelection::update() {
+  if (noteLeft_ <= 0.0f) return;
+  noteLeft_ -= engine::Time::unscaledDeltaTime();
+  if (noteLeft_ <= 0.0f && lockedNote) lockedNote->setActive(false);
+}
+
+// A locked level answers: the locked sound, a shake of its card and the level that opens it
+// (the one before it; finishing the newest open level opens the next).
+void MissionSelection::answerLocked(int btn) {
+  if (lockedSound) flow::screen::playOnMainCamera(*this, faults_, lockedSound, "lockedSound");
+  const std::size_t i = static_cast<std::size_t>(btn - 1);
+  if (btn >= 1 && i < Buttons.size() && Buttons[i])
+    if (auto* shake = Buttons[i]->getComponent<flow::Shake>()) shake->play();
+  if (!lockedNote || btn < 2) return;
+  auto* words = lockedNote->getComponentInChildren<engine::Text>(true);
+  if (!words) {
+    faults_.report(*this, "lockedNote", "has no Text");
+    return;
+  }
+  words->text = "Finish level " + std::to_string(btn - 1) + " to unlock level " + std::to_string(btn) + ".";
+  lockedNote->setActive(true);
+  noteLeft_ = kNoteSeconds;
 }
 
 // The screen has a card for every level of the larger mode; the other mode's extra ones go.
@@ -74,8 +122,8 @@ void MissionSelection::myBtnUpFunctions(int btn) {
   } else if (progress::get(progress::unlocking_c_pref) >= btn && mode == 1) {
     progress::set(progress::Level, btn + progress::data::firstLevelOfMode(1) - 1);
   } else {
-    if (lockedSound) flow::screen::playOnMainCamera(*this, faults_, lockedSound, "lockedSound");
-    return;  // locked
+    answerLocked(btn);
+    return;
   }
   engine::Prefs::save();
   flow::screen::playOnMainCamera(*this, faults_, clickSound, "clickSound");

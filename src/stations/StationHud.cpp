@@ -180,8 +180,13 @@ void StationHud::showReadout(GameObject* station) {
   if (stripStop) {
     stripStop->setActive(predicted_ >= 0.0f);
     const float at = std::clamp(predicted_ / span, 0.0f, 1.0f);
-    setSpan(stripStop, at, at, kTickWidth);
-    if (auto* img = stripStop->getComponent<engine::Image>()) img->color = inside_ ? inside : outside;
+    // Colour-blind safe: outside the zone the tick is a wide block, inside a thin line.
+    const bool safe = colourBlind();
+    setSpan(stripStop, at, at, safe && !inside_ ? 3.0f * kTickWidth : kTickWidth);
+    if (auto* img = stripStop->getComponent<engine::Image>()) {
+      const engine::Palette& pal = engine::currentPalette();
+      img->color = safe ? (inside_ ? pal.go : pal.stop) : (inside_ ? inside : outside);
+    }
   }
 }
 

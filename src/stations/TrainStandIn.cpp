@@ -1,6 +1,8 @@
 #include "stations/TrainStandIn.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/MeshGroup.h"
+#include "engine/render/MeshRenderer.h"
 #include "level/LevelObjectivesManager.h"
 
 namespace stations {
@@ -15,15 +17,17 @@ void TrainStandIn::onEnable() {
     copy.child(i)->setPosition(train->child(i)->position());
     copy.child(i)->setRotation(train->child(i)->rotation());
   }
-  for (engine::MeshRenderer* r : train->getComponentsInChildren<engine::MeshRenderer>(true)) {
-    if (!r->enabled()) continue;
+  auto hide = [this](engine::Component* r) {
+    if (!r->enabled()) return;
     r->setEnabled(false);
     hidden_.push_back(r);
-  }
+  };
+  for (engine::MeshRenderer* r : train->getComponentsInChildren<engine::MeshRenderer>(true)) hide(r);
+  for (engine::MeshGroup* r : train->getComponentsInChildren<engine::MeshGroup>(true)) hide(r);
 }
 
 void TrainStandIn::onDisable() {
-  for (engine::MeshRenderer* r : hidden_)
+  for (engine::Component* r : hidden_)
     if (!r->isDestroyed()) r->setEnabled(true);
   hidden_.clear();
 }

@@ -7,7 +7,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
-#include "engine/render/MeshRenderer.h"
 
 namespace level {
 class LevelObjectivesManager;
@@ -28,7 +27,7 @@ class TrainStandIn : public engine::Component {
   }
 
  private:
-  std::vector<engine::MeshRenderer*> hidden_;  // the train's renderers switched off for the copy
+  std::vector<engine::Component*> hidden_;  // the train's renderers (MeshRenderer, MeshGroup) switched off for the copy
 };
 
 }  // namespace stations

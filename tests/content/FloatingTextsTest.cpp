@@ -3,7 +3,7 @@
 // coins paid on the result screen, at 800x600, 1280x720 and 2560x1440 with the interface at
 // 75, 100, 140 and 150 %. Through their whole rise and fade (and two at once, as at a
 // crossing) none may touch a panel, another text or the window's edge, or be drawn below
-// 14 px.
+// 14 px. The crash's picture in picture keeps clear of every panel and text as well.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,6 +13,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/TextPlacement.h"
@@ -20,6 +21,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLanes.h"
 #include "engine/ui/UiLayout.h"
 #include "flow/GameController.h"
@@ -197,6 +199,75 @@ TEST_P(FloatingTexts, CoinsPaidOnTheResultScreen) {
   std::string err;
   ASSERT_TRUE(e.scenes().loadSceneNow("LevelEnd", err)) << err;
   watch("the 500 coins paid", 3.5);
+}
+
+// The crash's picture in picture: its picture and frame lie inside the window and on no other
+// panel or text of the driving screen (with the signal and the autopilot badge up as well),
+// the picture fills the frame, floating texts keep clear of it, and it steps aside with the
+// driving interface when the failure dialog comes.
+TEST_P(FloatingTexts, CrashInsetClearOfTheHud) {
+  Prefs::setInt("Level", 1);
+  Prefs::setInt("mode", 0);
+  Prefs::setInt("SelectedCArs", 0);
+  Prefs::setInt("tutorial", 1);
+  std::string err;
+  ASSERT_TRUE(e.scenes().loadSceneNow("GamePlay", err)) << err;
+  e.frame(kDt);
+  if (auto* ok = e.scenes().findByPath("#dlg_objective_ok")) ok->getComponent<Button>()->click();
+  e.frame(kDt);
+  GameObject* signal = e.scenes().findByPath("#ts_sig2d");
+  GameObject* badge = e.scenes().findByPath("#ui_autopilot_badge");
+  GameObject* pip = e.scenes().findByPath("#ts_l1_crashcam_above");
+  GameObject* frame = e.scenes().findByPath("#ui_crash_inset");
+  ASSERT_TRUE(signal && badge && pip && frame);
+  signal->getComponent<RectTransform>()->anchoredPosition = Vec2(104, 10);  // slid in
+  signal->setActive(true);
+  badge->setActive(true);
+  pip->setActive(true);
+  ASSERT_NO_FATAL_FAILURE(show({"ts_coins", "100-", 0}));
+  for (int f = 0; f < 3; ++f) e.frame(kDt);
+
+  const std::vector<UiNode> nodes = layoutInterface(e.scenes(), screen());
+  const float scale = uiScaling(screen()).scale;
+  ASSERT_TRUE(frame->activeInHierarchy());
+  const Vec4 vp = pip->getComponent<Camera>()->viewport;
+  const Rect picture{Vec2(vp.x, vp.y) * screen(), Vec2(vp.x + vp.z, vp.y + vp.w) * screen()};
+  Rect framed = picture;
+  for (const UiNode& n : nodes) {
+    if (n.object == frame) {
+      EXPECT_NEAR(n.rect.min.x, picture.min.x, 1.0f);
+      EXPECT_NEAR(n.rect.max.y, picture.max.y, 1.0f);
+      EXPECT_NEAR(n.rect.size().x, picture.size().x, 1.0f) << "the picture fills its frame";
+    }
+    if (under(n.object, frame)) {
+      framed.min = glm::min(framed.min, n.rect.min);
+      framed.max = glm::max(framed.max, n.rect.max);
+    }
+  }
+  EXPECT_GT(picture.size().x, 0.2f * screen().x) << "big enough to see";
+  EXPECT_FALSE(framed.min.x < 0 || framed.min.y < 0 || framed.max.x > screen().x || framed.max.y > screen().y)
+      << "the inset " << str(framed) << " leaves the window";
+  const GameObject* coins = e.scenes().findByPath("#ts_coins");  // floating: the lanes' own check
+  for (const UiNode& n : nodes) {
+    if (under(n.object, frame) || under(n.object, coins)) continue;
+    if (n.rect.size().x > 0.5f * screen().x && n.rect.size().y > 0.5f * screen().y) continue;  // a shade
+    const Image* img = n.object->getComponent<Image>();
+    const Text* label = n.object->getComponent<Text>();
+    if (img && img->enabled() && img->color.a > 0.05f && overlaps(framed, n.rect))
+      ADD_FAILURE() << "the inset " << str(framed) << " is on the panel " << n.object->path() << " " << str(n.rect);
+    else if (label && label->enabled() && !label->text.empty() &&
+             overlaps(framed, placement.drawnBox(label->text, n.rect, placement.drawnSize(*label, n.rect, scale, false),
+                                                 label->alignment)))
+      ADD_FAILURE() << "the inset " << str(framed) << " is on the text \"" << label->text << "\" of " << n.object->path();
+  }
+  watch("the coins floating over the crash", 1.5);
+
+  // The failure dialog takes the driving interface away: the inset goes with it.
+  e.scenes().findObjectOfType<flow::GameController>()->LevelFailed_Accident();
+  for (double t = 0; t < 1.0; t += kDt) e.frame(kDt);  // the dialog is up; the result screen is 2 s away
+  ASSERT_EQ(e.scenes().activeScene()->name(), "GamePlay");
+  EXPECT_FALSE(frame->activeInHierarchy());
+  EXPECT_FALSE(pip->getComponent<Camera>()->enabled());
 }
 
 std::vector<View> views() {

@@ -15,7 +15,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlTestSupport.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshGroup.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/UiLayout.h"
 
@@ -118,11 +118,16 @@ TEST_P(GamePlayScreenshot, ChaseViewShowsTrackTrainAndInterface) {
 
   // The lead car: around the middle of its body, seen from behind and above, the pixels have
   // the hue of one of its parts (body, roof, livery).
-  const GameObject* body = find("#train0_car0_m0");
+  // The car's still parts are one MeshGroup; its first part is the body.
+  const GameObject* leadCar = find("#train0_car0");
+  const auto* group = leadCar->getComponent<MeshGroup>();
+  ASSERT_NE(group, nullptr);
+  const std::vector<MeshPart> parts = group->parts();
+  ASSERT_FALSE(parts.empty());
   std::vector<Color> carColors;
-  for (const GameObject* part : find("#train0_car0")->children())
-    if (const auto* mr = part->getComponent<MeshRenderer>()) carColors.push_back(mr->color);
-  const ScreenPoint car = project(*view, body->position(), w, h);
+  for (const MeshPart& part : parts) carColors.push_back(part.color);
+  const Vec3 bodyAt = leadCar->transformPoint(Vec3(parts.front().local[3]));
+  const ScreenPoint car = project(*view, bodyAt, w, h);
   ASSERT_TRUE(car.visible);
   const int r = std::max(2, h / 150);
   auto ofCar = [&](Pixel p) {

@@ -11,7 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/GlTestSupport.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshGroup.h"
 #include "engine/render/ProceduralTexture.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Button.h"
@@ -133,7 +133,8 @@ TEST_P(MenuScreenshot, TrainSelectionShowsTheTrainItsPanelAndTheShop) {
   show("TrainSelection");
   expectBackdrop();
   // The first train's body colour fills the middle of the window above its panel.
-  const Color body = find("sr0_train0_car0_m0")->getComponent<MeshRenderer>()->color;
+  // The first of the car's still parts is its body.
+  const Color body = find("sr0_train0_car0")->getComponent<MeshGroup>()->parts().front().color;
   const int bodyPixels = count(w / 4, h / 4, w * 3 / 4, h * 3 / 4, [&](Pixel p) {
     const float m = float(std::max({p.r, p.g, p.b, 1}));
     return p.r > 40 && std::abs(p.r / m - 1.0f) < 0.05f && p.g / m < body.g / body.r + 0.25f && p.b / m < body.b / body.r + 0.25f;

@@ -7,6 +7,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiOptions.h"
 #include "driving/Speedometer.h"
 
 namespace {
@@ -72,5 +73,51 @@ TEST_P(SpeedometerTest, NeedleAndMarkFollowTheReadouts) {
 
 INSTANTIATE_TEST_SUITE_P(Readings, SpeedometerTest, ::testing::ValuesIn(kReadings),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Over the limit the digits turn red; with the colour-blind-safe palette they take its stop
+// colour and the over-limit mark shows too, so a shape says it as well as a colour.
+TEST(Speedometer, OverTheLimitSaysItInColourAndWithTheSafePaletteInShape) {
+  struct Case {
+    const char* what;
+    const char* speed;
+    const char* limit;
+    bool safe;
+    bool over;  // the digits coloured and, when safe, the mark up
+  };
+  const Case cases[] = {
+      {"under the limit", "38", "40", false, false},  {"at the limit", "40", "40", true, false},
+      {"over the limit", "41", "40", false, true},    {"over, safe palette", "55", "40", true, true},
+      {"no limit shown", "55", "", true, false},      {"under, safe palette", "20", "40", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Engine e;
+    e.ui().colourBlindSafe = c.safe;
+    driving::Speedometer* meter = nullptr;
+    engine::Text *speed = nullptr, *limit = nullptr;
+    engine::GameObject* mark = nullptr;
+    e.scenes().registerScene("Dial", [&](engine::Scene& s) {
+      engine::GameObject* dial = s.createObject("Dial");
+      speed = s.createObject("Speed", dial)->addComponent<engine::Text>();
+      limit = s.createObject("Limit", dial)->addComponent<engine::Text>();
+      mark = s.createObject("OverLimit", dial);
+      meter = dial->addComponent<driving::Speedometer>();
+      meter->speedText = speed;
+      meter->limitText = limit;
+      meter->needle = s.createObject("Needle", dial)->addComponent<engine::Image>();
+      meter->overLimitMark = mark;
+    });
+    std::string err;
+    ASSERT_TRUE(e.scenes().loadSceneNow("Dial", err)) << err;
+    speed->text = c.speed;
+    limit->text = c.limit;
+    e.frame(1.0f / 60.0f);
+    const engine::Color want = !c.over ? engine::Color(1, 1, 1, 1)
+                               : c.safe ? engine::palette(true).stop
+                                        : engine::Color(1, 0, 0, 1);
+    EXPECT_EQ(speed->color, want);
+    EXPECT_EQ(mark->activeSelf(), c.over && c.safe);
+  }
+}
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The home, mode and level screens on their shipped scenes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "menus/MainMenu.h"
@@ -190,6 +193,35 @@ TEST_F(ChoiceScreens, TheLevelCardsShowTheBestGradeOfOpenLevels) {
   }
 }
 
+// WATCH BEST RUN shows on an open card whose level has a kept best run, and asks for that
+// level's run (the mode's own numbering: level 2 of mode 1 is level 12).
+TEST_F(ChoiceScreens, AnOpenCardWithAKeptBestRunOffersToWatchIt) {
+  std::vector<std::string> asked;
+  engine::Platform::setReplays({[](const std::string& name) {
+                                  return name == "best-level-2" || name == "best-level-5" || name == "best-level-12";
+                                },
+                                [&asked](const std::string& name) {
+                                  asked.push_back(name);
+                                  return true;
+                                }});
+  struct Forget {
+    ~Forget() { engine::Platform::setReplays({}); }
+  } forget;
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    Prefs::deleteAll();
+    Prefs::setInt("mode", mode);
+    Prefs::setInt(mode == 0 ? "unlocking_p_pref" : "unlocking_c_pref", 4);  // level 5's run: locked
+    open("LevelSelection");
+    for (int n = 1; n <= 10; ++n) EXPECT_EQ(shown("level" + std::to_string(n) + "_watch"), n == 2) << n;
+    asked.clear();
+    ASSERT_TRUE(click("level2_watch"));
+    EXPECT_EQ(asked, std::vector<std::string>{mode == 0 ? "best-level-2" : "best-level-12"});
+    EXPECT_EQ(scene(), "LevelSelection") << "the playback takes over only after the frame";
+    EXPECT_EQ(Prefs::getInt("Level"), 0) << "watching starts no level";
+  }
+}
+
 struct LevelCase {
   const char* what;
   int mode, p, c;       // stored counters; -1: never written
@@ -229,6 +261,53 @@ TEST_F(ChoiceScreens, TheLevelScreenOpensTheModesLevelsAndStartsAnOpenOne) {
       EXPECT_FALSE(log.contains("Button---Level_No.")) << "a locked level says nothing";
       EXPECT_FALSE(shown("loading"));
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A locked card answers a press: the locked sound, a short shake that ends where it began, and
+// a note naming the level that opens it, which goes again after a few seconds.
+TEST_F(ChoiceScreens, ALockedLevelShakesSoundsAndSaysWhichLevelOpensIt) {
+  struct Case {
+    const char* what;
+    int mode, open, press;
+    const char* note;  // empty: no note shows
+  };
+  const Case cases[] = {
+      {"level 2 on a first visit", 0, 1, 2, "Finish level 1 to unlock level 2."},
+      {"mode 1, far ahead of its counter", 1, 3, 10, "Finish level 9 to unlock level 10."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prefs::deleteAll();
+    Prefs::setInt("mode", c.mode);
+    Prefs::setInt(c.mode == 0 ? "unlocking_p_pref" : "unlocking_c_pref", c.open);
+    open("LevelSelection");
+    EXPECT_FALSE(shown("lockednote"));
+    const std::string card = "level" + std::to_string(c.press);
+    auto* rt = comp<engine::RectTransform>(card);
+    ASSERT_NE(rt, nullptr);
+    const engine::Vec2 rest = rt->anchoredPosition;
+    click(card);
+    EXPECT_EQ(scene(), "LevelSelection");
+    EXPECT_TRUE(cameraPlays("clip_locked"));
+    ASSERT_TRUE(shown("lockednote"));
+    EXPECT_EQ(text("lockednote_text"), c.note);
+    float widest = 0.0f;
+    for (int f = 0; f < 30; ++f) {
+      step(1);
+      widest = std::max(widest, std::abs(rt->anchoredPosition.x - rest.x));
+      EXPECT_FLOAT_EQ(rt->anchoredPosition.y, rest.y);
+    }
+    EXPECT_GT(widest, 3.0f) << "the card moved side to side";
+    seconds(0.5);
+    EXPECT_EQ(rt->anchoredPosition, rest) << "back where it was";
+    EXPECT_TRUE(shown("lockednote"));
+    seconds(3.0);
+    EXPECT_FALSE(shown("lockednote"));
   }
 }
 

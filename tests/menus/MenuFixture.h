@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -63,6 +65,15 @@ class ShippedScreens : public ::testing::Test {
     const bool done = b && b->click();
     step(1);
     return done;
+  }
+  // Whether the main camera plays the clip of that scene id as a one-shot now.
+  bool cameraPlays(const std::string& clipId) const {
+    auto* source = comp<engine::AudioSource>("maincamera");
+    auto* clip = comp<engine::AudioClip>(clipId);
+    if (!source || !clip) return false;
+    for (const auto& v : source->oneShots())
+      if (v.clip == clip) return true;
+    return false;
   }
   template <class T> T* comp(const std::string& id) const {
     engine::GameObject* o = obj(id);

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "menus/Auto_Unlock.h"
@@ -116,12 +118,24 @@ TEST_F(TrainScreen, ALockedTrainOpensTheOfferWithItsPriceInstead) {
   EXPECT_TRUE(shown("panel1_lock"));
   EXPECT_EQ(text("panel1_price"), "1500");
   log.clear();
+  auto* card = comp<engine::RectTransform>("panel1");
+  ASSERT_NE(card, nullptr);
+  const engine::Vec2 rest = card->anchoredPosition;
   ASSERT_TRUE(click("playtrain"));
   EXPECT_TRUE(log.contains("Not Availabe"));
   EXPECT_TRUE(shown("unlockdialog"));
   EXPECT_TRUE(shown("page_offer"));
   EXPECT_EQ(text("offer_price"), "1500");
+  EXPECT_TRUE(cameraPlays("clip_locked"));
+  // Its panel shakes side to side and settles where it was.
+  float widest = 0.0f;
+  for (int f = 0; f < 20; ++f) {
+    step(1);
+    widest = std::max(widest, std::abs(card->anchoredPosition.x - rest.x));
+  }
+  EXPECT_GT(widest, 3.0f);
   seconds(1.0);
+  EXPECT_EQ(card->anchoredPosition, rest);
   EXPECT_EQ(scene(), "TrainSelection");
   ASSERT_TRUE(click("offer_cancel"));
   EXPECT_FALSE(shown("unlockdialog"));

@@ -57,6 +57,14 @@ Obj dial(const InterfaceIds& ids) {
   d.child(label("ui_dial_max", "ScaleMax", {{0.5, 0.25}, {0.5, 0.25}, {0.5, 1}, {0.84 * r, -4}, {50, 24}},
                 std::to_string(kDialMax), 16, 4, small));
   d.child(label(ids.speedText, "SpeedText", {{0.5, 0.25}, {0.5, 0.25}, {0.5, 0}, {0, 4}, {150, 74}}, "0", 64, 4));
+  // Over the limit with the colour-blind-safe palette: a "!" disc beside the digits.
+  Obj over = widget("ui_speed_over", "OverLimit", {{0.5, 0.25}, {0.5, 0.25}, {0, 0}, {66, 44}, {34, 34}});
+  Json tint = component("PaletteTint");
+  tint["role"] = "stop";
+  over.add(image({0.85, 0.20, 0.20, 1}, "round")).add(std::move(tint));
+  over.child(label("ui_speed_over_text", "Mark", stretch(), "!", 26, 4, {0.05, 0.05, 0.06, 1}));
+  over.active(false);
+  d.child(std::move(over));
   d.child(label("ui_speed_unit", "SpeedUnit", {{0.5, 0.25}, {0.5, 0.25}, {0.5, 1}, {0, 0}, {100, 26}}, "km/h", 18, 4,
                 kDim));
   Json meter = component("Speedometer");
@@ -66,8 +74,25 @@ Obj dial(const InterfaceIds& ids) {
   meter["limitMark"] = ref("ui_dial_limit", "Image");
   meter["maxSpeed"] = kDialMax;
   meter["throttle"] = ref("slidercontroller", "SliderController");
+  meter["overLimitMark"] = ref("ui_speed_over");
   d.add(std::move(meter));
   return d;
+}
+
+// Where the crash's picture in picture goes: left of the middle, right of the speedometer's
+// dial (which stands above its panel), between the station panel above and the dial below, at
+// the smallest canvas too (1088 x 612 reference px). The picture fills the widget; four bars
+// frame it.
+Obj crashInsetFrame() {
+  Obj f = widget(kCrashInset, "CrashInset", corner({0, 0.5}, {276, 12}, {384, 216}));
+  const Rgba edge{0.08, 0.10, 0.14, 0.92};
+  const double t = 6;  // [reference px] the frame's width
+  f.child(panel(std::string(kCrashInset) + "_top", "Top", {{0, 1}, {1, 1}, {0.5, 0}, {0, 0}, {2 * t, t}}, edge, ""));
+  f.child(panel(std::string(kCrashInset) + "_bottom", "Bottom", {{0, 0}, {1, 0}, {0.5, 1}, {0, 0}, {2 * t, t}}, edge, ""));
+  f.child(panel(std::string(kCrashInset) + "_left", "Left", {{0, 0}, {0, 1}, {1, 0.5}, {0, 0}, {t, 0}}, edge, ""));
+  f.child(panel(std::string(kCrashInset) + "_right", "Right", {{1, 0}, {1, 1}, {0, 0.5}, {0, 0}, {t, 0}}, edge, ""));
+  f.active(false);
+  return f;
 }
 
 Obj mainCanvas(const InterfaceIds& ids) {
@@ -88,6 +113,7 @@ Obj mainCanvas(const InterfaceIds& ids) {
   xp.child(label("ui_xp_caption", "XpCaption", {{0, 0}, {0.4, 1}, {0.5, 0.5}, {0, 0}, {0, 0}}, "XP", 26));
   xp.child(label(ids.xpText, "XpText", {{0.4, 0}, {1, 1}, {0.5, 0.5}, {0, 0}, {0, 0}}, "0", 36));
   c.child(std::move(xp));
+  c.child(crashInsetFrame());
 
   return c;
 }

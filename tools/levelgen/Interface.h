@@ -12,6 +12,8 @@ namespace levelgen {
 
 // The "AUTOPILOT" badge of the driving screen (the Autopilot shows it while it drives).
 inline constexpr const char* kAutopilotBadge = "ui_autopilot_badge";
+// The crash's picture in picture draws inside this widget (trackside::CrashInset).
+inline constexpr const char* kCrashInset = "ui_crash_inset";
 
 // Objects the interface's buttons call into.
 struct InterfaceTargets {

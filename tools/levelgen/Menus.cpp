@@ -276,12 +276,12 @@ Json modeSelection(const MenusContent& c) {
 // The best grade under the number: three dim slots, each holding its gold star (hidden). The
 // level screen shows the row for open levels only, so a locked card shows its padlock alone.
 Obj starRow(const std::string& id) {
-  Obj row = widget(id, "Stars", centred({0, -50}, {100, 30}));
+  Obj row = widget(id, "Stars", centred({0, -34}, {100, 28}));
   row.active(false);
   for (int k = 0; k < 3; ++k) {
     const std::string slot = id + std::to_string(k);
-    Obj s = panel(slot, "Slot", centred({(k - 1) * 32.0, 0}, {30, 30}), {0.10, 0.12, 0.18, 0.9}, "star");
-    s.child(panel(slot + "_star", "Star", centred({0, 0}, {26, 26}), kGold, "star").active(false));
+    Obj s = panel(slot, "Slot", centred({(k - 1) * 32.0, 0}, {28, 28}), {0.10, 0.12, 0.18, 0.9}, "star");
+    s.child(panel(slot + "_star", "Star", centred({0, 0}, {24, 24}), kGold, "star").active(false));
     row.child(std::move(s));
   }
   return row;
@@ -312,9 +312,14 @@ Obj levelCard(int n, const CardGrid& g) {
   Obj lock = panel(id + "_lock", "Lock", stretch(), kShade);
   lock.child(padlock(id + "_padlock", corner({0.5, 0}, {0, 10}, {56, 56})));
   card.child(std::move(lock));
-  card.child(label(id + "_number", "Number", centred({0, 14}, {160, 80}), std::to_string(n), 60));
+  card.child(label(id + "_number", "Number", centred({0, 14}, {160, 56}), std::to_string(n), 52));
   card.child(label(id + "_caption", "Caption", corner({0.5, 1}, {0, -8}, {160, 30}), "LEVEL", 18, 4, kDim));
   card.child(starRow(id + "_stars"));
+  // Shown by the screen when this level's best run is kept.
+  card.child(button(id + "_watch", "WatchBestRun", corner({0.5, 0}, {0, 6}, {g.stepX - 44, 28}), "WATCH BEST RUN",
+                    {call("levelselection", "MissionSelection", "watchBestRun", n)}, kAccent, 14)
+                 .active(false));
+  card.add(component("Shake"));  // a locked card shakes when pressed
   return card;
 }
 
@@ -324,7 +329,7 @@ Json levelSelection(const MenusContent& c) {
   roots.push_back(clips());
   Obj ui = canvas("canvas", "LevelCanvas", 0);
   ui.child(title("title", "CHOOSE A LEVEL", -40, 56));
-  std::vector<std::string> buttons, starRows;
+  std::vector<std::string> buttons, starRows, watchButtons;
   Obj grid = widget("grid", "Levels", centred({0, -30}, {1040, 400}));
   const int cards = std::max(c.levels.levelsInMode(0), c.levels.levelsInMode(1));
   const CardGrid layout(cards);
@@ -332,8 +337,13 @@ Json levelSelection(const MenusContent& c) {
     grid.child(n == 1 ? focusedFirst(levelCard(n, layout)) : levelCard(n, layout));
     buttons.push_back("level" + std::to_string(n));
     starRows.push_back("level" + std::to_string(n) + "_stars");
+    watchButtons.push_back("level" + std::to_string(n) + "_watch");
   }
   ui.child(std::move(grid));
+  Obj note = panel("lockednote", "LockedNote", corner({0.5, 0}, {0, 40}, {760, 64}));
+  note.child(label("lockednote_text", "Text", stretch(), "", 26, 4, kGold));
+  note.active(false);
+  ui.child(std::move(note));
   ui.child(backButton({click(), call("levelselection", "MissionSelection", "BackButton_OnClickListener")}));
   ui.child(loadingOverlay("loading"));
   roots.push_back(std::move(ui));
@@ -345,6 +355,8 @@ Json levelSelection(const MenusContent& c) {
   m["unlocking_no"] = 1;
   m["BackButton"] = ref("back");
   m["StarRows"] = refs(starRows);
+  m["WatchButtons"] = refs(watchButtons);
+  m["lockedNote"] = ref("lockednote");
   roots.push_back(Obj("levelselection", "LevelSelection").add(std::move(m)).add(backKey({"back"})));
   return scene("LevelSelection", std::move(roots), std::move(trains));
 }

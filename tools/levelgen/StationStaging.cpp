@@ -65,7 +65,7 @@ bool carriesPassengers(const std::string& kind) {
 }
 
 // A copy only draws: whatever else a train carries (followers, bodies, sounds, wheels) stays behind.
-const std::set<std::string> kKeptComponents{"MeshRenderer"};
+const std::set<std::string> kKeptComponents{"MeshRenderer", "MeshGroup"};
 
 // A copy of the train's scene objects with "anim_" ids and only what draws.
 Json stripped(const Json& o) {

@@ -9,7 +9,6 @@
 #include "ContentFile.h"
 
 #include "Content.h"
-#include "Figures.h"
 #include "NameCheck.h"
 #include "StationStaging.h"
 #include "TrackPlacement.h"
@@ -174,14 +173,14 @@ void addShelter(Obj& s, const std::string& id, double z, const Rgba& accent) {
 }
 
 // People waiting on the platform before the train comes: small groups in front of the benches,
-// clear of the middle where the boarding passengers gather, facing the track.
+// clear of the middle where the boarding passengers gather, facing the track. Three parts each
+// (legs, coat, head): a rigged figure is some twenty objects, and a hundred of them on every
+// level's platforms cost the game about 30 MB.
 void addWaitingPeople(Obj& s, const std::string& id, const StationPlacement& p) {
-  static const std::array<double, 4> kSkins[] = {{0.96, 0.80, 0.66, 1}, {0.80, 0.60, 0.45, 1}, {0.55, 0.38, 0.26, 1},
-                                                  {0.36, 0.25, 0.18, 1}};
-  static const std::array<double, 4> kTops[] = {{0.85, 0.30, 0.20, 1}, {0.95, 0.65, 0.20, 1}, {0.30, 0.45, 0.70, 1},
-                                                 {0.55, 0.25, 0.45, 1}, {0.25, 0.55, 0.40, 1}, {0.90, 0.85, 0.75, 1}};
-  static const std::array<double, 4> kLegs[] = {{0.20, 0.22, 0.30, 1}, {0.35, 0.30, 0.25, 1}, {0.15, 0.15, 0.17, 1}};
-  static const char* kHair[] = {"short", "long", "bun", "cap"};
+  static const Rgba kSkins[] = {{0.96, 0.80, 0.66, 1}, {0.80, 0.60, 0.45, 1}, {0.55, 0.38, 0.26, 1}, {0.36, 0.25, 0.18, 1}};
+  static const Rgba kTops[] = {{0.85, 0.30, 0.20, 1}, {0.95, 0.65, 0.20, 1}, {0.30, 0.45, 0.70, 1},
+                               {0.55, 0.25, 0.45, 1}, {0.25, 0.55, 0.40, 1}, {0.90, 0.85, 0.75, 1}};
+  static const Rgba kLegs[] = {{0.20, 0.22, 0.30, 1}, {0.35, 0.30, 0.25, 1}, {0.15, 0.15, 0.17, 1}};
   const double half = p.platformLength / 2;
   const std::vector<std::pair<double, int>> groups =
       p.kind == "none" ? std::vector<std::pair<double, int>>{{-half * 0.45, 2}, {half * 0.7, 2}}
@@ -190,20 +189,15 @@ void addWaitingPeople(Obj& s, const std::string& id, const StationPlacement& p) 
   for (const auto& [z, count] : groups) {
     for (int k = 0; k < count; ++k, ++n) {
       const int seed = p.level * 7 + p.stop * 5 + n;
-      FigureLook look;
-      look.skin = kSkins[seed % 4];
-      look.top = kTops[(seed * 3) % 6];
-      look.legs = kLegs[seed % 3];
-      look.hair = {0.15 + 0.1 * (seed % 3), 0.10 + 0.05 * (seed % 2), 0.08, 1};
-      look.shoes = {0.12, 0.10, 0.09, 1};
-      look.hair_style = kHair[(seed / 2) % 4];
-      look.coat = seed % 5 == 0;
-      look.height = 0.9 + 0.05 * (seed % 4);
+      const double h = 0.9 + 0.05 * (seed % 4);
       const std::string pid = id + "_crowd" + std::to_string(n);
-      BuiltFigure f = buildFigure(pid, "Waiting" + std::to_string(n), look);
+      Obj f(pid, "Waiting" + std::to_string(n));
       // Turned to the track (at -x), a little each their own way.
-      f.root.pos({-0.4 + 0.45 * (k % 2), kDeckHeight, z + 0.8 * k}).rot({0, -90.0 + 25.0 * ((seed % 3) - 1), 0});
-      s.child(std::move(f.root));
+      f.pos({-0.4 + 0.45 * (k % 2), kDeckHeight, z + 0.8 * k}).rot({0, -90.0 + 25.0 * ((seed % 3) - 1), 0});
+      f.child(part(pid + "_legs", "Legs", {0, 0.42 * h, 0}, {0.36, 0.84 * h, 0.26}, mesh("box", kLegs[seed % 3])));
+      f.child(part(pid + "_body", "Body", {0, 1.15 * h, 0}, {0.5, 0.7 * h, 0.32}, mesh("box", kTops[(seed * 3) % 6])));
+      f.child(part(pid + "_head", "Head", {0, 1.68 * h, 0}, {0.32, 0.36, 0.32}, mesh("sphere", kSkins[seed % 4])));
+      s.child(std::move(f));
     }
   }
 }
@@ -263,6 +257,32 @@ Obj zone(const StationPlacement& p, const std::string& nextGroup, const std::str
   return Obj(p.zoneId, p.name).pos(p.trackPoint + glm::dvec3(0, kZoneLift, 0))
       .rot({0, p.yaw + (p.side < 0 ? 180.0 : 0.0), 0}).scale({kZoneWidth, h, p.zoneLength})
       .add(std::move(z)).add(std::move(box)).add(mesh("box", kZoneGreen));
+}
+
+// The zone's two ends, so a driver sees where it starts and stops from every view: a solid
+// bar across the sleepers at each end and a post with a green board on the side away from the
+// platform, its white bar upright at the near end (run on) and across at the far end (stop
+// before it). They show with their stop, as the band does.
+Obj zoneEnds(const StationPlacement& p) {
+  const Rgba edgeGreen{0.30, 0.88, 0.38, 1}, board{0.16, 0.62, 0.26, 1}, white{0.96, 0.97, 0.96, 1};
+  const glm::dvec3 ahead = forwardOf(p.yaw), across = rightOf(p.yaw) * static_cast<double>(-p.side);
+  const glm::dvec3 turn{0, p.yaw, 0};
+  Obj ends(p.zoneId + "_ends", "ZoneEnds");
+  for (int e = 0; e < 2; ++e) {
+    const std::string id = p.zoneId + (e == 0 ? "_near" : "_far");
+    const glm::dvec3 at = p.trackPoint + ahead * ((e == 0 ? -0.5 : 0.5) * p.zoneLength);
+    ends.child(Obj(id + "_bar", "EndBar").pos(at + glm::dvec3(0, kZoneLift + 0.03, 0)).rot(turn)
+                   .scale({kZoneWidth + 0.6, 0.06, 0.45}).add(mesh("box", edgeGreen)));
+    const glm::dvec3 foot = at + across * 2.7;
+    ends.child(Obj(id + "_post", "EndPost").pos(foot + glm::dvec3(0, 1.3, 0)).scale({0.16, 2.6, 0.16})
+                   .add(mesh("cylinder", kPostGrey)));
+    Obj sign = Obj(id + "_board", "EndBoard").pos(foot + glm::dvec3(0, 3.1, 0)).rot(turn);
+    sign.child(Obj(id + "_face", "Face").scale({1.3, 1.0, 0.06}).add(mesh("box", board)));
+    const glm::dvec3 bar = e == 0 ? glm::dvec3(0.22, 0.76, 0.08) : glm::dvec3(1.04, 0.22, 0.08);
+    sign.child(Obj(id + "_mark", "Mark").scale(bar).add(mesh("box", white)));
+    ends.child(std::move(sign));
+  }
+  return ends;
 }
 
 void checkRoute(const LevelStationsSpec& l, double zoneLength, const std::string& where) {
@@ -474,6 +494,7 @@ std::vector<Obj> levelStationObjects(const std::vector<StationPlacement>& all, i
     Obj group(p.stopGroupId, "Stop_" + std::to_string(i + 1));
     group.active(i == 0).add(stationStage(p, extras.onStop, ids));
     group.child(zone(p, next, ids.throttle, extras.pickUpAnim));
+    group.child(zoneEnds(p));
     stops.push_back(std::move(group));
     buildings.child(stationBuilding(p, std::move(extras.objects)));
   }

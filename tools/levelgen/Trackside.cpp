@@ -7,6 +7,7 @@
 
 #include "ContentFaults.h"
 #include "ContentFile.h"
+#include "Interface.h"
 
 #include "Traffic.h"
 #include "TrackPlacement.h"
@@ -399,7 +400,10 @@ std::vector<Obj> obstacleObjects(const Level& l, const std::string& prefix) {
                     .add(cameraAt(4, {0, 0, 1, 1})));
   // Moved above the obstacle on impact; it looks back along the track at the train.
   out.push_back(Obj(aboveId, "CamVCarCrash").active(false).pos(first.position + glm::dvec3(0, 3, 0))
-                    .rot({20, first.yaw + 180.0, 0}).add(cameraAt(5, {0.66, 0.62, 0.32, 0.34})));
+                    .rot({20, first.yaw + 180.0, 0}).add(cameraAt(5, {0.14, 0.35, 0.30, 0.30})));
+  Json inset = component("CrashInset");
+  inset["frame"] = levelgen::ref(kCrashInset);
+  out.back().add(std::move(inset));
   StandingTrain st{prefix + "_standing", camId, aboveId, "ts_explosion", "ts_clip_crash", {}};
   for (int k = 0; k < kWagons; ++k) {
     const double along = wrap(l.start + l.obstacleAhead + kWagonPitch * (k + 0.5), l.track->length());
@@ -734,10 +738,23 @@ Obj routeMaps(const TracksidePlan& plan, std::vector<std::string>& mapIds) {
 
 namespace {
 
-Obj lamp(const std::string& id, const std::string& name, double y, const Rgba& c) {
+// What a lit lamp shows besides its colour while the colour-blind-safe palette is on: stop a
+// bar across, caution a ring, go a bar upright.
+enum class LampShape { Across, Ring, Upright };
+
+Obj lamp(const std::string& id, const std::string& name, double y, const Rgba& c, LampShape shape) {
   Obj l(id, name);
   l.add(ui::rectTransform({{0.5, 1}, {0.5, 1}, {0.5, 0.5}, {0, y}, {40, 40}})).add(ui::image(c, "round"));
-  // The cover: while it is active the lamp is dark.
+  const Rgba mark{0.05, 0.05, 0.06, 0.95};
+  const glm::dvec2 size = shape == LampShape::Across ? glm::dvec2(30, 9) : shape == LampShape::Upright ? glm::dvec2(9, 30)
+                                                                                                        : glm::dvec2(26, 26);
+  l.child(Obj(id + "_shape", name + "Shape").active(false)
+              .add(ui::rectTransform({{0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}, {0, 0}, {size.x, size.y}}))
+              .add(ui::image(mark, shape == LampShape::Ring ? "ring" : "")));
+  Json shapes = component("SafeShapes");
+  shapes["shapes"] = refs({id + "_shape"});
+  l.add(std::move(shapes));
+  // The cover, drawn over the shape: while it is active the lamp is dark.
   l.child(Obj(id + "_cover", name + "Cover").add(ui::rectTransform({{0, 0}, {1, 1}, {0.5, 0.5}, {0, 0}, {0, 0}}))
               .add(ui::image({0.16, 0.16, 0.17, 1}, "round")));
   return l;
@@ -760,9 +777,9 @@ Obj screenSignal() {
   Obj o("ts_sig2d", "TrafficSignal2D");
   o.add(ui::rectTransform({{0, 0.5}, {0, 0.5}, {0, 0.5}, {-90, 10}, {62, 160}})).add(ui::image({0.05, 0.05, 0.06, 0.95}, "rounded"))
       .add(std::move(anim)).add(std::move(slide)).add(std::move(sig));
-  o.child(lamp("ts_sig2d_red", "Red", -30, kLampRed));
-  o.child(lamp("ts_sig2d_yellow", "Yellow", -80, kLampYellow));
-  o.child(lamp("ts_sig2d_green", "Green", -130, kLampGreen));
+  o.child(lamp("ts_sig2d_red", "Red", -30, kLampRed, LampShape::Across));
+  o.child(lamp("ts_sig2d_yellow", "Yellow", -80, kLampYellow, LampShape::Ring));
+  o.child(lamp("ts_sig2d_green", "Green", -130, kLampGreen, LampShape::Upright));
   return o;
 }
 

@@ -62,6 +62,7 @@ Obj trainPanel(const MenusContent& c, int i) {
   item["Is_Get_Free_Coins_By_video"] = false;
   item["Free_Coins_Amount"] = 0.0;
   p.child(Obj("record" + std::to_string(i), "Subway Train" + std::to_string(i)).add(std::move(item)));
+  p.add(component("Shake"));  // PLAY on a locked train shakes its panel
   return p;
 }
 

@@ -23,14 +23,23 @@ const Rgba kShadow{0.0, 0.0, 0.0, 0.45};
 
 Rgba shade(const Rgba& c, double k) { return {c[0] * k, c[1] * k, c[2] * k, c[3]}; }
 
-// The parts of one car, added as mesh children of the car object.
+// The parts of one car. The still, opaque ones become one MeshGroup on the car (one object and
+// one draw for the whole body); blended ones (the soft shadow) stay objects of their own.
 struct CarParts {
   std::string prefix;  // id prefix
   Obj* car;
   int count = 0;
+  Json meshes = Json::array(), placements = Json::array();
 
   void add(const std::string& name, const std::string& mesh, glm::dvec3 at, glm::dvec3 size, const Rgba& color,
            glm::dvec3 rotation = glm::dvec3(0.0)) {
+    if (mesh != "blob" && color[3] >= 0.999) {
+      meshes.push_back(mesh);
+      for (const glm::dvec3& v : {at, rotation, size})
+        for (int i = 0; i < 3; ++i) placements.push_back(tidy(v[i]));
+      for (double c : color) placements.push_back(tidy(c));
+      return;
+    }
     Json mr = component("MeshRenderer");
     mr["mesh"] = mesh;
     mr["color"] = rgba(color);
@@ -38,6 +47,14 @@ struct CarParts {
     o.pos(at).scale(size).add(std::move(mr));
     if (rotation != glm::dvec3(0.0)) o.rot(rotation);
     car->child(std::move(o));
+  }
+  // The group onto the car, once every part is in.
+  void finish() {
+    if (meshes.empty()) return;
+    Json g = component("MeshGroup");
+    g["meshes"] = std::move(meshes);
+    g["placements"] = std::move(placements);
+    car->add(std::move(g));
   }
   void box(const std::string& name, double y, double z, glm::dvec3 size, const Rgba& color) {
     add(name, "box", {0, y, z}, size, color);
@@ -167,15 +184,14 @@ void windowBand(CarParts& p, const CarLook& c, double from, double to, double y,
   }
 }
 
-// Door pairs outlined in a darker shade, each leaf with its window.
+// Door pairs outlined in a darker shade, with their windows.
 void doors(CarParts& p, const CarLook& c, double height, const std::vector<double>& at, double width) {
   const double top = height * 0.76, y = kFloor + 0.05 + top / 2;
   for (double z : at) {
     p.sides("DoorOutline", y, z, {0.03, top + 0.12, width + 0.12}, shade(c.train.body, 0.45), 0.012);
     p.sides("Door", y, z, {0.03, top, width}, shade(c.train.accent, 0.9), 0.02);
-    p.sides("DoorSplit", y, z, {0.03, top, 0.05}, shade(c.train.body, 0.45), 0.025);
-    for (double off : {-width / 4, width / 4})
-      p.sides("DoorGlass", kFloor + top * 0.62, z + off, {0.03, top * 0.32, width / 2 - 0.2}, kGlass, 0.025);
+    // One pane across both leaves; the outline shows between them as the split.
+    p.sides("DoorGlass", kFloor + top * 0.62, z, {0.03, top * 0.32, width - 0.3}, kGlass, 0.025);
   }
 }
 
@@ -482,6 +498,7 @@ Obj buildCar(const TrainSpec& t, std::size_t index, std::size_t k, const std::st
   CarParts parts{prefix, &car};
   const CarLook look{t, cs.length, desc.carGap, styleOf(index), k > 0, k + 1 < t.cars.size()};
   shape->second(parts, look);
+  parts.finish();
   addWheels(car, prefix, cs.kind == "steam" ? steamWheels(cs.length) : railWheels(cs.length));
   return car;
 }

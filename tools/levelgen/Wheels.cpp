@@ -66,9 +66,9 @@ WheelSet railWheels(double length) {
   WheelSet w;
   const double axle = length / 2 - 1.8;
   w.axles = {axle, axle - 1.6, -axle + 1.6, -axle};
-  // A wheel on each rail, inside the bogie frames and the body.
-  w.width = 0.14;
-  w.sides = {-0.72, 0.72};
+  // One wheelset a pivot, its tyres on the rails, inside the bogie frames and the body: a wheel
+  // object of its own for each rail doubled what every car holds in memory.
+  w.width = 1.6;
   return w;
 }
 
@@ -76,8 +76,7 @@ WheelSet steamWheels(double length) {
   WheelSet w;
   w.diameter = 1.5;
   w.height = 0.75;
-  w.width = 0.14;
-  w.sides = {-0.72, 0.72};
+  w.width = 1.6;
   const double lead = std::min(0.5, length / 2 - 3.5);
   w.axles = {lead, lead - 1.3, lead - 2.6};
   return w;

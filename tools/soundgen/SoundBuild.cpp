@@ -263,6 +263,17 @@ Summary build(const Options& o) {
   fs::create_directories(soundsDir / "rendered" / "say");
   const fs::path self = fs::read_symlink("/proc/self/exe");
   Json index = {{"sounds", Json::object()}};
+  // How what moves is heard: the game reads these beside its sounds.
+  if (table.contains("speedOfSound")) {
+    const Json& v = table["speedOfSound"];
+    if (!v.is_number() || !(v.get<double>() >= 1)) throw SoundError(file + ": speedOfSound: world units per second, 1 or more");
+    index["speedOfSound"] = v;
+  }
+  if (table.contains("doppler")) {
+    const Json& v = table["doppler"];
+    if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 4) throw SoundError(file + ": doppler: a number from 0 to 4");
+    index["doppler"] = v;
+  }
   for (const auto& [name, e] : table["sounds"].items()) {
     const std::string where = file + ": sounds." + name;
     if (!e.is_object()) throw SoundError(where + ": an object");

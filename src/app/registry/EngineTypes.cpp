@@ -17,6 +17,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshGroup.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TrackMesh.h"
 #include "engine/ui/Button.h"
@@ -52,6 +53,7 @@ void registerEngineTypes(engine::Registry& r) {
   r.add<engine::KeyHints>("KeyHints");
   r.add<engine::Camera>("Camera");
   r.add<engine::MeshRenderer>("MeshRenderer");
+  r.add<engine::MeshGroup>("MeshGroup");
   r.add<engine::Light>("Light");
   r.add<engine::TrackMesh>("TrackMesh");
   r.add<engine::Animation>("Animation");

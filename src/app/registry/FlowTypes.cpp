@@ -7,6 +7,8 @@
 #include "flow/LevelCompleteScript.h"
 #include "flow/ResultReport.h"
 #include "flow/PopIn.h"
+#include "flow/SafeShapes.h"
+#include "flow/Shake.h"
 #include "flow/SoundOnShow.h"
 #include "flow/TakeScreenshot.h"
 #include "flow/Terrian.h"
@@ -21,6 +23,8 @@ void registerFlowTypes(engine::Registry& r) {
   r.add<flow::GameController>("GameController");
   r.add<flow::BroadCasted_Messages>("BroadCasted_Messages");
   r.add<flow::PopIn>("PopIn");
+  r.add<flow::Shake>("Shake");
+  r.add<flow::SafeShapes>("SafeShapes");
   r.add<flow::SoundOnShow>("SoundOnShow");
   r.add<flow::LevelCompleteScript>("LevelCompleteScript");
   r.add<flow::ResultReport>("ResultReport");

@@ -14,6 +14,7 @@
 #include "trackside/TrafficControllerAI.h"
 #include "trackside/TrafficManager.h"
 #include "trackside/Traffic_RayCast.h"
+#include "trackside/CrashInset.h"
 #include "trackside/TrainCrash.h"
 
 namespace app {
@@ -28,6 +29,7 @@ void registerTracksideTypes(engine::Registry& r) {
   r.add<trackside::AnimateText>("AnimateText");
   r.add<trackside::ClipSlide>("ClipSlide");
   r.add<trackside::TrainCrash>("TrainCrash");
+  r.add<trackside::CrashInset>("CrashInset");
   r.add<trackside::TrafficCollision>("TrafficCollision");
   r.add<trackside::Traffic_RayCast>("Traffic_RayCast");
   r.add<trackside::TrafficControllerAI>("TrafficControllerAI");

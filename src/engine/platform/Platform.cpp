@@ -77,4 +77,20 @@ bool Platform::openUrl(const std::string& url) {
   return hooks().openUrl(url);
 }
 
+Platform::Replays& Platform::replays() {
+  static Replays r;
+  return r;
+}
+void Platform::setReplays(Replays r) { replays() = std::move(r); }
+
+bool Platform::hasReplay(const std::string& name) { return replays().has && replays().has(name); }
+
+bool Platform::watchReplay(const std::string& name) {
+  if (!replays().watch) {
+    Log::info("replay: no window to watch " + name + " in");
+    return false;
+  }
+  return replays().watch(name);
+}
+
 }  // namespace engine

@@ -43,11 +43,22 @@ class Platform {
   static void setWebPages(WebPages pages);
   static const WebPages& webPages();
 
+  // The kept runs the game can show ("best-level-3"): whether one is kept, and to show it once
+  // this frame ends. Set by a windowed run; without them there are none to watch.
+  struct Replays {
+    std::function<bool(const std::string& name)> has;
+    std::function<bool(const std::string& name)> watch;
+  };
+  static void setReplays(Replays r);
+  static bool hasReplay(const std::string& name);
+  static bool watchReplay(const std::string& name);  // false, with a log line, when it cannot be
+
   // Asks the running engine to stop after this frame (a clean exit saves the preferences).
   static void quit();
 
  private:
   static Hooks& hooks();
+  static Replays& replays();
   static std::string& folder();
   static std::vector<std::string>& allowed();
   static WebPages& pages();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 
@@ -17,6 +18,7 @@
 #include "engine/render/DebugDraw.h"
 #include "engine/render/GlUtil.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshGroup.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ProceduralTexture.h"
 #include "engine/render/SignTexture.h"
@@ -39,6 +41,7 @@ layout(location = 4) in vec4 aM1;
 layout(location = 5) in vec4 aM2;
 layout(location = 6) in vec4 aM3;
 layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec4 aTint;  // the corner's own colour: white but in merged meshes
 uniform mat4 uViewProj;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -63,15 +66,16 @@ void main() {
   float ao = min(length(aNormal), 1.0);
   float diffuse = max(dot(n, -uLightDir), 0.0);
   vec3 ambient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
-  vec3 lit = aColor.rgb * (ambient * ao + uLightColor * diffuse * (0.4 + 0.6 * ao));
+  vec4 color = aColor * aTint;
+  vec3 lit = color.rgb * (ambient * ao + uLightColor * diffuse * (0.4 + 0.6 * ao));
   vec3 d = world.xyz - uEye;
   float f = exp(-uFogDensity * max(sqrt(dot(d, d)) - uFogStart, 0.0));
 #ifdef TEXTURED
-  vColor = vec4(lit, aColor.a);
+  vColor = vec4(lit, color.a);
   vUv = aUv;
   vFog = vec4(uFogColor * (1.0 - f), f);
 #else
-  vColor = vec4(mix(uFogColor, lit, f), aColor.a);
+  vColor = vec4(mix(uFogColor, lit, f), color.a);
 #endif
   gl_Position = uViewProj * world;
 })";
@@ -185,6 +189,8 @@ GLuint makeStarCube() {
   return tex;
 }
 
+constexpr GLuint kTintAttribute = 8;  // the mesh shader's aTint
+constexpr const char* kMergedPrefix = "group#";  // mesh keys of MeshGroups' merged meshes
 constexpr int kSkyRows = 24;  // bands of the sky grid, 4 cells each
 constexpr std::size_t kTileAbove = 2048;  // triangles; a mesh with more comes in pieces
 constexpr int kTileGrid = 6;              // pieces along each side
@@ -238,6 +244,7 @@ GlRenderer::~GlRenderer() {
   for (auto& [k, m] : meshes_) {
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
+    if (m.cbo) glDeleteBuffers(1, &m.cbo);
   }
   for (auto& [k, t] : textures_)
     if (t) glDeleteTextures(1, &t);
@@ -318,6 +325,17 @@ GlRenderer::GpuMesh GlRenderer::upload(const MeshData& d) {
   }
   glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(packed.size() * sizeof(gl::PackedVertex)), packed.data(), GL_STATIC_DRAW);
+  // Only merged meshes colour their corners; the rest read the constant white of attribute 8.
+  const bool tinted = std::any_of(d.vertices.begin(), d.vertices.end(), [](const MeshVertex& v) { return v.color != Color(1.0f); });
+  if (tinted) {
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(d.vertices.size() * 4);
+    for (const MeshVertex& v : d.vertices)
+      for (int i = 0; i < 4; ++i) rgba.push_back(std::uint8_t(std::lround(std::clamp(v.color[i], 0.0f, 1.0f) * 255.0f)));
+    glGenBuffers(1, &m.cbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.cbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(rgba.size()), rgba.data(), GL_STATIC_DRAW);
+  }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
   m.indexType = gl::uploadIndices(d.indices, d.vertices.size());
   m.indexCount = GLsizei(d.indices.size());
@@ -340,9 +358,18 @@ GlRenderer::GpuMesh GlRenderer::boundsOf(const MeshData& d) {
 GlRenderer::GpuMesh* GlRenderer::mesh(const std::string& key) {
   if (auto it = meshes_.find(key); it != meshes_.end()) return &it->second;
   MeshData d;
-  if (!buildNamedMesh(key, d)) return nullptr;
+  if (key.rfind(kMergedPrefix, 0) == 0) {
+    const bool low = key.size() > 3 && key.compare(key.size() - 3, 3, "~lo") == 0;
+    const auto src = merged_.find(low ? key.substr(0, key.size() - 3) : key);
+    if (src == merged_.end()) return nullptr;
+    // Far away a part under a fifth of a unit is less than a pixel.
+    buildMergedMesh(src->second, low, 0.2f, d);
+  } else if (!buildNamedMesh(key, d)) {
+    return nullptr;
+  }
   glBindVertexArray(0);
-  if (d.indices.size() / 3 > kTileAbove) {
+  // A merged mesh is one object's parts, never wide enough to need cutting.
+  if (d.indices.size() / 3 > kTileAbove && key.rfind(kMergedPrefix, 0) != 0) {
     // Only the pieces go to the GPU; the whole keeps its bounds and no triangles.
     std::vector<std::string>& names = tiles_[key];
     for (const MeshData& t : splitIntoTiles(d, kTileGrid)) {
@@ -381,7 +408,11 @@ GlRenderer::Group& GlRenderer::group(const std::string& meshKey, const std::stri
     g.blend = blend;
     const std::string base = meshKey.substr(0, meshKey.find_first_of("~#"));
     g.late = base == "plane" || base == "hill" || base == "disc" || base == "patch";
-    if (const std::string lo = lowDetailMesh(meshKey); !lo.empty()) g.low = &group(lo, tex, blend);
+    const bool merged = meshKey.rfind(kMergedPrefix, 0) == 0;
+    const std::string lo = !merged ? lowDetailMesh(meshKey)
+                           : meshKey.size() > 3 && meshKey.compare(meshKey.size() - 3, 3, "~lo") == 0 ? ""
+                                                                                                      : meshKey + "~lo";
+    if (!lo.empty()) g.low = &group(lo, tex, blend);
   }
   return g;
 }
@@ -407,7 +438,7 @@ void GlRenderer::addInstance(const std::string& meshKey, const std::string& tex,
 }
 
 namespace {
-enum Kind { kOther, kMesh, kTrack, kCamera, kLight };
+enum Kind { kOther, kMesh, kMeshGroup, kTrack, kCamera, kLight };
 
 Mat4 localMatrix(const GameObject& o) {
   Mat4 m = glm::mat4_cast(o.localRotation());
@@ -430,6 +461,7 @@ void GlRenderer::walk(const GameObject& o, const Mat4& parent) {
     auto [it, fresh] = kinds_.try_emplace(&typeid(*c), kOther);
     if (fresh) {
       it->second = dynamic_cast<const MeshRenderer*>(c) ? kMesh
+                   : dynamic_cast<const MeshGroup*>(c) ? kMeshGroup
                    : dynamic_cast<const TrackMesh*>(c) ? kTrack
                    : dynamic_cast<const Camera*>(c)    ? kCamera
                    : dynamic_cast<const Light*>(c)     ? kLight
@@ -437,6 +469,7 @@ void GlRenderer::walk(const GameObject& o, const Mat4& parent) {
     }
     switch (it->second) {
       case kMesh: found_.meshes.emplace_back(static_cast<const MeshRenderer*>(c), world); break;
+      case kMeshGroup: found_.groups.emplace_back(static_cast<const MeshGroup*>(c), world); break;
       case kTrack: found_.tracks.push_back(static_cast<const TrackMesh*>(c)); break;
       case kCamera: found_.cameras.push_back(const_cast<Camera*>(static_cast<const Camera*>(c))); break;
       case kLight:
@@ -450,6 +483,7 @@ void GlRenderer::walk(const GameObject& o, const Mat4& parent) {
 
 void GlRenderer::find() {
   found_.meshes.clear();
+  found_.groups.clear();
   found_.tracks.clear();
   found_.cameras.clear();
   found_.light = nullptr;
@@ -491,6 +525,54 @@ void GlRenderer::addMeshRenderer(const MeshRenderer& mr, const Mat4& world) {
   slot.group = &group(mr.mesh, mr.mesh == "blob" ? "blob" : mr.texture, blend);
 }
 
+// A merged mesh is known by what it is made of, so equal groups (the same car in the train
+// and in its copy at a station) share one mesh.
+void GlRenderer::addMeshGroup(const MeshGroup& mg, const Mat4& world) {
+  GroupSlot& slot = groupSlots_[&mg];
+  if (!slot.group || slot.parts != mg.meshes.size() || slot.data != mg.placements.data() ||
+      slot.floats != mg.placements.size()) {
+    std::size_t h = 1469598103934665603ull;
+    auto mixIn = [&h](const void* p, std::size_t n) {
+      const auto* b = static_cast<const unsigned char*>(p);
+      for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    for (const std::string& m : mg.meshes) mixIn(m.data(), m.size() + 1);
+    mixIn(mg.placements.data(), mg.placements.size() * sizeof(float));
+    char hex[24];
+    std::snprintf(hex, sizeof hex, "%016zx", h);
+    const std::string key = std::string(kMergedPrefix) + hex;
+    if (!merged_.count(key)) {
+      const GameObject& o = mg.gameObject();
+      if (mg.placements.size() != mg.meshes.size() * MeshGroup::kFloatsPerPart)
+        warnOnce("parts:" + o.path(), sceneName(o) + ": " + o.path() + ": MeshGroup.placements: " +
+                                          std::to_string(mg.placements.size()) + " numbers for " +
+                                          std::to_string(mg.meshes.size()) + " parts (13 a part); the parts without all 13 left out");
+      std::vector<MeshPart> parts = mg.parts();
+      for (const MeshPart& p : parts) {
+        if (!knownMeshes_.insert(p.mesh).second) continue;
+        MeshData probe;
+        if (!buildNamedMesh(p.mesh, probe)) {
+          knownMeshes_.erase(p.mesh);
+          warnOnce("mesh:" + o.path() + p.mesh,
+                   sceneName(o) + ": " + o.path() + ": MeshGroup.meshes: unknown mesh '" + p.mesh + "', left out");
+        }
+      }
+      merged_[key] = std::move(parts);
+    }
+    slot = GroupSlot{mg.meshes.size(), mg.placements.data(), mg.placements.size(), nullptr, mesh(key)};
+    if (!slot.gpu || slot.gpu->indexCount == 0) return;
+    slot.group = &group(key, "", false);
+  }
+  Group& g = *slot.group;
+  Instance in;
+  std::memcpy(in.model, glm::value_ptr(world), sizeof in.model);
+  const Color white(1.0f);
+  std::memcpy(in.color, glm::value_ptr(white), sizeof in.color);
+  g.instances.push_back(in);
+  const float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
+  g.spheres.emplace_back(Vec3(world * Vec4(slot.gpu->centre, 1.0f)), slot.gpu->radius * scale);
+}
+
 void GlRenderer::collect() {
   for (auto& [k, g] : groups_) {
     g.instances.clear();
@@ -500,6 +582,8 @@ void GlRenderer::collect() {
   // and those are compared; the map is only pruned so it cannot grow without end.
   if (slots_.size() > 2 * found_.meshes.size() + 1024) slots_.clear();
   for (const auto& [mr, world] : found_.meshes) addMeshRenderer(*mr, world);
+  if (groupSlots_.size() > 2 * found_.groups.size() + 256) groupSlots_.clear();
+  for (const auto& [mg, world] : found_.groups) addMeshGroup(*mg, world);
   releaseSignFont();  // the boards in view are made by now
   collectTracks();
   const float sleeperReach[] = {120.0f, 220.0f, 350.0f};  // [world units] by quality
@@ -593,6 +677,11 @@ void GlRenderer::prepareGroup(Group& g, const GpuMesh& m) {
   for (int i = 0; i < 5; ++i) {
     glEnableVertexAttribArray(GLuint(3 + i));
     glVertexAttribDivisor(GLuint(3 + i), 1);
+  }
+  if (m.cbo) {
+    glBindBuffer(GL_ARRAY_BUFFER, m.cbo);
+    glEnableVertexAttribArray(kTintAttribute);
+    glVertexAttribPointer(kTintAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, 4, nullptr);
   }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
   glBindVertexArray(0);
@@ -832,6 +921,7 @@ void GlRenderer::drawCamera(const Camera& cam, const SkyMaterial* sky, int tw, i
     glUniform1i(glGetUniformLocation(prog, "uTex"), 0);
   }
   glActiveTexture(GL_TEXTURE0);
+  glVertexAttrib4f(kTintAttribute, 1.0f, 1.0f, 1.0f, 1.0f);  // what a mesh without corner colours reads
   // Near things first and the ground last, so the depth test throws away most of the
   // ground's pixels before they are shaded.
   drawGroups(false, false);
@@ -977,6 +1067,7 @@ void GlRenderer::render() {
     ui_.rect(box, Color(0.08f, 0.08f, 0.1f, 0.85f), UiRenderer::Rounded);
     ui_.text(note, box, 22.0f * sc.scale, 4, Color(1.0f, 1.0f, 1.0f, 1.0f));
   }
+  if (!caption_.empty()) drawCaption(sc.scale);
   if (devView_) {
     const std::string line = "dev view  " + std::to_string(int(std::lround(fps_))) + " fps  " +
                              std::to_string(stats_.drawCalls) + " draws  " + std::to_string(stats_.instances) +
@@ -991,6 +1082,16 @@ void GlRenderer::render() {
   glDisable(GL_SCISSOR_TEST);
   ui_.flush(width_, height_);
   finishFrame();
+}
+
+// A dark pill across the top centre, below the band the driving screen's top panels take
+// (176 reference pixels), so that it covers none of them.
+void GlRenderer::drawCaption(float scale) {
+  const float w = std::min(float(width_) - 32.0f, 680.0f * scale), h = 34.0f * scale;
+  const float top = float(height_) - 176.0f * scale;  // y runs up here
+  const Rect box{Vec2((float(width_) - w) * 0.5f, top - h), Vec2((float(width_) + w) * 0.5f, top)};
+  ui_.rect(box, Color(0.05f, 0.06f, 0.08f, 0.82f), UiRenderer::Rounded);
+  ui_.text(caption_, box, std::max(14.0f, 16.0f * scale), 4, Color(1.0f, 0.92f, 0.55f, 1.0f));
 }
 
 void GlRenderer::renderMessage(const std::string& message) {

@@ -37,6 +37,7 @@ namespace engine {
 class Camera;
 class GameObject;
 class Light;
+class MeshGroup;
 class MeshRenderer;
 class Scene;
 class TrackMesh;
@@ -87,11 +88,14 @@ class GlRenderer : public FrameRenderer {
   void setDevView(bool on);
   bool devView() const { return devView_; }
   void setFrameRate(float fps) { fps_ = fps; }  // shown in the development overlay
+  // A line over the top left of every frame while not empty (a replay's speed and keys).
+  void setCaption(std::string caption) { caption_ = std::move(caption); }
   const Stats& stats() const { return stats_; }
 
  private:
   struct GpuMesh {
     GLuint vbo = 0, ibo = 0;
+    GLuint cbo = 0;  // the corners' colours, RGBA8; 0: none (white)
     GLsizei indexCount = 0;
     GLenum indexType = GL_UNSIGNED_INT;
     Vec3 centre{0.0f};  // bounding sphere, mesh space
@@ -117,6 +121,7 @@ class GlRenderer : public FrameRenderer {
   // (so each world matrix is its parent's times its own).
   struct Found {
     std::vector<std::pair<const MeshRenderer*, Mat4>> meshes;  // enabled ones, with their world matrix
+    std::vector<std::pair<const MeshGroup*, Mat4>> groups;     // enabled ones, with their world matrix
     std::vector<const TrackMesh*> tracks;                       // enabled ones
     std::vector<Camera*> cameras;                               // enabled ones, in walk order
     const Light* light = nullptr;                               // the first enabled one
@@ -126,6 +131,14 @@ class GlRenderer : public FrameRenderer {
   struct Slot {
     std::string mesh, texture;
     bool blend = false;
+    Group* group = nullptr;
+    const GpuMesh* gpu = nullptr;
+  };
+  // The same for a MeshGroup, while its lists stay the same.
+  struct GroupSlot {
+    std::size_t parts = 0;
+    const float* data = nullptr;
+    std::size_t floats = 0;
     Group* group = nullptr;
     const GpuMesh* gpu = nullptr;
   };
@@ -168,10 +181,14 @@ class GlRenderer : public FrameRenderer {
   std::set<std::string> warned_;
   Found found_;
   std::unordered_map<const MeshRenderer*, Slot> slots_;
+  std::unordered_map<const MeshGroup*, GroupSlot> groupSlots_;
+  std::map<std::string, std::vector<MeshPart>> merged_;  // what each merged mesh is made of, by its key
+  std::set<std::string> knownMeshes_;  // part meshes found to exist
   std::unordered_map<const std::type_info*, int> kinds_;  // component type -> what the walk does with it
   UiRenderer ui_;
   UiLayoutCache layout_;  // the interface's layout, walked again only when the hierarchy changes
   bool devView_ = false;
+  std::string caption_;
   float fps_ = 0;
   Stats stats_;
   std::vector<std::string> pendingShots_;
@@ -187,6 +204,7 @@ class GlRenderer : public FrameRenderer {
   void walk(const GameObject& o, const Mat4& parent);
   void collect();
   void addMeshRenderer(const MeshRenderer& mr, const Mat4& world);
+  void addMeshGroup(const MeshGroup& mg, const Mat4& world);
   void collectTracks();
   void dropTrack(std::uint64_t id);
   void addInstance(const std::string& meshKey, const std::string& tex, const Mat4& model, const Color& c,
@@ -200,6 +218,7 @@ class GlRenderer : public FrameRenderer {
   void drawSky(const SkyMaterial& sky, const Mat4& view, const Mat4& proj);
   void drawLines(const Mat4& viewProj);
   void finishFrame();
+  void drawCaption(float scale);
   void warnOnce(const std::string& key, const std::string& line);
 };
 

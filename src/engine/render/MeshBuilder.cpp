@@ -361,6 +361,54 @@ std::string lowDetailMesh(const std::string& name) {
   return {};
 }
 
+bool buildMergedMesh(const std::vector<MeshPart>& parts, bool lowDetail, float smallest, MeshData& out,
+                     std::string* unknown) {
+  out = MeshData{};
+  bool ok = true;
+  std::vector<std::pair<std::string, MeshData>> built;  // by mesh name; a car uses a handful
+  for (const MeshPart& p : parts) {
+    const Vec3 ax(p.local[0]), ay(p.local[1]), az(p.local[2]);
+    if (lowDetail && std::max({glm::length(ax), glm::length(ay), glm::length(az)}) < smallest) continue;
+    std::string name = p.mesh;
+    if (lowDetail)
+      if (std::string lo = lowDetailMesh(name); !lo.empty()) name = std::move(lo);
+    auto it = std::find_if(built.begin(), built.end(), [&](const auto& b) { return b.first == name; });
+    if (it == built.end()) {
+      MeshData d;
+      if (!buildNamedMesh(name, d)) {
+        if (ok && unknown) *unknown = p.mesh;
+        ok = false;
+        continue;
+      }
+      built.emplace_back(name, std::move(d));
+      it = built.end() - 1;
+    }
+    const MeshData& d = it->second;
+    // Normals go through the cofactor matrix (the inverse transpose times the determinant, so
+    // turned round for a mirroring part); a mirroring part also turns its triangles round, so
+    // they still face out.
+    const glm::mat3 m3(p.local);
+    const bool mirrored = glm::determinant(m3) < 0.0f;
+    const float sign = mirrored ? -1.0f : 1.0f;
+    const glm::mat3 cof(sign * glm::cross(m3[1], m3[2]), sign * glm::cross(m3[2], m3[0]), sign * glm::cross(m3[0], m3[1]));
+    const auto base = static_cast<std::uint32_t>(out.vertices.size());
+    for (MeshVertex v : d.vertices) {
+      v.position = Vec3(p.local * Vec4(v.position, 1.0f));
+      const Vec3 n = cof * v.normal;
+      const float len = glm::length(n);
+      v.normal = len > 0.0f ? n / len : Vec3(0, 1, 0);
+      v.color = v.color * p.color;
+      out.vertices.push_back(v);
+    }
+    for (std::size_t i = 0; i + 2 < d.indices.size(); i += 3) {
+      const std::uint32_t a = base + d.indices[i], b = base + d.indices[i + 1], c = base + d.indices[i + 2];
+      if (mirrored) out.indices.insert(out.indices.end(), {a, c, b});
+      else out.indices.insert(out.indices.end(), {a, b, c});
+    }
+  }
+  return ok;
+}
+
 std::vector<MeshData> splitIntoTiles(const MeshData& m, int grid) {
   std::vector<MeshData> out;
   if (m.vertices.empty() || grid < 1) return out;

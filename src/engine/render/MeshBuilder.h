@@ -37,6 +37,7 @@ struct MeshVertex {
   Vec3 normal;
   Vec2 uv;
   float ao = 1.0f;  // how much of the sky reaches the corner, 0..1 (baked ambient occlusion)
+  Color color{1.0f};  // multiplies the instance's colour; white but in merged meshes
 };
 
 struct MeshData {
@@ -53,6 +54,20 @@ struct NoseTip {
   float width = 0.0f, height = 0.0f;
 };
 NoseTip noseTip(const std::string& name);
+
+// One part of a merged mesh: a generated mesh placed by `local` in the merged mesh's space,
+// in its own colour.
+struct MeshPart {
+  std::string mesh;
+  Mat4 local{1.0f};
+  Color color{1.0f};
+};
+// `parts` as one mesh, each part's corners moved by its matrix and coloured with its colour:
+// still parts that move together cost one draw and one instance. `lowDetail` takes each
+// part's far stand-in and leaves out parts smaller than `smallest` across [units]. False when
+// a part names no generated mesh (that part's name in `unknown`; the rest is merged).
+bool buildMergedMesh(const std::vector<MeshPart>& parts, bool lowDetail, float smallest, MeshData& out,
+                     std::string* unknown = nullptr);
 
 // The cheaper stand-in for `name` the renderer draws far away ("sphere" -> "sphere~lo",
 // "disc" -> "disc~lo");

@@ -53,9 +53,13 @@ class Engine {
   UiOptions& ui() { return ui_; }                 // interface scale, large text, palette
   DisplayOptions& display() { return display_; }  // applied by the window, if any
   SceneManager* scenesIfAny() { return scenes_.get(); }  // nullptr while the engine is torn down
-  void setPrefs(std::unique_ptr<PrefsStore> store) {
-    prefs_ = std::move(store);
+  void setPrefs(std::unique_ptr<PrefsStore> store) { swapPrefs(std::move(store)); }
+  // As setPrefs, handing back the store it replaces (a replay watched in the game sets the
+  // player's store aside and puts it back afterwards).
+  std::unique_ptr<PrefsStore> swapPrefs(std::unique_ptr<PrefsStore> store) {
+    std::swap(prefs_, store);
     bindings_.load(*prefs_);
+    return store;
   }
 
   // Step 1: called at the start of every frame to fill Input (window events, script actions).

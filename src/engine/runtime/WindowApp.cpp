@@ -186,6 +186,12 @@ void WindowApp::run(double seconds) {
   double dt = 1.0 / 60.0;
   while (!engine_.quitRequested()) {
     frame(dt);
+    if (WindowPlayback* p = playbackRequest_ ? playbackRequest_() : nullptr) {
+      showPlayback(*p);
+      last = SDL_GetPerformanceCounter();
+      dt = 1.0 / 60.0;
+      continue;
+    }
     const Uint64 now = SDL_GetPerformanceCounter();
     dt = double(now - last) / freq;
     last = now;
@@ -193,6 +199,14 @@ void WindowApp::run(double seconds) {
     // runs longer on the wall clock but ends at the same moment of the game.
     if (seconds > 0 && engine_.time().unscaledTime - begin >= seconds - 1e-9) break;
   }
+}
+
+void WindowApp::showPlayback(WindowPlayback& p) {
+  std::string error;
+  if (p.start(error)) runPlayback(p, 0.0);
+  else Log::warn("replay: cannot start it: " + error);
+  renderer_->setCaption("");
+  if (p.finish) p.finish();
 }
 
 void WindowApp::runPlayback(WindowPlayback& p, double seconds) {
@@ -214,6 +228,7 @@ void WindowApp::runPlayback(WindowPlayback& p, double seconds) {
     const double wallDt = double(now - last) / freq;
     last = now;
     const int n = p.framesToRun(wallDt, devices);
+    renderer_->setCaption(p.caption ? p.caption() : std::string());
     // Only the last recorded frame of a picture is drawn.
     engine_.setInputSource([&] { p.applyInput(engine_.input()); });
     for (int i = 0; i < n && !p.done(); ++i) {
@@ -262,6 +277,7 @@ int runWindowed(Engine& engine, const WindowRunConfig& c) {
   app->applyRenderPrefs(c.autoRenderScale);
   if (c.inputHook) app->setInputHook(c.inputHook);
   if (c.showRequested) app->setShowRequest(c.showRequested);
+  if (c.playbackRequest) app->setPlaybackRequest(c.playbackRequest);
   std::string scene = c.scene;
   if (scene.empty() && !engine.scenes().build().empty()) scene = engine.scenes().build().front().name;
   int code = 0;
@@ -278,6 +294,7 @@ int runWindowed(Engine& engine, const WindowRunConfig& c) {
     code = 2;
   } else if (c.playback) {
     app->runPlayback(*c.playback, c.seconds);
+    if (c.playback->finish) c.playback->finish();
   } else {
     app->run(c.seconds);
   }

@@ -43,7 +43,9 @@ struct WindowPlayback {
   std::function<double()> nextDelta;       // of the next recorded frame [s]
   std::function<void(Input&)> applyInput;  // the next recorded frame's input, in its input step
   std::function<void()> advance;
-  std::function<bool()> done;
+  std::function<bool()> done;            // the recording ran out, or the viewer ended it
+  std::function<std::string()> caption;  // the playback's line on the screen (may be unset)
+  std::function<void()> finish;          // after the last frame, before the game goes on (may be unset)
 };
 
 class WindowApp {
@@ -62,6 +64,9 @@ class WindowApp {
   void run(double seconds);
   // A recorded run at its own pace until it ends, a quit, or `seconds` (> 0) of real time.
   void runPlayback(WindowPlayback& playback, double seconds);
+  // Asked after every frame of run(): a playback to show there and then (a replay watched from
+  // the menus); the game's own frames go on once it has finished.
+  void setPlaybackRequest(std::function<WindowPlayback*()> poll) { playbackRequest_ = std::move(poll); }
   // The error screen: `message` on a plain window until closed or `seconds` (> 0) passed.
   void runMessage(const std::string& message, double seconds);
   // One frame of `dt` seconds: poll, step the engine, present. Tests and run() use it.
@@ -90,6 +95,7 @@ class WindowApp {
   std::unique_ptr<SdlInput> input_;
   std::function<void(Input&)> inputHook_;
   std::function<bool()> showRequested_;
+  std::function<WindowPlayback*()> playbackRequest_;
   float fps_ = 0;
   bool fastForward_ = false;  // the fast-forward key was held at the last poll
   bool calibrating_ = false;
@@ -100,6 +106,7 @@ class WindowApp {
   void calibrate(double frameMs);
 
   void pollInput();
+  void showPlayback(WindowPlayback& p);  // start, run, finish
   void fitTarget();
 };
 
@@ -117,6 +124,7 @@ struct WindowRunConfig {
   bool autoRenderScale = true;  // measure a render scale when the store holds none
   // Set: play this recorded run instead of the game (its start() loads the scene).
   WindowPlayback* playback = nullptr;
+  std::function<WindowPlayback*()> playbackRequest;  // see WindowApp::setPlaybackRequest
 };
 // The exit code: 0; 1 when the window cannot open; 2 when no font can draw text or the first
 // scene cannot load.

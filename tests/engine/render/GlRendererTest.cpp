@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshGroup.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkyMaterial.h"
 #include "engine/render/TrackMesh.h"
@@ -153,6 +154,45 @@ TEST_F(GlTest, UnknownMeshTextureAndSkyLogOneLineEachAndTheFrameGoesOn) {
   EXPECT_EQ(cap.count("unknown texture 'marble'"), 1);
   EXPECT_EQ(cap.count("unknown sky material 'Skybox_Mars'"), 1);
   EXPECT_TRUE(gltest::reddish(at(w / 2, h / 2))) << "the box still draws, plain";
+}
+
+// Two coloured boxes and a cylinder in one group: one draw of one instance, each part in its
+// own colour where it stands, moving with the object; an equal group elsewhere shares the
+// mesh; a part of an unknown mesh is named once and left out.
+TEST_F(GlTest, AMeshGroupDrawsItsPartsInTheirColoursAsOneInstance) {
+  LogCapture cap;
+  Camera* cam = nullptr;
+  GameObject* car = nullptr;
+  auto group = [](Scene& s, const char* name, Vec3 at) {
+    GameObject* o = s.createObject(name);
+    o->setPosition(at);
+    auto* g = o->addComponent<MeshGroup>();
+    g->meshes = {"box", "box", "cylinder", "teapot"};
+    g->placements = {-1.5f, 0, 0, 0, 0, 0, 2, 2, 2, 1, 0, 0, 1,  // red on the left of the object
+                     1.5f,  0, 0, 0, 0, 0, 2, 2, 2, 0, 1, 0, 1,  // green on the right
+                     0,     2, 0, 0, 0, 0, 1, 1, 1, 0, 0, 1, 1,  // a blue cylinder on top
+                     0,     0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1};
+    return o;
+  };
+  ASSERT_TRUE(load([&](Scene& s) {
+    cam = camera(s, "Main", Vec3(0, 1, -10), Vec3(0));
+    s.createObject("Sun")->addComponent<Light>();
+    car = group(s, "Car", Vec3(0));
+    group(s, "Twin", Vec3(0, 0, 40));
+  }));
+  frame();
+  frame();
+  EXPECT_EQ(app->renderer().stats().drawCalls, 1);
+  EXPECT_EQ(app->renderer().stats().instances, 2);
+  EXPECT_EQ(cap.count("MeshGroup.meshes: unknown mesh 'teapot'"), 1);
+  auto seen = [&](Vec3 p) { return at(int(project(*cam, p, w, h).x), int(project(*cam, p, w, h).y)); };
+  EXPECT_TRUE(gltest::reddish(seen(Vec3(-1.5f, 0, 0))));
+  EXPECT_TRUE(gltest::greenish(seen(Vec3(1.5f, 0, 0))));
+  EXPECT_TRUE(gltest::bluish(seen(Vec3(0, 2, 0))));
+  car->setPosition(Vec3(3, 0, 0));
+  frame();
+  EXPECT_TRUE(gltest::greenish(seen(Vec3(4.5f, 0, 0)))) << "the parts move with the object";
+  EXPECT_FALSE(gltest::reddish(seen(Vec3(-1.5f, 0, 0))));
 }
 
 TEST_F(GlTest, TrackMeshDrawsAlongItsPathAndFollowsMovedNodes) {

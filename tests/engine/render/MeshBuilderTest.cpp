@@ -76,6 +76,81 @@ TEST(LowDetailMeshes, FarStandInsHaveFewerTriangles) {
   EXPECT_TRUE(lowDetailMesh("box").empty());
 }
 
+// Parts placed and coloured: a unit box moved, stretched and turned; a mirrored one still faces
+// out; far away the small part is left out and the cylinder is its cheap stand-in.
+TEST(MergedMeshes, PartsKeepTheirPlaceColourAndOutsideAndFarOnesAreLighter) {
+  auto part = [](const char* mesh, Vec3 at, Vec3 size, Color c, float yaw = 0.0f) {
+    MeshPart p;
+    p.mesh = mesh;
+    p.local = glm::mat4_cast(quatFromEuler(Vec3(0, yaw, 0)));
+    p.local[0] *= size.x;
+    p.local[1] *= size.y;
+    p.local[2] *= size.z;
+    p.local[3] = Vec4(at, 1.0f);
+    p.color = c;
+    return p;
+  };
+  const Color red(1, 0, 0, 1), blue(0, 0, 1, 1);
+  const std::vector<MeshPart> parts = {part("box", Vec3(10, 0, 0), Vec3(2, 4, 6), red, 90.0f),
+                                       part("box", Vec3(-10, 0, 0), Vec3(-1, 1, 1), blue),
+                                       part("cylinder", Vec3(0, 5, 0), Vec3(1), red),
+                                       part("box", Vec3(0, -5, 0), Vec3(0.1f), blue)};
+  MeshData m;
+  ASSERT_TRUE(buildMergedMesh(parts, false, 0.2f, m));
+  MeshData box, cyl, cylLo;
+  ASSERT_TRUE(buildNamedMesh("box", box));
+  ASSERT_TRUE(buildNamedMesh("cylinder", cyl));
+  ASSERT_TRUE(buildNamedMesh("cylinder~lo", cylLo));
+  ASSERT_EQ(m.vertices.size(), 3 * box.vertices.size() + cyl.vertices.size());
+  ASSERT_EQ(m.indices.size(), 3 * box.indices.size() + cyl.indices.size());
+
+  // The first box, turned a quarter round: 6 wide along X, 4 high, 2 deep, in red.
+  const std::size_t n = box.vertices.size();
+  Vec3 lo(1e9f), hi(-1e9f);
+  for (std::size_t i = 0; i < n; ++i) {
+    lo = glm::min(lo, m.vertices[i].position);
+    hi = glm::max(hi, m.vertices[i].position);
+    EXPECT_EQ(m.vertices[i].color, red);
+    EXPECT_NEAR(glm::length(m.vertices[i].normal), 1.0f, 1e-4f);
+  }
+  EXPECT_NEAR(hi.x - lo.x, 6.0f, 1e-4f);
+  EXPECT_NEAR(hi.y - lo.y, 4.0f, 1e-4f);
+  EXPECT_NEAR(hi.z - lo.z, 2.0f, 1e-4f);
+  EXPECT_NEAR((hi.x + lo.x) / 2, 10.0f, 1e-4f);
+  // Every triangle of both boxes turns its front (counter-clockwise) away from its centre.
+  for (int b = 0; b < 2; ++b) {
+    SCOPED_TRACE(b == 0 ? "turned box" : "mirrored box");
+    const Vec3 centre(b == 0 ? 10.0f : -10.0f, 0, 0);
+    for (std::size_t i = std::size_t(b) * box.indices.size(); i < std::size_t(b + 1) * box.indices.size(); i += 3) {
+      const Vec3 p0 = m.vertices[m.indices[i]].position, p1 = m.vertices[m.indices[i + 1]].position,
+                 p2 = m.vertices[m.indices[i + 2]].position;
+      const Vec3 face = glm::cross(p1 - p0, p2 - p0);
+      EXPECT_GT(glm::dot(face, (p0 + p1 + p2) / 3.0f - centre), 0.0f);
+      EXPECT_GT(glm::dot(face, m.vertices[m.indices[i]].normal), 0.0f) << "the normal faces out too";
+    }
+  }
+  EXPECT_EQ(m.vertices[n].color, blue);
+
+  MeshData far;
+  ASSERT_TRUE(buildMergedMesh(parts, true, 0.2f, far));
+  EXPECT_EQ(far.vertices.size(), 2 * box.vertices.size() + cylLo.vertices.size()) << "the 0.1 box left out";
+}
+
+TEST(MergedMeshes, AnUnknownPartIsNamedAndTheRestStillMerged) {
+  MeshPart good, odd;
+  good.mesh = "box";
+  odd.mesh = "teapot";
+  MeshData m;
+  std::string unknown;
+  EXPECT_FALSE(buildMergedMesh({odd, good, odd}, false, 0.0f, m, &unknown));
+  EXPECT_EQ(unknown, "teapot");
+  MeshData box;
+  ASSERT_TRUE(buildNamedMesh("box", box));
+  EXPECT_EQ(m.vertices.size(), box.vertices.size());
+  EXPECT_TRUE(buildMergedMesh({}, false, 0.0f, m));
+  EXPECT_TRUE(m.vertices.empty());
+}
+
 }  // namespace
 
 namespace {
