@@ -27,10 +27,7 @@ InGamePlayback::InGamePlayback(engine::Engine& engine, std::function<void(bool)>
     return pace_.framesToRun(*player_, wallDt, dev);
   };
   playback_.nextDelta = [this] { return player_->nextDelta(); };
-  playback_.applyInput = [this](engine::Input& in) {
-    pace_.applyInput(*player_, engine_.bindings(), in);
-    engine_.setScreenSize(player_->replay().screen);
-  };
+  playback_.applyInput = [this](engine::Input&) { pace_.applyInput(*player_, engine_); };
   playback_.advance = [this] { player_->advance(); };
   playback_.done = [this] { return !player_ || player_->done() || pace_.ended; };
   playback_.caption = [this] { return player_ ? pace_.caption(*player_) : std::string(); };

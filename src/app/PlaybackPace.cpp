@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/runtime/Engine.h"
 #include "flow/TakeScreenshot.h"
 
 namespace app {
@@ -62,8 +63,10 @@ int PlaybackPace::framesToRun(const drivers::ReplayPlayer& p, double wallDt, con
   return n;
 }
 
-void PlaybackPace::applyInput(const drivers::ReplayPlayer& p, const engine::ActionMap& bindings, engine::Input& in) {
-  p.applyInput(in);
+void PlaybackPace::applyInput(const drivers::ReplayPlayer& p, engine::Engine& engine) {
+  p.applyInput(engine);
+  engine::Input& in = engine.input();
+  const engine::ActionMap& bindings = engine.bindings();
   if (viewKeyHeld_ != engine::Key::Unknown) {
     in.releaseKey(viewKeyHeld_);
     viewKeyHeld_ = engine::Key::Unknown;

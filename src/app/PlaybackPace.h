@@ -11,6 +11,10 @@
 #include "engine/input/Bindings.h"
 #include "engine/input/Input.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace app {
 
 struct PlaybackPace {
@@ -22,7 +26,7 @@ struct PlaybackPace {
   // Reads the viewer's devices of this picture; the recorded frames to run before it.
   int framesToRun(const drivers::ReplayPlayer& player, double wallDt, const engine::Input& devices);
   // The next recorded frame's input: the recording's, then the viewer's camera change.
-  void applyInput(const drivers::ReplayPlayer& player, const engine::ActionMap& bindings, engine::Input& in);
+  void applyInput(const drivers::ReplayPlayer& player, engine::Engine& engine);
   // "REPLAY  x2  0:41 / 2:15  ..." for the top of the screen.
   std::string caption(const drivers::ReplayPlayer& player) const;
 

@@ -106,24 +106,19 @@ int runWindowedReplay(const Options& o) {
   c.seconds = o.seconds.value_or(0.0);
   c.screenshot = o.screenshotPath;
   c.autoRenderScale = false;
-  const engine::Vec2 screen = replay.screen;
   drivers::ReplayPlayer player(std::move(replay));
   PlaybackPace pace;
   engine::WindowPlayback playback;
   playback.start = [&](std::string& err) {
     if (!player.begin(e, err)) return false;
     applyStoredSettings(e);
-    e.setScreenSize(screen);
     engine::Log::info("replay: " + o.replayPath + ", " + std::to_string(player.replay().frames.size()) +
                       " frames; Space pauses, 1 / 2 / 4 set the speed, C the view, Escape ends");
     return true;
   };
   playback.framesToRun = [&](double wallDt, const engine::Input& dev) { return pace.framesToRun(player, wallDt, dev); };
   playback.nextDelta = [&] { return player.nextDelta(); };
-  playback.applyInput = [&](engine::Input& in) {
-    pace.applyInput(player, e.bindings(), in);
-    e.setScreenSize(screen);
-  };
+  playback.applyInput = [&](engine::Input&) { pace.applyInput(player, e); };
   playback.advance = [&] { player.advance(); };
   playback.done = [&] { return player.done() || pace.ended; };
   playback.caption = [&] { return pace.caption(player); };

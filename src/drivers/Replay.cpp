@@ -62,6 +62,18 @@ json packEvents(const std::vector<ReplayFrame>& frames) {
   return events;
 }
 
+json packScreens(const std::vector<ReplayFrame>& frames) {
+  json changes = json::array();
+  for (std::size_t i = 0; i < frames.size(); ++i)
+    if (frames[i].screen) changes.push_back({i, frames[i].screen->x, frames[i].screen->y});
+  return changes;
+}
+
+bool screenSize(const json& w, const json& h) {
+  return finiteNumber(w) && finiteNumber(h) && w.get<double>() >= 1 && h.get<double>() >= 1 &&
+         w.get<double>() <= 16384 && h.get<double>() <= 16384;
+}
+
 struct Reader {
   std::string error;
   bool fail(const std::string& why) {
@@ -107,6 +119,21 @@ bool readEvents(const json& list, std::vector<ReplayFrame>& frames, Reader& r) {
   return true;
 }
 
+bool readScreens(const json& list, std::vector<ReplayFrame>& frames, Reader& r) {
+  if (list.is_null()) return true;  // never resized
+  if (!list.is_array() || list.size() > frames.size()) return r.fail("\"screens\" is not a list of at most one a frame");
+  std::size_t next = 0;
+  for (const json& c : list) {
+    if (!c.is_array() || c.size() != 3 || !c[0].is_number_unsigned() || !screenSize(c[1], c[2]))
+      return r.fail("a screen change is not [frame, width, height] in pixels");
+    const auto frame = c[0].get<std::uint64_t>();
+    if (frame < next || frame >= frames.size()) return r.fail("the screen changes are not in frame order within the run");
+    frames[frame].screen = engine::Vec2(c[1].get<float>(), c[2].get<float>());
+    next = static_cast<std::size_t>(frame) + 1;
+  }
+  return true;
+}
+
 bool readOutcome(const json& j, ReplayOutcome& o, Reader& r) {
   if (!j.is_object() || !j.value("end", json()).is_string() || !j.value("level", json()).is_number_integer() ||
       !j.value("stars", json()).is_number_integer() || !finiteNumber(j.value("time_left", json())))
@@ -143,6 +170,7 @@ std::string writeReplay(const Replay& r) {
             {"store", store},
             {"dt", packDeltas(r.frames)},
             {"events", packEvents(r.frames)}};
+  if (json screens = packScreens(r.frames); !screens.empty()) j["screens"] = std::move(screens);
   return j.dump() + "\n";
 }
 
@@ -178,9 +206,7 @@ bool parseReplay(std::string_view text, Replay& out, std::string& error) {
     r.fail("\"seed\" is not a whole number 0..4294967295");
   else if (!j.value("scene", json()).is_string() || j["scene"].get<std::string>().empty())
     r.fail("\"scene\" is not a scene name");
-  else if (!screen.is_array() || screen.size() != 2 || !finiteNumber(screen[0]) || !finiteNumber(screen[1]) ||
-           screen[0].get<double>() < 1 || screen[1].get<double>() < 1 || screen[0].get<double>() > 16384 ||
-           screen[1].get<double>() > 16384)
+  else if (!screen.is_array() || screen.size() != 2 || !screenSize(screen[0], screen[1]))
     r.fail("\"screen\" is not [width, height] in pixels");
   else if (!j.value("autopilot", json()).is_number_integer() || j["autopilot"].get<std::int64_t>() < 0 ||
            j["autopilot"].get<std::int64_t>() > 2)
@@ -213,7 +239,7 @@ bool parseReplay(std::string_view text, Replay& out, std::string& error) {
     rp.store.emplace(key, std::move(v));
   }
   if (!readOutcome(j.value("outcome", json()), rp.outcome, r) || !readDeltas(j.value("dt", json()), rp.frames, r) ||
-      !readEvents(j.value("events", json()), rp.frames, r)) {
+      !readEvents(j.value("events", json()), rp.frames, r) || !readScreens(j.value("screens", json()), rp.frames, r)) {
     error = r.error;
     return false;
   }

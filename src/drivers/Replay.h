@@ -7,7 +7,8 @@
 // same game version: the file says which made it and is refused by any other.
 //
 // The file is JSON (what the other game files are) with the frames packed: the deltas as runs
-// of equal values, the events as one flat list naming their frame.
+// of equal values, the events as one flat list naming their frame, and the screen sizes after
+// a resize of the window likewise (none: the run kept its first size).
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -26,6 +27,7 @@ inline constexpr int kReplayFormat = 1;
 struct ReplayFrame {
   double dt = 0.0;  // unscaled [s], as the engine got it
   std::vector<engine::InputEvent> events;
+  std::optional<engine::Vec2> screen;  // [px] the interface is laid out for from this frame on, when it changed
 };
 
 struct ReplayOutcome {

@@ -21,14 +21,18 @@ bool ReplayPlayer::begin(engine::Engine& engine, std::string& error) {
   engine.time().unscaledTime = replay_.unscaledTime;
   engine.setFixedAccumulator(replay_.fixedAccumulator);
   engine.setScreenSize(replay_.screen);
+  screen_ = replay_.screen;
   next_ = 0;
   engagedAt_ = 0;
   return engine.scenes().loadStartSceneNow(replay_.scene, error);
 }
 
-void ReplayPlayer::applyInput(engine::Input& in) const {
+void ReplayPlayer::applyInput(engine::Engine& engine) const {
   if (done()) return;
-  for (const engine::InputEvent& e : replay_.frames[next_].events) in.apply(e);
+  const ReplayFrame& f = replay_.frames[next_];
+  for (const engine::InputEvent& e : f.events) engine.input().apply(e);
+  if (f.screen) screen_ = *f.screen;
+  engine.setScreenSize(screen_);
   // As the runners do: once for each scene load.
   const std::uint64_t load = engine::SceneManager::instance().loadCount();
   if (replay_.autopilot == 0 || load == engagedAt_) return;
@@ -39,7 +43,7 @@ void ReplayPlayer::applyInput(engine::Input& in) const {
 
 void ReplayPlayer::step(engine::Engine& engine) {
   if (done()) return;
-  engine.setInputSource([this, &engine] { applyInput(engine.input()); });
+  engine.setInputSource([this, &engine] { applyInput(engine); });
   engine.frame(nextDelta());
   engine.setInputSource(nullptr);
   advance();

@@ -28,8 +28,9 @@ class ReplayPlayer {
 
   // Runs the next recorded frame on `engine`.
   void step(engine::Engine& engine);
-  // The input step of the frame being played: its recorded events into `in`, the autopilot.
-  void applyInput(engine::Input& in) const;
+  // The input step of the frame being played: its recorded events into the engine's input, the
+  // screen size it was laid out for, the autopilot.
+  void applyInput(engine::Engine& engine) const;
   // The delta of the next frame [s] (0 when done).
   double nextDelta() const { return done() ? 0.0 : replay_.frames[next_].dt; }
   void advance() { ++next_; }
@@ -38,6 +39,7 @@ class ReplayPlayer {
   Replay replay_;
   std::size_t next_ = 0;
   mutable std::uint64_t engagedAt_ = 0;  // the scene load the autopilot was last engaged for
+  mutable engine::Vec2 screen_{0.0f};    // [px] as the frame being played was laid out for
 };
 
 }  // namespace drivers

@@ -26,7 +26,7 @@ void ReplayRecorder::start(bool atFrameEnd) {
   r.seed = engine_.random().next();
   engine_.random().reseed(r.seed);
   r.scene = "GamePlay";
-  r.screen = engine_.screenSize();
+  r.screen = screen_ = engine_.screenSize();
   r.autopilot = autopilot_;
   r.time = engine_.time().time;
   r.unscaledTime = engine_.time().unscaledTime;
@@ -87,7 +87,10 @@ void ReplayRecorder::frameEnd(double dt) {
     skipFrame_ = false;
     return;
   }
-  run_->frames.push_back({dt, engine_.input().journal()});
+  ReplayFrame f{dt, engine_.input().journal(), std::nullopt};
+  // The window was resized: the interface is laid out for the new size from this frame on.
+  if (engine_.screenSize() != screen_) f.screen = screen_ = engine_.screenSize();
+  run_->frames.push_back(std::move(f));
   if (phase_ == Phase::Result && (resultSeconds_ += dt) >= kResultSeconds) finish();
 }
 

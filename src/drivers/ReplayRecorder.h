@@ -46,7 +46,8 @@ class ReplayRecorder {
   Phase phase_ = Phase::Playing;
   double resultSeconds_ = 0.0;  // unscaled [s] of the result scene recorded so far
   bool skipFrame_ = false;
-  bool paused_ = false;      // the frame that loaded "GamePlay" at its end belongs to the scene before
+  bool paused_ = false;
+  engine::Vec2 screen_{0.0f};   // [px] the size the run's frames were last laid out for      // the frame that loaded "GamePlay" at its end belongs to the scene before
   std::function<void(Replay&&)> finished_;
 
   void beforeLoad(const std::string& scene, bool atFrameEnd);

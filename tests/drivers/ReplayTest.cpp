@@ -36,6 +36,7 @@ struct Trace {
   Vec3 train{0.0f};  // the lead car where the level was last seen [world units]
   std::size_t frames = 0;
   bool crashed = false;  // the train hit a road vehicle or a standing train
+  float timeScale = 1.0f;  // at the end: 0 while the game is paused
 };
 
 void look(Engine& e, Trace& t) {
@@ -60,7 +61,11 @@ struct Driving {
   bool crash;         // and whether it came there by a crash
   double autopilotOffAt = 0.0;  // > 0: the autopilot drives until then, P takes it off and the
                                 // throttle is held open from there [s]
+  bool resizeThenPause = false;  // the window grows to 1920x1080, then a tap where only the
+                                 // bigger layout has the pause button
 };
+
+void PrintTo(const Driving& d, std::ostream* os) { *os << d.name; }
 
 void randomPresses(std::mt19937& rng, Input& in) {
   static const Key keys[] = {Key::Up, Key::Down, Key::W, Key::S, Key::Space, Key::H, Key::C, Key::O};
@@ -78,6 +83,9 @@ void randomPresses(std::mt19937& rng, Input& in) {
     in.releasePad(PadButton::Y);
   } else if (r == 12) {
     in.setPointer(Vec2(std::uniform_real_distribution<float>(0, 1280)(rng), std::uniform_real_distribution<float>(0, 720)(rng)));
+  } else if (r == 13) {
+    // A tap somewhere: the buttons it lands on depend on the screen size the interface has.
+    in.pointerHeld() ? in.releasePointer(in.pointer()) : in.pressPointer(in.pointer());
   }
 }
 
@@ -120,6 +128,16 @@ Replay record(const Driving& d, std::uint32_t seed, Trace& seen) {
     if (frame == 150) in.pressPointer(Vec2(640.0f, 535.0f));
     if (frame == 151) in.releasePointer(Vec2(640.0f, 535.0f));
     if (d.randomInput) randomPresses(rng, in);
+    // The window resized twice, as the window's input step sets it.
+    if (d.randomInput && frame == 700) e.setScreenSize(Vec2(1024.0f, 768.0f));
+    if (d.randomInput && frame == 1500) e.setScreenSize(Vec2(1920.0f, 1080.0f));
+    if (d.resizeThenPause) {
+      if (frame == 160) in.pressKey(Key::Return);  // the objective dialog's OK, if the tap missed it
+      if (frame == 161) in.releaseKey(Key::Return);
+      if (frame == 200) e.setScreenSize(Vec2(1920.0f, 1080.0f));
+      if (frame == 400) in.pressPointer(Vec2(150.0f, 120.0f));
+      if (frame == 401) in.releasePointer(Vec2(150.0f, 120.0f));
+    }
     else if (d.autopilotOffAt > 0.0) takeOver(e, in, d.autopilotOffAt);
     else if (d.throttleOpen && frame > 160 && !in.key(Key::Up)) in.pressKey(Key::Up);
     if (d.autopilot != 0 && e.scenes().loadCount() != engagedAt) {  // as the runners do
@@ -138,6 +156,7 @@ Replay record(const Driving& d, std::uint32_t seed, Trace& seen) {
   recorder.finish();
   e.setInputSource(nullptr);
   seen.store = e.prefs().entries();
+  seen.timeScale = e.time().scale;
   seen.crashed = e.prefs().getString("LevelEndCause") == "crash";
   EXPECT_TRUE(done) << "the recorder handed over no run";
   seen.frames = done ? done->frames.size() : 0;
@@ -158,6 +177,7 @@ Trace replay(const Replay& r) {
     look(e, seen);
   }
   seen.store = e.prefs().entries();
+  seen.timeScale = e.time().scale;
   seen.frames = player.frame();
   return seen;
 }
@@ -170,6 +190,7 @@ void expectSame(const Trace& a, const Trace& b) {
   EXPECT_EQ(a.train.y, b.train.y);
   EXPECT_EQ(a.train.z, b.train.z);
   EXPECT_EQ(a.store, b.store);
+  EXPECT_EQ(a.timeScale, b.timeScale);
 }
 
 const Driving kDrivings[] = {
@@ -181,6 +202,8 @@ const Driving kDrivings[] = {
     {"StandingUntilTheTimeIsUp", 1, 0, 1.0 / 30, 1.0 / 8, false, false, 600.0, "GameOver", false},
     // The autopilot serves the first station, then the player runs into the standing train.
     {"TakenOverAndCrashed", 2, 1, 0.8 / 60, 1.0 / 30, false, false, 240.0, "GameOver", true, 45.0},
+    // The window is made bigger, then the player pauses through the bigger layout's button.
+    {"ResizedThenPaused", 1, 0, 1.0 / 40, 1.0 / 40, false, true, 20.0, "", false, 0.0, true},
 };
 
 class ReplayRuns : public ::testing::TestWithParam<Driving> {};
@@ -195,6 +218,7 @@ TEST_P(ReplayRuns, PlayBackFrameForFrameFromTheFileAlone) {
             << recorded.train.z << ")\n";
   if (d.end) EXPECT_EQ(r.outcome.end, d.end);
   EXPECT_EQ(recorded.crashed, d.crash);
+  if (d.resizeThenPause) EXPECT_EQ(recorded.timeScale, 0.0f) << "the tap paused the game";
   expectSame(recorded, replay(r));
 }
 
@@ -240,9 +264,12 @@ Replay smallReplay() {
   r.store = {{"TotalCoins", PrefsStore::Value(1.5f)}, {"Level", PrefsStore::Value(3)},
              {"Name", PrefsStore::Value(std::string("Łódź \"quoted\""))},
              {"Nan", PrefsStore::Value(std::numeric_limits<float>::quiet_NaN())}};
-  r.frames = {{1.0 / 60, {}}, {1.0 / 60, {{InputEvent::Kind::KeyPress, int(Key::Up), Vec2(0.0f)}}},
-              {0.0171, {{InputEvent::Kind::PointerPress, 0, Vec2(10.5f, 700.25f)},
-                        {InputEvent::Kind::PadAxis, int(PadAxis::RightTrigger), Vec2(0.3f, 0.0f)}}}};
+  r.frames = {{1.0 / 60, {}, std::nullopt},
+              {1.0 / 60, {{InputEvent::Kind::KeyPress, int(Key::Up), Vec2(0.0f)}}, Vec2(1024.0f, 768.5f)},
+              {0.0171,
+               {{InputEvent::Kind::PointerPress, 0, Vec2(10.5f, 700.25f)},
+                {InputEvent::Kind::PadAxis, int(PadAxis::RightTrigger), Vec2(0.3f, 0.0f)}},
+               std::nullopt}};
   r.outcome = {"complete", 3, 2, 61.0};
   return r;
 }
@@ -267,6 +294,9 @@ TEST(ReplayFile, RoundTripsExactly) {
   EXPECT_EQ(back.frames[2].events[0].at, Vec2(10.5f, 700.25f));
   EXPECT_EQ(back.frames[2].events[1].at.x, 0.3f);
   EXPECT_EQ(back.frames[1].events[0].code, int(Key::Up));
+  EXPECT_FALSE(back.frames[0].screen);
+  EXPECT_EQ(back.frames[1].screen, std::optional<Vec2>(Vec2(1024.0f, 768.5f)));
+  EXPECT_FALSE(back.frames[2].screen);
   EXPECT_EQ(back.outcome.end, "complete");
   EXPECT_EQ(back.outcome.stars, 2);
 }
@@ -305,6 +335,11 @@ TEST(ReplayFile, RefusesWhatIsNotAReplayOfThisVersionWithOneLine) {
       {with("events", "[[0, 0, 5000, 0, 0]]"), "code 5000"},
       {with("events", "[[0, 0, 1]]"), "[frame, kind, code, x, y]"},
       {with("outcome", "{\"end\": \"complete\"}"), "\"outcome\""},
+      {with("screens", "[[1, 0, 600]]"), "[frame, width, height]"},
+      {with("screens", "[[1, 800]]"), "[frame, width, height]"},
+      {with("screens", "[[3, 800, 600]]"), "in frame order within the run"},
+      {with("screens", "[[2, 800, 600], [1, 800, 600]]"), "in frame order within the run"},
+      {with("screens", "{}"), "\"screens\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 120));

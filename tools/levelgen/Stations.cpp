@@ -259,6 +259,32 @@ Obj zone(const StationPlacement& p, const std::string& nextGroup, const std::str
       .add(std::move(z)).add(std::move(box)).add(mesh("box", kZoneGreen));
 }
 
+// The zone's two ends, so a driver sees where it starts and stops from every view: a solid
+// bar across the sleepers at each end and a post with a green board on the side away from the
+// platform, its white bar upright at the near end (run on) and across at the far end (stop
+// before it). They show with their stop, as the band does.
+Obj zoneEnds(const StationPlacement& p) {
+  const Rgba edgeGreen{0.30, 0.88, 0.38, 1}, board{0.16, 0.62, 0.26, 1}, white{0.96, 0.97, 0.96, 1};
+  const glm::dvec3 ahead = forwardOf(p.yaw), across = rightOf(p.yaw) * static_cast<double>(-p.side);
+  const glm::dvec3 turn{0, p.yaw, 0};
+  Obj ends(p.zoneId + "_ends", "ZoneEnds");
+  for (int e = 0; e < 2; ++e) {
+    const std::string id = p.zoneId + (e == 0 ? "_near" : "_far");
+    const glm::dvec3 at = p.trackPoint + ahead * ((e == 0 ? -0.5 : 0.5) * p.zoneLength);
+    ends.child(Obj(id + "_bar", "EndBar").pos(at + glm::dvec3(0, kZoneLift + 0.03, 0)).rot(turn)
+                   .scale({kZoneWidth + 0.6, 0.06, 0.45}).add(mesh("box", edgeGreen)));
+    const glm::dvec3 foot = at + across * 2.7;
+    ends.child(Obj(id + "_post", "EndPost").pos(foot + glm::dvec3(0, 1.3, 0)).scale({0.16, 2.6, 0.16})
+                   .add(mesh("cylinder", kPostGrey)));
+    Obj sign = Obj(id + "_board", "EndBoard").pos(foot + glm::dvec3(0, 3.1, 0)).rot(turn);
+    sign.child(Obj(id + "_face", "Face").scale({1.3, 1.0, 0.06}).add(mesh("box", board)));
+    const glm::dvec3 bar = e == 0 ? glm::dvec3(0.22, 0.76, 0.08) : glm::dvec3(1.04, 0.22, 0.08);
+    sign.child(Obj(id + "_mark", "Mark").scale(bar).add(mesh("box", white)));
+    ends.child(std::move(sign));
+  }
+  return ends;
+}
+
 void checkRoute(const LevelStationsSpec& l, double zoneLength, const std::string& where) {
   if (l.stops.size() < 2) kFile.fail(where, "a level needs at least two stops");
   double end = 0;
@@ -468,6 +494,7 @@ std::vector<Obj> levelStationObjects(const std::vector<StationPlacement>& all, i
     Obj group(p.stopGroupId, "Stop_" + std::to_string(i + 1));
     group.active(i == 0).add(stationStage(p, extras.onStop, ids));
     group.child(zone(p, next, ids.throttle, extras.pickUpAnim));
+    group.child(zoneEnds(p));
     stops.push_back(std::move(group));
     buildings.child(stationBuilding(p, std::move(extras.objects)));
   }

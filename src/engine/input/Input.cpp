@@ -118,10 +118,12 @@ void Input::releasePadButton(PadButton b) {
 }
 
 void Input::setPadAxis(PadAxis a, float v) {
-  note(InputEvent::Kind::PadAxis, static_cast<int>(a), Vec2(v, 0.0f));
   const bool trigger = a == PadAxis::LeftTrigger || a == PadAxis::RightTrigger;
   if (!(v == v)) v = 0.0f;  // NaN from a broken device reads as rest
-  axes_[static_cast<std::size_t>(a)] = std::clamp(v, trigger ? 0.0f : -1.0f, 1.0f);
+  v = std::clamp(v, trigger ? 0.0f : -1.0f, 1.0f);
+  float& axis = axes_[static_cast<std::size_t>(a)];
+  if (v != axis) note(InputEvent::Kind::PadAxis, static_cast<int>(a), Vec2(v, 0.0f));
+  axis = v;
 }
 
 void Input::releasePad() {

@@ -85,14 +85,15 @@ class Input {
   void beginFrame();  // clears the per-frame edges
   void pressKey(Key k);
   void releaseKey(Key k);
+  // The device side sets these every frame; only a change is journaled.
   void setPointer(Vec2 p) {
-    note(InputEvent::Kind::Pointer, 0, p);
+    if (p != pointer_) note(InputEvent::Kind::Pointer, 0, p);
     pointer_ = p;
   }
   void pressPointer(Vec2 p);
   void releasePointer(Vec2 p);
   void setPadConnected(bool c) {
-    note(InputEvent::Kind::PadConnected, c ? 1 : 0);
+    if (c != padConnected_) note(InputEvent::Kind::PadConnected, c ? 1 : 0);
     if (padConnected_ && !c) padLost_ = true;
     padConnected_ = c;
   }
