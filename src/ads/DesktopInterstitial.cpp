@@ -10,8 +10,9 @@
 
 namespace ads {
 
-DesktopInterstitial::DesktopInterstitial(std::string assetsDir, std::string storeUrl, double readyDelay)
-    : cardsFile_(assetsDir + "/ads/cards.json"), storeUrl_(std::move(storeUrl)), readyDelay_(readyDelay) {}
+DesktopInterstitial::DesktopInterstitial(std::string assetsDir, std::string storeUrl, double readyDelay, Rank rank)
+    : cardsFile_(assetsDir + "/ads/cards.json"), storeUrl_(std::move(storeUrl)), readyDelay_(readyDelay),
+      rank_(std::move(rank)) {}
 
 DesktopInterstitial::~DesktopInterstitial() {
   {
@@ -66,8 +67,7 @@ void DesktopInterstitial::load() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (ok) {
-      card_ = cards[std::size_t(next_) % cards.size()];
-      next_ = int((std::size_t(next_) + 1) % cards.size());
+      cards_ = std::move(cards);
     } else {
       loadError_ = error;
     }
@@ -104,6 +104,10 @@ bool DesktopInterstitial::loadCards(const std::string& file, const std::string& 
       if (storeUrl.empty()) continue;  // a store card needs the build's store page
       c.url = storeUrl;
     }
+    if (const auto t = j.find("train"); t != j.end()) {
+      if (!t->is_number_integer() || t->get<int>() < 0 || t->get<int>() > 11) continue;  // no such train
+      c.train = t->get<int>();
+    }
     c.background = colour(j, "background", c.background);
     c.body = colour(j, "body", c.body);
     c.accent = colour(j, "accent", c.accent);
@@ -126,17 +130,33 @@ bool DesktopInterstitial::isLoaded() {
   return loaded_.load();
 }
 
+// The best-ranked card, the first of them from where the last choice left off.
+std::optional<Card> DesktopInterstitial::choose() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::optional<std::size_t> pick;
+  std::optional<int> best;
+  for (std::size_t k = 0; k < cards_.size(); ++k) {
+    const std::size_t i = (next_ + k) % cards_.size();
+    const std::optional<int> r = rank_ ? rank_(cards_[i]) : std::optional<int>(0);
+    if (r && (!best || *r < *best)) {
+      best = r;
+      pick = i;
+    }
+  }
+  if (!pick) return std::nullopt;
+  next_ = *pick + 1;
+  return cards_[*pick];
+}
+
 void DesktopInterstitial::show() {
   if (!loaded_.load() || !engine::SceneManager::exists() || !engine::SceneManager::instance().activeScene()) return;
-  Card c;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!card_) return;
-    c = std::move(*card_);
-    card_.reset();
-  }
   loaded_ = false;
-  showInterstitial(engine::SceneManager::instance(), c);
+  const std::optional<Card> c = choose();
+  if (!c) {
+    engine::Log::info("adverts: no card has anything to offer now");
+    return;
+  }
+  showInterstitial(engine::SceneManager::instance(), *c);
 }
 
 }  // namespace ads

@@ -4,7 +4,11 @@
 // (real time) later. cache() loads the next card of ASSETS/ads/cards.json on a background
 // thread; show() puts it over the game (InterstitialCard) and frees it, so the next check of
 // the advert timer asks for a new one. A card marked "store" promotes the store page of the
-// build settings.
+// build settings; a card with "train" offers that train.
+//
+// Which card shows is decided at show(), on the main thread: `rank` says of each card whether
+// it may be offered now (nullopt: not) and before which (lower first); among the best the
+// cards take turns. With nothing to offer nothing shows.
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -21,7 +25,10 @@ namespace ads {
 
 class DesktopInterstitial : public AdBridge {
  public:
-  DesktopInterstitial(std::string assetsDir, std::string storeUrl, double readyDelay = 1.5);
+  using Rank = std::function<std::optional<int>(const Card&)>;
+
+  // Without `rank` every card may be offered, in turn.
+  DesktopInterstitial(std::string assetsDir, std::string storeUrl, double readyDelay = 1.5, Rank rank = {});
   ~DesktopInterstitial() override;  // stops and joins both threads
   DesktopInterstitial(const DesktopInterstitial&) = delete;
   DesktopInterstitial& operator=(const DesktopInterstitial&) = delete;
@@ -51,12 +58,14 @@ class DesktopInterstitial : public AdBridge {
   std::thread loader_;
   std::atomic<bool> loading_{false};
   std::atomic<bool> loaded_{false};
-  std::optional<Card> card_;  // under mutex_
-  std::string loadError_;     // under mutex_; logged on the main thread
-  int next_ = 0;              // card index of the next load (loader thread only)
+  Rank rank_;
+  std::vector<Card> cards_;  // under mutex_: the last load's cards
+  std::string loadError_;    // under mutex_; logged on the main thread
+  std::size_t next_ = 0;     // where the next choice starts looking (main thread only)
 
   void runSdk();
   void load();
+  std::optional<Card> choose();
 };
 
 }  // namespace ads

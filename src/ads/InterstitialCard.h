@@ -21,6 +21,7 @@ struct Card {
   std::string title;
   std::string text;
   std::string url;  // the store page when the card promotes it, else empty
+  int train = -1;   // the train index (0..11) it offers, else -1
   engine::Color background{0.1f, 0.1f, 0.15f, 1.0f};
   engine::Color body{0.8f, 0.2f, 0.1f, 1.0f};    // the train drawn on the card
   engine::Color accent{0.9f, 0.9f, 0.9f, 1.0f};

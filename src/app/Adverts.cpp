@@ -2,6 +2,7 @@
 
 #include "ads/AdBridge.h"
 #include "ads/DesktopInterstitial.h"
+#include "app/AdvertOffers.h"
 #include "engine/core/Log.h"
 
 namespace app {
@@ -13,7 +14,8 @@ void installAdverts(const Options& options, const engine::BuildSettings& setting
     if (!options.headless) engine::Log::info("adverts: off");
     return;
   }
-  ads::Advertising::install(std::make_unique<ads::DesktopInterstitial>(options.assetsDir, settings.storeUrl));
+  ads::Advertising::install(
+      std::make_unique<ads::DesktopInterstitial>(options.assetsDir, settings.storeUrl, 1.5, advertRank));
 }
 
 }  // namespace app

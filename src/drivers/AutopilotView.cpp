@@ -1,6 +1,7 @@
 #include "drivers/AutopilotView.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "driving/WayPoints.h"
@@ -10,10 +11,19 @@ namespace drivers {
 
 namespace {
 constexpr int kSearchWindow = 40;  // segments either side of the hint
+constexpr std::size_t kMaxRemembered = 4096;  // points; past that the memo starts again
+}
+
+std::size_t TrackReader::PointHash::operator()(const PointKey& k) const {
+  std::uint64_t h = k.x;
+  h = h * 0x9E3779B97F4A7C15ull ^ k.y;
+  h = h * 0x9E3779B97F4A7C15ull ^ k.z;
+  return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
 void TrackReader::read(const driving::WayPoints* path) {
   path_ = path;
+  searched_.clear();
   points_.clear();
   s_.clear();
   length_ = 0.0f;
@@ -64,6 +74,17 @@ float TrackReader::along(const engine::Vec3& p, int& hint) const {
   return bestS;
 }
 
+float TrackReader::along(const engine::Vec3& p) const {
+  const PointKey key{std::bit_cast<std::uint32_t>(p.x), std::bit_cast<std::uint32_t>(p.y),
+                     std::bit_cast<std::uint32_t>(p.z)};
+  if (const auto it = searched_.find(key); it != searched_.end()) return it->second;
+  if (searched_.size() >= kMaxRemembered) searched_.clear();
+  int hint = -1;
+  const float s = along(p, hint);
+  searched_.emplace(key, s);
+  return s;
+}
+
 float TrackReader::ahead(float from, float to, float behind) const {
   float d = to - from;
   if (!loop_ || length_ <= 0.0f) return d;
@@ -92,8 +113,7 @@ engine::Vec3 TrackReader::pointAt(float s, engine::Vec3* direction) const {
 
 float AutopilotView::ahead(const engine::Vec3& p) const {
   if (!track || !track->ready()) return 0.0f;
-  int hint = -1;
-  return track->ahead(leadAlong, track->along(p, hint));
+  return track->ahead(leadAlong, track->along(p));
 }
 
 }  // namespace drivers

@@ -1,6 +1,8 @@
 #pragma once
 // What the autopilot sees in a frame, and the hazards it drives by. Hazard providers
 // (AutopilotHazards.h) look at the view and add what asks for a lower speed ahead.
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -31,6 +33,9 @@ class TrackReader {
   // Along-track position of the point of the track nearest `p`; `hint` (a segment index,
   // -1 for none) narrows the search and is updated.
   float along(const engine::Vec3& p, int& hint) const;
+  // The same for a point with no hint of its own: a search of the whole track, remembered
+  // for the exact point (the hazards are mostly still, so they ask again every frame).
+  float along(const engine::Vec3& p) const;
   // Distance from `from` to `to` (along-track positions) in the driving direction, in
   // (-behind, length - behind]: a point just passed reads negative.
   float ahead(float from, float to, float behind = 40.0f) const;
@@ -43,6 +48,14 @@ class TrackReader {
   std::vector<float> s_;              // along-track position of each point
   float length_ = 0.0f;
   bool loop_ = false;
+  struct PointKey {
+    std::uint32_t x, y, z;  // the point's bits
+    bool operator==(const PointKey&) const = default;
+  };
+  struct PointHash {
+    std::size_t operator()(const PointKey& k) const;
+  };
+  mutable std::unordered_map<PointKey, float, PointHash> searched_;  // point -> along [units]
 };
 
 struct AutopilotView {

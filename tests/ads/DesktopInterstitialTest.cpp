@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <thread>
 
 #include <unistd.h>
@@ -15,6 +17,7 @@
 #include "engine/render/GlTestSupport.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/ModalLayer.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiTestScene.h"
 
 using namespace engine;
@@ -100,6 +103,43 @@ TEST(DesktopInterstitial, AFailedLoadIsLoggedOnceAndLeavesNothingLoaded) {
   }));
   EXPECT_FALSE(sdk.isLoaded());
   EXPECT_EQ(log.count("adverts: the interstitial did not load"), 1);
+}
+
+// The rank decides at show() which card comes up: the best first, taking turns among equals,
+// a card ranked out never, and with every card ranked out nothing at all.
+TEST(DesktopInterstitialChoice, TheBestOfferedCardShowsAndNoneWhenNothingIsOffered) {
+  CardDir d("choice", R"({"cards": [
+    {"title": "A", "train": 3}, {"title": "B", "train": 9}, {"title": "C", "train": 4},
+    {"title": "Bad", "train": 40}]})");
+  std::map<std::string, std::optional<int>> ranks;
+  Engine e;
+  e.scenes().registerScene("Result", [](Scene& s) { s.createObject("Game"); });
+  std::string err;
+  ASSERT_TRUE(e.scenes().loadSceneNow("Result", err)) << err;
+  ads::DesktopInterstitial sdk(d.dir.string(), "", 0.0, [&](const ads::Card& c) { return ranks[c.title]; });
+  LogCapture log;
+  const auto showOne = [&]() -> std::string {
+    sdk.cache();
+    if (!eventually([&] { return sdk.isLoaded(); })) return "<not loaded>";
+    sdk.show();
+    auto* card = e.scenes().findObjectOfType<ads::InterstitialCard>();
+    if (!card) return "";
+    std::string t = "<no title>";
+    for (Text* x : card->gameObject().getComponentsInChildren<Text>())
+      if (x->gameObject().name() == "Title") t = x->text;
+    e.scenes().destroy(*card->gameObject().root());
+    e.frame(0.1);
+    return t;
+  };
+  ranks = {{"A", 1}, {"B", 0}, {"C", 0}};
+  EXPECT_EQ(showOne(), "B");
+  EXPECT_EQ(showOne(), "C") << "equals take turns";
+  EXPECT_EQ(showOne(), "B");
+  ranks = {{"A", 1}};
+  EXPECT_EQ(showOne(), "A");
+  ranks = {};
+  EXPECT_EQ(showOne(), "") << "nothing to offer: nothing shows";
+  EXPECT_TRUE(log.contains("no card has anything to offer"));
 }
 
 struct Overlay : ::testing::Test {

@@ -232,16 +232,25 @@ void engineElectric(Buffer& b, Rng& rng) {
   }
 }
 
-// A road vehicle: a smaller, faster petrol engine.
+// A road vehicle going by: a smaller, faster petrol engine, its tyres and the air.
 void engineRoad(Buffer& b, Rng& rng) {
   const double len = seconds(b.size());
-  const double f0 = fitToLoop(62.0, len);
+  const double f0 = fitToLoop(62.0, len), swell = fitToLoop(1.3, len), gust = fitToLoop(0.7, len);
   const std::vector<double> weight = harmonicWeights(10, 1.3);
   Buffer rumble = noise(b.size(), rng);
   lowpass(rumble, 400.0, true);
+  // The tyres on the road: a broad roar around 900 Hz that swells a little, the way a passing
+  // car's does; over it the rush of air past the body.
+  Buffer tyres = noise(b.size(), rng);
+  bandpass(tyres, 900.0, 0.8, true);
+  Buffer air = noise(b.size(), rng);
+  highpass(air, 2500.0, true);
+  lowpass(air, 7000.0, true);
   for (std::size_t i = 0; i < b.size(); ++i) {
     const double t = seconds(i);
-    b[i] = harmonics(kTau * f0 * t, weight) + 1.5 * rumble[i];
+    const double roar = 0.8 + 0.2 * std::sin(kTau * swell * t);
+    const double rush = 0.7 + 0.3 * std::sin(kTau * gust * t + 1.0);
+    b[i] = harmonics(kTau * f0 * t, weight) + 1.5 * rumble[i] + 5.0 * roar * tyres[i] + 1.2 * rush * air[i];
   }
 }
 

@@ -29,10 +29,20 @@ constexpr int kStreamFrames = 16384;     // per buffer: 1.5 s queued in all at 4
 constexpr int kSearchEvery = 4;          // [frames] between camera searches
 constexpr int kMonoSources = 64;         // effects, the 3D ones
 constexpr int kStereoSources = 4;        // music: two tracks crossfading, and room
+// [world units per s] Faster than this between two frames is a jump (a camera cut, a
+// teleport), not motion: it gets no Doppler shift, which would chirp for a frame.
+constexpr float kJumpSpeed = 60.0f;
 
 float unit(float v) { return v > 0.0f ? std::min(v, 1.0f) : 0.0f; }  // NaN -> 0
 
 ALenum formatOf(int channels) { return channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16; }
+
+// The velocity of something seen at `from` and then at `to` `dt` s later; zero for a jump.
+Vec3 velocityOf(Vec3 from, Vec3 to, float dt) {
+  if (!(dt > 0.0f)) return Vec3(0.0f);
+  const Vec3 v = (to - from) / dt;
+  return glm::length(v) < kJumpSpeed ? v : Vec3(0.0f);
+}
 
 float approach(float from, float to, float step) {
   return from < to ? std::min(to, from + step) : std::max(to, from - step);
@@ -141,7 +151,7 @@ bool OpenALOutput::init(bool loopback, int rate) {
   const ALCchar* name = alcGetString(device_->device, ALC_DEVICE_SPECIFIER);
   deviceName_ = name ? name : "?";
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
-  alDopplerFactor(0.0f);
+  applyDoppler();
   recorded_.rate = rate_;
   recorded_.channels = 2;
   return true;
@@ -298,22 +308,48 @@ void OpenALOutput::steer(Voice& v, float dt) {
   alSourcef(v.al, AL_PITCH, e ? std::clamp(pitch, e->pitchMin, e->pitchMax) : pitch);
   if (v.spatial && s.attached()) {
     const Vec3 p = s.placeAt ? s.placeAt->position() : s.gameObject().position();
+    v.velocity = v.placed ? velocityOf(v.position, p, dt) : Vec3(0.0f);
+    v.position = p;
+    v.placed = true;
     alSource3f(v.al, AL_POSITION, p.x, p.y, p.z);
+    alSource3f(v.al, AL_VELOCITY, v.velocity.x, v.velocity.y, v.velocity.z);
   }
 }
 
 void OpenALOutput::placeListener(float dt) {
-  (void)dt;
+  sincePlaced_ += dt;
   if (--framesToSearch_ > 0) return;
   framesToSearch_ = kSearchEvery;
   const Camera* cam = findListenerCamera();
-  if (!cam) return;
+  if (!cam) {
+    // Nothing to hear from (a menu): standing still, so nothing is shifted.
+    listenerVelocity_ = Vec3(0.0f);
+    alListener3f(AL_VELOCITY, 0.0f, 0.0f, 0.0f);
+    listenerPlaced_ = false;
+    return;
+  }
   const GameObject& o = cam->gameObject();
-  listener_ = o.position();
+  const Vec3 at = o.position();
+  listenerVelocity_ = listenerPlaced_ ? velocityOf(listener_, at, sincePlaced_) : Vec3(0.0f);
+  listener_ = at;
+  listenerPlaced_ = true;
+  sincePlaced_ = 0.0f;
   const Vec3 f = o.forward(), u = o.up();
   const ALfloat orientation[6] = {f.x, f.y, f.z, u.x, u.y, u.z};
   alListener3f(AL_POSITION, listener_.x, listener_.y, listener_.z);
+  alListener3f(AL_VELOCITY, listenerVelocity_.x, listenerVelocity_.y, listenerVelocity_.z);
   alListenerfv(AL_ORIENTATION, orientation);
+}
+
+void OpenALOutput::applyDoppler() {
+  const AudioSystem* audio = AudioSystem::current();
+  const float speed = audio ? audio->sounds().speedOfSound() : SoundTable::kSpeedOfSound;
+  const float factor = audio ? audio->sounds().doppler() : 1.0f;
+  if (speed == speedOfSound_ && factor == doppler_) return;
+  speedOfSound_ = speed;
+  doppler_ = factor;
+  alSpeedOfSound(speed);
+  alDopplerFactor(factor);
 }
 
 // A new music voice whose sound is still fading out from the scene before hands its source to
@@ -338,6 +374,7 @@ void OpenALOutput::carryMusic() {
 
 void OpenALOutput::update(const std::vector<AudioSource*>&, float) {
   const float dt = std::max(0.0f, Time::unscaledDeltaTime());
+  applyDoppler();
   placeListener(dt);
   carryMusic();
   for (auto& v : voices_) {
@@ -373,9 +410,10 @@ std::vector<OpenALOutput::VoiceState> OpenALOutput::voicesOf(const AudioSource& 
   std::vector<VoiceState> out;
   for (const auto& v : voices_) {
     if (v->source != &source) continue;
-    VoiceState s{v->sound, v->id == 0, v->releasing, v->gain, v->target, 1.0f, v->spatial, Vec3(0.0f)};
+    VoiceState s{v->sound, v->id == 0, v->releasing, v->gain, v->target, 1.0f, v->spatial, Vec3(0.0f), Vec3(0.0f)};
     alGetSourcef(v->al, AL_PITCH, &s.pitch);
     alGetSource3f(v->al, AL_POSITION, &s.position.x, &s.position.y, &s.position.z);
+    alGetSource3f(v->al, AL_VELOCITY, &s.velocity.x, &s.velocity.y, &s.velocity.z);
     out.push_back(s);
   }
   return out;

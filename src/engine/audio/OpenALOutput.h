@@ -14,10 +14,12 @@
 // main clip, each one-shot) is one OpenAL source playing the file its sound names in the
 // table: loaded whole and kept, or streamed when the table says so (music). Every frame each
 // one gets volume x mix x the sound's gain, its pitch (held to the sound's range) and, for a
-// 3D sound, its object's position; the listener sits on the active camera (the enabled
-// full-screen camera of highest depth). Gains move by ramps, never jumps: an effect in 50 ms,
-// music in 1 s, so the music of two scenes crossfades. A clip that ends or stops fades out
-// over 20 ms (music over 1 s). The device's soft limiter keeps the sum out of clipping.
+// 3D sound, its object's position and velocity; the listener sits on the active camera (the
+// enabled full-screen camera of highest depth) and moves with it, so a sound passing by, or
+// passed by the train, drops in pitch (the Doppler shift, at the table's speed of sound).
+// Gains move by ramps, never jumps: an effect in 50 ms, music in 1 s, so the music of two
+// scenes crossfades. A clip that ends or stops fades out over 20 ms (music over 1 s). The
+// device's soft limiter keeps the sum out of clipping.
 // A scene that starts the same music as the scene before (the menus' track) takes over the
 // playing one, so it plays on rather than starting again.
 #include <cstddef>
@@ -57,11 +59,13 @@ class OpenALOutput final : public AudioOutput {
     float pitch = 1.0f;
     bool spatial = false;
     Vec3 position{0.0f};
+    Vec3 velocity{0.0f};  // [world units per s], for the Doppler shift
   };
   std::vector<VoiceState> voicesOf(const AudioSource& source) const;
   std::size_t voiceCount() const { return voices_.size(); }
   std::size_t loadedFiles() const { return buffers_.size(); }
   Vec3 listenerPosition() const { return listener_; }
+  Vec3 listenerVelocity() const { return listenerVelocity_; }
   std::string deviceName() const { return deviceName_; }
   int rate() const { return rate_; }
 
@@ -88,6 +92,9 @@ class OpenALOutput final : public AudioOutput {
     bool spatial = false;
     bool music = false;
     bool fresh = true;  // started since the last update
+    bool placed = false;    // position holds where a 3D voice was last frame
+    Vec3 position{0.0f};    // [world units]
+    Vec3 velocity{0.0f};    // [world units per s]
     std::unique_ptr<Stream> stream;
   };
   struct Buffer {
@@ -100,6 +107,7 @@ class OpenALOutput final : public AudioOutput {
   bool stillPlays(const Voice& v) const;
   void steer(Voice& v, float dt);  // gain ramp, pitch, position
   void placeListener(float dt);
+  void applyDoppler();  // the table's speed of sound and Doppler factor, when they change
   void carryMusic();
   void render(float dt);
 
@@ -112,6 +120,11 @@ class OpenALOutput final : public AudioOutput {
   std::string deviceName_;
   int rate_ = 0;
   Vec3 listener_{0.0f};
+  Vec3 listenerVelocity_{0.0f};  // [world units per s]
+  bool listenerPlaced_ = false;  // listener_ holds a camera's place
+  float sincePlaced_ = 0.0f;     // [s] since the listener was last placed
+  float speedOfSound_ = -1.0f;   // [world units per s] as told to OpenAL; -1: not yet
+  float doppler_ = -1.0f;
   // The camera is looked for every few frames (a walk of the active objects); only its pose is
   // kept, so an object destroyed meanwhile is never read.
   int framesToSearch_ = 0;

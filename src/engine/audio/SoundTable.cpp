@@ -51,12 +51,20 @@ bool readEntry(const Json& o, const std::string& folder, SoundEntry& e, std::str
 
 bool SoundTable::parse(std::string_view text, const std::string& folder, std::string& error) {
   entries_.clear();
+  speedOfSound_ = kSpeedOfSound;
+  doppler_ = 1.0f;
   const Json doc = Json::parse(text, nullptr, false, true);
   if (doc.is_discarded() || !doc.is_object() || !doc.contains("sounds") || !doc["sounds"].is_object()) {
     error = "not a sound table (an object with \"sounds\")";
     return false;
   }
   error.clear();
+  speedOfSound_ = number(doc, "speedOfSound", kSpeedOfSound);
+  if (!(speedOfSound_ >= 1.0f)) {
+    error = "speedOfSound must be at least 1, 343.3 used";
+    speedOfSound_ = kSpeedOfSound;
+  }
+  doppler_ = std::clamp(number(doc, "doppler", 1.0f), 0.0f, 4.0f);
   for (const auto& [name, o] : doc["sounds"].items()) {
     SoundEntry e;
     std::string why;

@@ -9,7 +9,9 @@
 //                        "stream": false}}}
 //
 // `file` is relative to the folder of the index. `length` [s] is the file's, so that headless
-// runs time a clip made from the table (an announcement) as long as it sounds.
+// runs time a clip made from the table (an announcement) as long as it sounds. Beside
+// "sounds", optional: "speedOfSound" [world units per s] and "doppler" (OpenAL's Doppler
+// factor, 0 for none) for the pitch shift of what moves.
 #include <map>
 #include <string>
 #include <string_view>
@@ -39,10 +41,15 @@ class SoundTable {
   const SoundEntry* find(std::string_view name) const;
   void add(const std::string& name, SoundEntry e) { entries_[name] = std::move(e); }
   std::size_t size() const { return entries_.size(); }
+  static constexpr float kSpeedOfSound = 343.3f;  // [world units per s] when a unit is a metre
+  float speedOfSound() const { return speedOfSound_; }  // [world units per s]
+  float doppler() const { return doppler_; }
   bool empty() const { return entries_.empty(); }
 
  private:
   std::map<std::string, SoundEntry, std::less<>> entries_;
+  float speedOfSound_ = kSpeedOfSound;
+  float doppler_ = 1.0f;
 };
 
 // The announcement names soundgen renders for a station: "say.next:NAME" ("Next stop: NAME."),

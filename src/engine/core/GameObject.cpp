@@ -54,23 +54,38 @@ void GameObject::refreshActive() {
 Vec3 GameObject::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
 
 void GameObject::setPosition(const Vec3& world) {
-  if (!parent_) {
-    localPosition_ = world;
-    return;
-  }
-  localPosition_ = Vec3(glm::inverse(parent_->localToWorld()) * Vec4(world, 1.0f));
+  if (!parent_) localPosition_ = world;
+  else localPosition_ = Vec3(glm::inverse(parent_->localToWorld()) * Vec4(world, 1.0f));
+  transformChanged();
 }
 
-Quat GameObject::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat GameObject::rotation() const {
+  if (!worldRotationKept_) {
+    worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    worldRotationKept_ = true;
+  }
+  return worldRotation_;
+}
 
 void GameObject::setRotation(const Quat& world) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+  transformChanged();
 }
 
 Mat4 GameObject::localToWorld() const {
-  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorld() * local : local;
+  if (!worldKept_) {
+    const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                       glm::scale(Mat4(1.0f), localScale_);
+    world_ = parent_ ? parent_->localToWorld() * local : local;
+    worldKept_ = true;
+  }
+  return world_;
+}
+
+void GameObject::forgetWorld() {
+  if (!worldKept_ && !worldRotationKept_) return;
+  worldKept_ = worldRotationKept_ = false;
+  for (GameObject* c : children_) c->forgetWorld();
 }
 
 Vec3 GameObject::transformPoint(const Vec3& local) const { return Vec3(localToWorld() * Vec4(local, 1.0f)); }
@@ -92,6 +107,7 @@ bool GameObject::setParent(GameObject* parent, bool worldPositionStays) {
   }
   SceneManager::structureChanged();
   parent_ = parent;
+  transformChanged();
   if (parent_) parent_->children_.push_back(this);
   else if (scene_) scene_->addRoot(this);
   if (worldPositionStays) {

@@ -41,13 +41,25 @@ class GameObject {
 
   // Transform, local.
   const Vec3& localPosition() const { return localPosition_; }
-  void setLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void setLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    transformChanged();
+  }
   const Quat& localRotation() const { return localRotation_; }
-  void setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+  void setLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    transformChanged();
+  }
   Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
-  void setLocalEulerAngles(const Vec3& degrees) { localRotation_ = quatFromEuler(degrees); }
+  void setLocalEulerAngles(const Vec3& degrees) {
+    localRotation_ = quatFromEuler(degrees);
+    transformChanged();
+  }
   const Vec3& localScale() const { return localScale_; }
-  void setLocalScale(const Vec3& s) { localScale_ = s; }
+  void setLocalScale(const Vec3& s) {
+    localScale_ = s;
+    transformChanged();
+  }
   // Transform, world.
   Vec3 position() const;
   void setPosition(const Vec3& world);
@@ -101,7 +113,18 @@ class GameObject {
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  // The world transform as last computed, kept until this object's transform or parent, or
+  // one of its parents', changes. A kept child implies a kept parent, so forgetting can stop
+  // at an object that keeps nothing.
+  mutable Mat4 world_{1.0f};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable bool worldKept_ = false;
+  mutable bool worldRotationKept_ = false;
 
+  void transformChanged() {
+    if (worldKept_ || worldRotationKept_) forgetWorld();
+  }
+  void forgetWorld();  // this subtree's kept world transforms
   void refreshActive();  // recomputes activeInHierarchy for this subtree and fires the hooks
 };
 

@@ -318,6 +318,7 @@ GameObject* SceneManager::instantiate(const GameObject& original, const Vec3& po
     o->localPosition_ = src.localPosition_;
     o->localRotation_ = src.localRotation_;
     o->localScale_ = src.localScale_;
+    o->transformChanged();
     maps.objects[&src] = o;
     for (const auto& c : src.components_) {
       if (c->destroyed_) continue;
@@ -341,6 +342,7 @@ GameObject* SceneManager::instantiate(const GameObject& original, const Vec3& po
   } else {
     root->localPosition_ = position;
     root->localRotation_ = glm::normalize(rotation);
+    root->transformChanged();
   }
   root->activeSelf_ = original.activeSelf_;
   root->refreshActive();
@@ -392,6 +394,7 @@ void SceneManager::destroyNow(GameObject& o) {
     o.scene_->removeRoot(&o);
   }
   o.parent_ = nullptr;
+  o.transformChanged();
   for (GameObject* g : subtree) g->activeInHierarchy_ = false;
 }
 

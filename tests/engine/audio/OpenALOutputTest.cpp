@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
+#include "SoundBuild.h"
 
 namespace {
 
@@ -36,6 +37,15 @@ void writeTone(const fs::path& p, double hz, double amp, double seconds, int cha
   ASSERT_TRUE(engine::writeWav(p.string(), pcm));
 }
 
+// The same as Ogg Vorbis, the way soundgen writes the announcements.
+void writeOggTone(const fs::path& p, double hz, double amp, double seconds) {
+  soundgen::Rendered r;
+  const auto n = static_cast<std::size_t>(seconds * soundgen::kRate);
+  for (std::size_t i = 0; i < n; ++i)
+    r.samples.push_back(static_cast<std::int16_t>(std::lround(amp * 32767 * std::sin(kTau * hz * i / soundgen::kRate))));
+  ASSERT_TRUE(soundgen::writeOgg(p.string(), r, 0.3f));
+}
+
 // A folder of test sounds and their table, made once.
 struct Sounds {
   fs::path dir = fs::temp_directory_path() / ("nextstop-openal-" + std::to_string(::getpid()));
@@ -45,14 +55,17 @@ struct Sounds {
     writeTone(dir / "loud.wav", 440, 0.9, 1.0);
     writeTone(dir / "wide.wav", 220, 0.5, 2.0, 2);
     writeTone(dir / "b660.wav", 660, 0.5, 1.0);
+    writeOggTone(dir / "spoken.ogg", 440, 0.5, 0.6);
     std::ofstream(dir / "broken.wav") << "RIFF....WAVEnot a sound";
-    std::ofstream(dir / "index.json") << R"({"sounds": {
+    std::ofstream(dir / "index.json") << R"({"speedOfSound": 82.4, "sounds": {
       "tone":      {"file": "a440.wav", "length": 1.0, "loop": true},
       "loud":      {"file": "loud.wav", "length": 1.0, "loop": true},
       "placed":    {"file": "a440.wav", "length": 1.0, "loop": true, "3d": true, "near": 2, "far": 1000},
       "pitched":   {"file": "a440.wav", "length": 1.0, "loop": true, "pitch": [0.5, 1.5]},
+      "flat":      {"file": "a440.wav", "length": 1.0, "loop": true},
       "music_a":   {"file": "wide.wav", "length": 2.0, "loop": true},
       "music_b":   {"file": "b660.wav", "length": 1.0, "loop": true},
+      "spoken":    {"file": "spoken.ogg", "length": 0.6, "stream": true},
       "broken":    {"file": "broken.wav", "length": 1.0},
       "missing":   {"file": "nowhere.wav", "length": 1.0},
       "escape":    {"file": "../a440.wav"}
@@ -179,6 +192,20 @@ TEST(OpenALOutput, ASourcePlaysItsFileAtItsVolumeAndPitch) {
   EXPECT_GT(full, 0.1) << "heard at all";
 }
 
+// An announcement: streamed from its Ogg file once through, then its voice is gone.
+TEST(OpenALOutput, AStreamedSoundPlaysOnceThroughAndEnds) {
+  Rig r;
+  engine::AudioSource* s = r.speaker("spoken", {0, 0, 0}, false);
+  s->play();
+  r.run(0.4);
+  EXPECT_NEAR(frequency(r.channel(0, 0.05)), 440, 440 * 0.03);
+  EXPECT_GT(rms(r.channel(0, 0.05)), 0.1);
+  EXPECT_EQ(r.out->loadedFiles(), 0u) << "nothing held decoded";
+  r.run(0.8);
+  EXPECT_EQ(r.out->voiceCount(), 0u) << "its voice is freed at the end";
+  EXPECT_LT(peakOf(r.channel(0, 0.8)), 1e-3) << "and nothing more is heard";
+}
+
 TEST(OpenALOutput, VolumeChangesRampAndAStopFadesWithoutAClick) {
   Rig r;
   engine::AudioSource* s = r.speaker("tone");
@@ -249,6 +276,68 @@ TEST(OpenALOutput, APlacedSoundIsHeardFromTheListenersCamera) {
   turned.speaker("placed", {-5, 0, 0})->play();
   turned.run(0.5);
   EXPECT_GT(rms(turned.channel(0, 0.2)), rms(turned.channel(1, 0.2)) * 1.5) << "facing back, -X is on the left";
+}
+
+// A 440 Hz tone going by at 10 units per s, 2 units in front of the listener, with sound at
+// 82.4 units per s: coming nearer it sounds about 12% higher, going away about 10% lower.
+TEST(OpenALOutput, WhatMovesIsHeardShiftedInPitch) {
+  const struct {
+    const char* name;
+    const char* sound;
+    bool sourceMoves, listenerMoves;
+    bool shifted;
+  } cases[] = {
+      {"a sound going by", "placed", true, false, true},
+      {"the listener going by a sound (a bell passed by the train)", "placed", false, true, true},
+      {"moving together (the train's engine heard from its cab)", "placed", true, true, false},
+      {"a sound not placed, the listener moving (music, the interface)", "flat", false, true, false},
+  };
+  constexpr float kSpeed = 10.0f, kFrom = 6.0f;  // [units per s], [units]
+  for (const auto& c : cases) {
+    Rig r;
+    engine::AudioSource* s = r.speaker(c.sound, {kFrom, 0, 2});
+    s->play();
+    const int frames = static_cast<int>(std::lround(2 * kFrom / kSpeed / kDt));
+    for (int i = 0; i <= frames; ++i) {
+      const float x = kFrom - kSpeed * static_cast<float>(i * kDt);
+      if (c.sourceMoves) s->gameObject().setLocalPosition({x, 0, 2});
+      // The listener moves the other way, so that it meets a standing sound the same way.
+      if (c.listenerMoves) r.listener->setLocalPosition({c.sourceMoves ? x - kFrom : kFrom - x, 0, 0});
+      r.e.frame(kDt);
+    }
+    const double total = static_cast<double>(frames) * kDt;
+    auto window = [&](double from, double to) {  // both channels: the tone moves from side to side
+      const auto left = r.channel(0, from), right = r.channel(1, from);
+      std::vector<double> v(static_cast<std::size_t>((to - from) * kRate));
+      for (std::size_t i = 0; i < v.size() && i < left.size(); ++i) v[i] = left[i] + right[i];
+      return frequency(v);
+    };
+    const double nearing = window(0.1, 0.35), leaving = window(total - 0.3, total - 0.05);
+    if (c.shifted) {
+      EXPECT_GT(nearing, 440 * 1.06) << c.name << ": coming nearer";
+      EXPECT_LT(leaving, 440 * 0.95) << c.name << ": going away";
+    } else {
+      EXPECT_NEAR(nearing, 440, 440 * 0.02) << c.name;
+      EXPECT_NEAR(leaving, 440, 440 * 0.02) << c.name;
+    }
+  }
+}
+
+// A jump (a camera cut, a teleport) is not motion: no shift for it.
+TEST(OpenALOutput, AJumpIsNotHeardAsSpeed) {
+  Rig r;
+  engine::AudioSource* s = r.speaker("placed", {0, 0, 4});
+  s->play();
+  r.run(0.1);
+  s->gameObject().setLocalPosition({0, 0, 4.5f});
+  r.e.frame(kDt);
+  ASSERT_EQ(r.out->voicesOf(*s).size(), 1u);
+  EXPECT_NEAR(r.out->voicesOf(*s)[0].velocity.z, 0.5 / kDt, 0.1) << "half a unit in a frame is speed";
+  s->gameObject().setLocalPosition({0, 0, 200});
+  r.listener->setLocalPosition({0, 0, 150});
+  r.run(0.2);
+  EXPECT_EQ(r.out->voicesOf(*s)[0].velocity, engine::Vec3(0.0f)) << "a jump of 195 units";
+  EXPECT_EQ(r.out->listenerVelocity(), engine::Vec3(0.0f)) << "the camera cut";
 }
 
 TEST(OpenALOutput, TheLimiterKeepsManyLoudSoundsOutOfClipping) {
