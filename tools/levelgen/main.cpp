@@ -55,7 +55,7 @@ struct Written {
 void writeScenes(const Scenes& scenes, const std::optional<Written>& extra) {
   std::vector<Written> files;
   for (const auto& [out, scene] : scenes) {
-    files.push_back({out, scene.dump(1) + "\n"});
+    files.push_back({out, levelgen::sceneText(scene)});
     checkScene(out, files.back().text);
   }
   if (extra) files.push_back(*extra);
