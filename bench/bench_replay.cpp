@@ -1,10 +1,12 @@
 // Replays: what recording costs a headless frame of the shipped gameplay scene with the
 // autopilot driving (Frame/0 without the recorder, Frame/1 with it), and how big the file of a
-// whole level's run at 1/60 s is (Level/N: one recorded autopilot run; counters bytes, frames).
+// whole level's run is (Level/N/0: one recorded autopilot run at 1/60 s; Level/N/1 with the
+// frame times of a window, 1/60 s give or take a fifth; counters bytes, frames).
 //   build/release/bench/bench_replay [--benchmark_filter=Frame]
 #include <benchmark/benchmark.h>
 
 #include <optional>
+#include <random>
 #include <string>
 
 #include "app/registry/Registry.h"
@@ -25,11 +27,23 @@ namespace {
 const std::string kAssets = std::string(NEXTSTOP_ASSETS_DIR);
 constexpr double kDt = 1.0 / 60;
 
+// The build's level table, installed once (the game does it at start-up).
+bool installLevelTable() {
+  static const bool ok = [] {
+    progress::data::LevelTable table;
+    std::string error;
+    if (!progress::data::readLevelsFile(kAssets, table, error)) return false;
+    progress::data::installLevels(std::move(table));
+    return true;
+  }();
+  return ok;
+}
+
 void prepare(Engine& e, int level) {
   Log::setQuiet(true);
   app::registerAllTypes();
   std::string err;
-  if (!installSceneFiles(e.scenes(), kAssets, err)) std::abort();
+  if (!installLevelTable() || !installSceneFiles(e.scenes(), kAssets, err)) std::abort();
   Prefs::setInt("Level", level);
   Prefs::setInt("mode", progress::data::modeOfLevel(level));
   Prefs::setInt("tutorial", 1);
@@ -62,6 +76,9 @@ BENCHMARK(Frame)->Arg(0)->Arg(1)->Iterations(6000)->Unit(benchmark::kMicrosecond
 
 void Level(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
+  const bool windowed = state.range(1) != 0;
+  std::mt19937 rng(static_cast<std::uint32_t>(level));
+  std::uniform_real_distribution<double> jitter(0.8 * kDt, 1.2 * kDt);
   for (auto _ : state) {
     Engine e;
     prepare(e, level);
@@ -71,17 +88,31 @@ void Level(benchmark::State& state) {
     std::string err;
     if (!e.scenes().loadStartSceneNow("GamePlay", err)) std::abort();
     autopilotOnEachLoad(e);
-    const double limit = 60.0 * progress::data::layoutFor(level)->timeLimitMinutes + 30.0;
-    for (double t = 0; !run && t < limit; t += kDt) e.frame(kDt);
+    const std::optional<progress::data::Layout> layout = progress::data::layoutFor(level);
+    if (!layout) {
+      state.SkipWithError("no such level in the build");
+      continue;
+    }
+    const double limit = 60.0 * layout->timeLimitMinutes + 30.0;
+    for (double t = 0; !run && t < limit;) {
+      const double dt = windowed ? jitter(rng) : kDt;
+      e.frame(dt);
+      t += dt;
+    }
     recorder.finish();
     e.setInputSource(nullptr);
-    if (!run) std::abort();
+    if (!run) {
+      GameObject* lead = e.scenes().findWithTag("car");
+      state.SkipWithError(("no run recorded; the scene is " + e.scenes().activeScene()->name() + " timescale " +
+                           std::to_string(e.time().scale) + " car z " + std::to_string(lead ? lead->position().z : -1) + " x " + std::to_string(lead ? lead->position().x : -1) + " LevelEnd '" + Prefs::getString("LevelEnd") + "'").c_str());
+      return;
+    }
     state.counters["bytes"] = double(drivers::writeReplay(*run).size());
     state.counters["frames"] = double(run->frames.size());
     state.counters["seconds"] = run->seconds();
   }
 }
-BENCHMARK(Level)->DenseRange(1, 20)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Level)->ArgsProduct({benchmark::CreateDenseRange(1, 20, 1), {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -187,9 +187,9 @@ void GameController::writeLevelReport() {
   const int level = progress::get(progress::Level);
   if (levels && level >= 1 && level <= static_cast<int>(levels->Level_Objectives.size())) {
     if (GameObject* group = levels->Level_Objectives[static_cast<std::size_t>(level - 1)]) {
-      for (GameObject* zone : group->children()) {
-        if (!zone->getComponent<stations::LevelObjectives>()) continue;
-        if (zone == levels->Current_Map_object) served = total;
+      // The zones in route order, wherever they sit under the level's group (each in its stop's).
+      for (auto* zone : group->getComponentsInChildren<stations::LevelObjectives>(true)) {
+        if (&zone->gameObject() == levels->Current_Map_object) served = total;
         ++total;
       }
     }

@@ -36,6 +36,8 @@ std::string instruction(const LevelObjectives& z) {
   return "STOP";
 }
 
+constexpr int kNodesUnderTheCar = 8;  // the most nodes the nose can be past the car's target
+
 // Steps along the lead car's track from `from`, through the nodes it drives to: `visit` gets
 // each segment's ends and the distance walked to its start, and returns false to stop.
 template <class Visit>
@@ -44,6 +46,16 @@ void walkTrack(const driving::WayPath& f, Vec3 from, float reach, Visit&& visit)
   const auto& nodes = f.path->nodes;
   const int n = static_cast<int>(nodes.size());
   int i = std::clamp(f.currentNodeIndex, 0, n - 1);
+  // The car drives to node i, but `from` (its nose) may already be past it and the next: those
+  // would be walked back and forth, and the count would jump as the car reaches each node.
+  const Vec3 heading = f.gameObject().forward();
+  for (int skipped = 0; skipped < kNodesUnderTheCar && nodes[static_cast<std::size_t>(i)] &&
+                        glm::dot(nodes[static_cast<std::size_t>(i)]->position() - from, heading) <= 0.0f;
+       ++skipped) {
+    i = i + 1;
+    if (i >= n - 1 && f.path->isCircular) i = 0;
+    else if (i >= n) return;
+  }
   float walked = 0.0f;
   for (int steps = 0; steps < n && walked <= reach; ++steps) {
     if (!nodes[static_cast<std::size_t>(i)]) return;
@@ -134,6 +146,10 @@ void StationHud::lateUpdate() {
 }
 
 void StationHud::measure(GameObject* lead, GameObject* station) {
+  // Once at or past this station, behind the nose it has been passed (the way on round the
+  // loop to meet it again is no distance to show).
+  const bool beenThere = station == measured_ && (where_ == Where::AtStation || where_ == Where::Passed);
+  measured_ = station;
   where_ = Where::None;
   if (!station || !station->activeInHierarchy()) return;
   const auto& f = *lead->getComponent<driving::WayPath>();
@@ -148,7 +164,7 @@ void StationHud::measure(GameObject* lead, GameObject* station) {
   nearestAlongTrack(f, nose, station->position(), along, gap);
   const bool behind = glm::dot(station->position() - nose, lead->forward()) < 0.0f;
   if (gap > kOnTheTrack) along = glm::distance(nose, station->position());  // off the track: as the crow flies
-  toMiddle_ = behind && along < 0.5f ? -glm::distance(nose, station->position()) : along;
+  toMiddle_ = behind && (along < 0.5f || beenThere) ? -glm::distance(nose, station->position()) : along;
 
   if (std::abs(local.z) <= half && std::abs(local.x) < kZoneHalfWidth) where_ = Where::AtStation;
   else where_ = toMiddle_ < 0.0f ? Where::Passed : Where::Ahead;

@@ -80,6 +80,7 @@ class StationHud : public engine::Component {
   float predicted_ = -1.0f;
   bool inside_ = false;
   Where where_ = Where::None;
+  engine::GameObject* measured_ = nullptr;  // the station `where_` is about
   float metres_ = 0.0f;
   float toMiddle_ = 0.0f;  // [units] along the track, nose to the zone's middle; < 0 past it
   engine::GameObject* named_ = nullptr;  // the station the label shows

@@ -46,6 +46,44 @@ Json component(const std::string& type) { return Json{{"type", type}, {"enabled"
 
 namespace {
 
+void writeScene(const Json& v, int indent, std::string& out) {
+  const bool spread = v.is_object() && (v.contains("children") || v.contains("objects"));
+  if (!spread) {
+    out += v.dump();
+    return;
+  }
+  const std::string pad(std::size_t(indent + 1), ' ');
+  out += "{\n";
+  bool first = true;
+  for (auto it = v.begin(); it != v.end(); ++it) {
+    if (!first) out += ",\n";
+    first = false;
+    out += pad + Json(it.key()).dump() + ": ";
+    if ((it.key() == "children" || it.key() == "objects") && it->is_array() && !it->empty()) {
+      out += "[\n";
+      for (std::size_t i = 0; i < it->size(); ++i) {
+        out += pad + " ";
+        writeScene((*it)[i], indent + 2, out);
+        out += i + 1 < it->size() ? ",\n" : "\n";
+      }
+      out += pad + "]";
+    } else {
+      out += it->dump();
+    }
+  }
+  out += "\n" + std::string(std::size_t(indent), ' ') + "}";
+}
+
+}  // namespace
+
+std::string sceneText(const Json& scene) {
+  std::string out;
+  writeScene(scene, 0, out);
+  return out + "\n";
+}
+
+namespace {
+
 bool isRef(const Json& v) { return v.is_null() || (v.is_object() && v.contains("ref")); }
 
 bool numbers(const Json& v, std::size_t n) {

@@ -26,6 +26,10 @@ Json refs(const std::vector<std::string>& ids, const std::string& component);
 Json binding(const std::string& target, const std::string& component, const std::string& method);
 Json binding(const std::string& target, const std::string& component, const std::string& method, Json arg);
 Json component(const std::string& type);
+// A scene as its file holds it: an object with children spans lines (its children indented one
+// space further), anything else is one compact line. A third of the size of a fully indented
+// dump, so loading it holds less text at once, and still one object a line to read or grep.
+std::string sceneText(const Json& scene);
 
 // Every component written goes through the game's registry: its type must be registered and
 // each key one of the type's fields (or "enabled"), holding a value of the field's kind.

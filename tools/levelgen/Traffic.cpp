@@ -19,6 +19,9 @@ constexpr double kClear = 2.4;      // vehicles wait and stop this far from the 
 constexpr double kGroupGap = 6;     // between vehicles of a group in one lane [units]
 constexpr double kWaitBack = 7;     // a single vehicle waits this much further off the track [units]
 constexpr double kRunningVolume = 0.25;  // a road vehicle's engine, under the train's
+// A lone vehicle creeps over at 1.5 units/s; a group of them goes by at 5, revving higher and
+// louder.
+const RunningVoice kRoadVoice{5.0, 0.85, 1.3, 0.8, 1.0};
 
 struct VehicleKind {
   const char* name;
@@ -112,7 +115,7 @@ Obj vehicle(const std::string& id, const VehicleKind& k, const RoadCrossing& roa
     v.child(Obj(id + "_cab", "Cab").pos({0, 1.5, k.length / 2 + 0.9}).scale({k.width, 2.2, 1.8}).add(mesh("box", {0.9, 0.9, 0.92, 1})));
   }
   addWheels(v, id, sideWheels(k.length, k.width));
-  addRunningSound(v, id, links.engineClip, kRunningVolume);
+  addRunningSound(v, id, links.engineClip, kRunningVolume, kRoadVoice);
   Json ray = component("Traffic_RayCast");
   ray["tag"] = "car";
   v.child(Obj(id + "_sensor", "Sensor").pos({0, 1.0, k.length / 2 + (k.name == std::string("truck") ? 2.2 : 0.4)}).add(std::move(ray)));

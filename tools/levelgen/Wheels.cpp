@@ -82,7 +82,8 @@ WheelSet steamWheels(double length) {
   return w;
 }
 
-void addRunningSound(Obj& vehicle, const std::string& prefix, const std::string& clipId, double volume) {
+void addRunningSound(Obj& vehicle, const std::string& prefix, const std::string& clipId, double volume,
+                     const RunningVoice& voice) {
   const std::string id = prefix + "_engine";
   Json source = component("AudioSource");
   source["clip"] = levelgen::ref(clipId, "AudioClip");
@@ -92,6 +93,13 @@ void addRunningSound(Obj& vehicle, const std::string& prefix, const std::string&
   vehicle.child(Obj(id, "EngineSound").add(std::move(source)));
   Json sound = component("VehicleSound");
   sound["source"] = levelgen::ref(id, "AudioSource");
+  if (voice.topSpeed > 0) {
+    sound["topSpeed"] = voice.topSpeed;
+    sound["pitchAtRest"] = voice.pitchAtRest;
+    sound["pitchAtTop"] = voice.pitchAtTop;
+    sound["volumeAtRest"] = voice.volumeAtRest;
+    sound["volumeAtTop"] = voice.volumeAtTop;
+  }
   vehicle.add(std::move(sound));
 }
 

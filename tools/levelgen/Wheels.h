@@ -27,9 +27,16 @@ WheelSet railWheels(double length);
 // The three coupled drivers of a steam engine of `length`.
 WheelSet steamWheels(double length);
 
+// How a running sound follows the speed (VehicleSound's fields): pitch and volume go from the
+// "AtRest" values to the "AtTop" ones up to `topSpeed` [units/s]; 0 keeps them as they are.
+struct RunningVoice {
+  double topSpeed = 0, pitchAtRest = 1, pitchAtTop = 1, volumeAtRest = 1, volumeAtTop = 1;
+};
+
 // The running sound of a vehicle whose object carries a WayPath: VehicleSound on it and the
 // looping `clipId` on a child of its own, so stopping it never cuts a one-shot on the vehicle.
-void addRunningSound(Obj& vehicle, const std::string& prefix, const std::string& clipId, double volume);
+void addRunningSound(Obj& vehicle, const std::string& prefix, const std::string& clipId, double volume,
+                     const RunningVoice& voice = {});
 
 // A train's lead car: the engine of its kind (steam, diesel or electric, by the lead car's
 // kind) following the speed up to `topSpeed` [units/s], its standing rumble, the brake squeal

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <vorbis/vorbisenc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -99,6 +100,21 @@ std::vector<std::int16_t> resample(const std::vector<std::int16_t>& in, int from
   return out;
 }
 
+constexpr float kSpeechQuality = 0.3f;  // Vorbis quality: clear speech at about 40 kbit/s
+
+// Removes what an earlier run left under rendered/ that the index no longer names (a recipe
+// of another length, a renamed station, the WAVs announcements were before).
+int removeStale(const fs::path& soundsDir, const Json& index) {
+  std::set<fs::path> named;
+  for (const auto& [name, e] : index["sounds"].items()) named.insert((soundsDir / e.value("file", "")).lexically_normal());
+  std::vector<fs::path> stale;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(soundsDir / "rendered", ec); !ec && it != fs::end(it); it.increment(ec))
+    if (it->is_regular_file() && !named.count(it->path().lexically_normal())) stale.push_back(it->path());
+  for (const fs::path& p : stale) fs::remove(p, ec);
+  return static_cast<int>(stale.size());
+}
+
 struct Phrase {
   std::string name, text, file;
   bool chime;
@@ -148,11 +164,14 @@ int speakAll(const Options& o, const std::vector<Phrase>& phrases, const Json& v
       }
       Rendered r;
       if (p->chime) r.samples = chime.samples;
-      r.samples.resize(r.samples.size() * 3 / 4);  // the chime's tail runs under the voice
+      // The voice begins three quarters into the chime, whose tail rings on under it.
+      const std::size_t at = r.samples.size() * 3 / 4;
       const auto voiced = resample(speech.samples, speech.rate, kRate);
-      r.samples.insert(r.samples.end(), voiced.begin(), voiced.end());
-      r.samples.resize(r.samples.size() + kRate / 5, 0);  // a breath of silence after
-      if (!writeWav(out.string(), r)) throw SoundError(out.string() + ": cannot write");
+      r.samples.resize(std::max(r.samples.size(), at + voiced.size()) + kRate / 5, 0);  // and a breath after
+      for (std::size_t i = 0; i < voiced.size(); ++i)
+        r.samples[at + i] = static_cast<std::int16_t>(std::clamp(r.samples[at + i] + voiced[i], -32767, 32767));
+      // Ogg: a level's announcements are streamed while they play, never held decoded.
+      if (!writeOgg(out.string(), r, kSpeechQuality)) throw SoundError(out.string() + ": cannot write");
       ++written;
     }
   }
@@ -322,13 +341,13 @@ Summary build(const Options& o) {
     std::vector<Phrase> phrases;
     std::map<std::string, std::string> slugs;  // slug -> station, so that two names never share a file
     std::vector<std::string> stations = stationNames(fs::path(o.content) / "gameplay" / "stations.json");
-    phrases.push_back({engine::kLastStopSound, "This is the last stop.", "rendered/say/last.wav", true});
+    phrases.push_back({engine::kLastStopSound, "This is the last stop.", "rendered/say/last.ogg", true});
     for (const std::string& s : stations) {
       std::string base = slug(s);
       for (int n = 2; slugs.count(base) && slugs[base] != s; ++n) base = slug(s) + "-" + std::to_string(n);
       slugs[base] = s;
-      phrases.push_back({engine::nextStopSound(s), nextStopText(s), "rendered/say/next-" + base + ".wav", true});
-      phrases.push_back({engine::arrivalSound(s), arrivalText(s), "rendered/say/at-" + base + ".wav", false});
+      phrases.push_back({engine::nextStopSound(s), nextStopText(s), "rendered/say/next-" + base + ".ogg", true});
+      phrases.push_back({engine::arrivalSound(s), arrivalText(s), "rendered/say/at-" + base + ".ogg", false});
     }
     std::vector<Phrase> todo;
     for (const Phrase& p : phrases)
@@ -353,6 +372,7 @@ Summary build(const Options& o) {
     if (!f) throw SoundError(tmp.string() + ": cannot write");
   }
   fs::rename(tmp, indexFile);
+  sum.removed = removeStale(soundsDir, index);
   return sum;
 }
 

@@ -26,6 +26,7 @@ struct Summary {
   int kept = 0;       // files already there from an earlier run of the same soundgen
   int spoken = 0;     // announcements written
   int entries = 0;    // names in the index
+  int removed = 0;    // files of an earlier run under rendered/ that the index no longer names
   std::vector<std::string> notes;  // one line per thing left out (no espeak-ng, ...)
 };
 

@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     const soundgen::Summary s = soundgen::build(o);
     for (const std::string& n : s.notes) std::cerr << "soundgen: " << n << '\n';
     std::cout << "soundgen: " << s.entries << " sounds (" << s.rendered << " rendered, " << s.kept << " kept, "
-              << s.spoken << " announcements spoken)\n";
+              << s.spoken << " announcements spoken, " << s.removed << " old files removed)\n";
   } catch (const soundgen::SoundError& e) {
     std::cerr << "soundgen: " << e.what() << '\n';
     return 1;

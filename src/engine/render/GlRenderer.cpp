@@ -199,6 +199,10 @@ constexpr int kTileGrid = 6;              // pieces along each side
 // the workers idle longer while the first is sent.
 constexpr long kFlushTriangles = 8000;
 
+std::string skyVertexSource() {
+  return std::string(kSkyVs).replace(std::string(kSkyVs).find("SKY_ROWS"), 8, std::to_string(kSkyRows) + ".0");
+}
+
 bool isSoftwareGl() {
   const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const std::string name = r ? r : "";
@@ -213,12 +217,11 @@ GlRenderer::GlRenderer() {
   const std::string plain = "#version 330 core\n", textured = plain + "#define TEXTURED\n";
   plainProg_ = gl::program("plain mesh", (plain + kMeshVs).c_str(), (plain + kMeshFs).c_str());
   meshProg_ = gl::program("mesh", (textured + kMeshVs).c_str(), (textured + kMeshFs).c_str());
-  const std::string skyVs = std::string(kSkyVs).replace(std::string(kSkyVs).find("SKY_ROWS"), 8, std::to_string(kSkyRows) + ".0");
-  skyProg_ = gl::program("sky", skyVs.c_str(), kSkyFs);
-  skyCubeProg_ = gl::program("sky cube", skyVs.c_str(), kSkyCubeFs);
-  lineProg_ = gl::program("lines", kLineVs, kLineFs);
+  skyProg_ = gl::program("sky", skyVertexSource().c_str(), kSkyFs);
+  // The starry sky's and the development lines' programs are made when first used: software
+  // GL keeps a megabyte or so for every program.
   softwareGl_ = isSoftwareGl();  // a tiled GPU would write its tiles out at every flush
-  ok_ = meshProg_ && plainProg_ && skyProg_ && skyCubeProg_ && lineProg_ && ui_.init();
+  ok_ = meshProg_ && plainProg_ && skyProg_ && ui_.init();
   glGenVertexArrays(1, &skyVao_);
   glGenVertexArrays(1, &lineVao_);
   glGenBuffers(1, &lineVbo_);
@@ -285,29 +288,34 @@ void GlRenderer::warnOnce(const std::string& key, const std::string& line) {
 // The buffers are as large as the window and the 3D takes their lower left w x h: a new render
 // scale (chosen at the first start, or in the settings) then reallocates nothing. Software GL
 // keeps a replaced buffer alive for as long as old bins refer to it, so every change of size
-// left megabytes behind.
-void GlRenderer::ensureSceneTarget(int w, int h) {
-  if (sceneFbo_ && sceneW_ == w && sceneH_ == h) return;
+// left megabytes behind. The depth buffer is made only for a 3D image drawn here (smaller than
+// the window): a still picture at full size is drawn in the window and only its colours kept.
+void GlRenderer::ensureSceneTarget(int w, int h, bool depth) {
   if (!sceneFbo_) {
     glGenFramebuffers(1, &sceneFbo_);
     glGenRenderbuffers(1, &sceneColorRb_);
-    glGenRenderbuffers(1, &sceneDepthRb_);
   }
   const int bw = std::max(w, width_), bh = std::max(h, height_);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
   if (bw != sceneBufW_ || bh != sceneBufH_) {
     glBindRenderbuffer(GL_RENDERBUFFER, sceneColorRb_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, bw, bh);
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepthRb_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, bw, bh);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColorRb_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepthRb_);
     sceneBufW_ = bw;
     sceneBufH_ = bh;
+    heldSignature_ = 0;
   }
+  if (depth && (bw != depthBufW_ || bh != depthBufH_)) {
+    if (!sceneDepthRb_) glGenRenderbuffers(1, &sceneDepthRb_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepthRb_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, bw, bh);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepthRb_);
+    depthBufW_ = bw;
+    depthBufH_ = bh;
+  }
+  if (sceneW_ != w || sceneH_ != h) heldSignature_ = 0;
   sceneW_ = w;
   sceneH_ = h;
-  heldSignature_ = 0;
 }
 
 GlRenderer::GpuMesh GlRenderer::upload(const MeshData& d) {
@@ -801,7 +809,12 @@ void GlRenderer::drawSky(const SkyMaterial& sky, const Mat4& view, const Mat4& p
   // height down there.
   const float from = skyFrom(rays);
   for (int i = 0; i < 2; ++i) rays[i] = glm::mix(rays[i], rays[i + 2], from);
-  const GLuint prog = sky.cube ? skyCubeProg_ : skyProg_;
+  if (sky.cube && !triedSkyCube_) {
+    triedSkyCube_ = true;
+    skyCubeProg_ = gl::program("sky cube", skyVertexSource().c_str(), kSkyCubeFs);
+  }
+  const bool stars = sky.cube && skyCubeProg_;  // without its program a starry sky shows its gradient
+  const GLuint prog = stars ? skyCubeProg_ : skyProg_;
   glDepthMask(GL_FALSE);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -812,7 +825,7 @@ void GlRenderer::drawSky(const SkyMaterial& sky, const Mat4& view, const Mat4& p
   glUniform3fv(glGetUniformLocation(prog, "uZenith"), 1, glm::value_ptr(sky.zenith));
   glUniform3fv(glGetUniformLocation(prog, "uHorizon"), 1, glm::value_ptr(sky.horizon));
   glUniform3fv(glGetUniformLocation(prog, "uGround"), 1, glm::value_ptr(sky.ground));
-  if (sky.cube) {
+  if (stars) {
     glUniform1i(glGetUniformLocation(prog, "uStars"), 1);
     glActiveTexture(GL_TEXTURE1);
     if (!starCube_) starCube_ = makeStarCube();  // made when a starry sky first shows
@@ -832,6 +845,11 @@ void GlRenderer::drawLines(const Mat4& viewProj) {
   v.reserve(lines.size() * 14);
   for (const auto& l : lines)
     for (const Vec3& p : {l.a, l.b}) v.insert(v.end(), {p.x, p.y, p.z, l.color.r, l.color.g, l.color.b, l.color.a});
+  if (!triedLines_) {
+    triedLines_ = true;
+    lineProg_ = gl::program("lines", kLineVs, kLineFs);
+  }
+  if (!lineProg_) return;
   glUseProgram(lineProg_);
   glUniformMatrix4fv(glGetUniformLocation(lineProg_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
   glBindVertexArray(lineVao_);
@@ -1033,20 +1051,28 @@ void GlRenderer::render() {
   const std::size_t sig = signature(cams, sky, sw, sh);
   stats_.reused = sig == lastSignature_ && !lines;
   lastSignature_ = devView_ ? 0 : sig;
-  const bool held = stats_.reused || sw != width_ || sh != height_;
+  const bool scaled = sw != width_ || sh != height_;
+  const bool held = stats_.reused || scaled;
   if (!held) {
     drawScene(cams, sky, 0, width_, height_);
   } else {
-    ensureSceneTarget(sw, sh);
-    if (sig != heldSignature_ || lines) {
-      drawScene(cams, sky, sceneFbo_, sw, sh);
-      heldSignature_ = lastSignature_;
+    ensureSceneTarget(sw, sh, scaled);
+    const bool fresh = sig != heldSignature_ || lines;
+    if (fresh && !scaled) {
+      // Drawn in the window as a moving picture is, then its colours kept for the frames after.
+      drawScene(cams, sky, 0, width_, height_);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo_);
+      glDisable(GL_SCISSOR_TEST);
+      glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else {
+      if (fresh) drawScene(cams, sky, sceneFbo_, sw, sh);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glDisable(GL_SCISSOR_TEST);
+      glBlitFramebuffer(0, 0, sw, sh, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, sw, sh, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
-                      sw == width_ && sh == height_ ? GL_NEAREST : GL_LINEAR);
+    if (fresh) heldSignature_ = lastSignature_;
   }
   if (!held) heldSignature_ = 0;  // the held image is older than the window's
   DebugDraw::clear();

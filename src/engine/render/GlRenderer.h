@@ -153,11 +153,13 @@ class GlRenderer : public FrameRenderer {
   int drawnW_ = 0, drawnH_ = 0;  // [px] the frame last drawn into the window; 0: none yet
   GLuint sceneFbo_ = 0, sceneColorRb_ = 0, sceneDepthRb_ = 0;  // the 3D image, at render scale
   int sceneW_ = 0, sceneH_ = 0;        // [px] the 3D image, at render scale
-  int sceneBufW_ = 0, sceneBufH_ = 0;  // [px] its buffers, the window's size
+  int sceneBufW_ = 0, sceneBufH_ = 0;  // [px] its colour buffer, the window's size
+  int depthBufW_ = 0, depthBufH_ = 0;  // [px] its depth buffer; 0: none yet
   std::size_t lastSignature_ = 0;  // of the last frame's 3D image; 0: none
   std::size_t heldSignature_ = 0;  // of the 3D image in sceneFbo_; 0: none
   Settings settings_;
   GLuint meshProg_ = 0, plainProg_ = 0, skyProg_ = 0, skyCubeProg_ = 0, lineProg_ = 0;
+  bool triedSkyCube_ = false, triedLines_ = false;  // the programs made on first use
   GLuint skyVao_ = 0, lineVao_ = 0, lineVbo_ = 0, starCube_ = 0, whiteTex_ = 0;
   std::map<std::string, GpuMesh> meshes_;
   // Meshes big enough to fill much of the view (the ground) come in pieces, each culled on its
@@ -193,7 +195,7 @@ class GlRenderer : public FrameRenderer {
   Stats stats_;
   std::vector<std::string> pendingShots_;
 
-  void ensureSceneTarget(int w, int h);
+  void ensureSceneTarget(int w, int h, bool depth);
   std::size_t signature(const std::vector<Camera*>& cams, const SkyMaterial* sky, int tw, int th) const;
   void drawScene(const std::vector<Camera*>& cams, const SkyMaterial* sky, GLuint fbo, int tw, int th);
   GpuMesh* mesh(const std::string& key);

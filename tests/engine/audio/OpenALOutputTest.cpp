@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
+#include "SoundBuild.h"
 
 namespace {
 
@@ -36,6 +37,15 @@ void writeTone(const fs::path& p, double hz, double amp, double seconds, int cha
   ASSERT_TRUE(engine::writeWav(p.string(), pcm));
 }
 
+// The same as Ogg Vorbis, the way soundgen writes the announcements.
+void writeOggTone(const fs::path& p, double hz, double amp, double seconds) {
+  soundgen::Rendered r;
+  const auto n = static_cast<std::size_t>(seconds * soundgen::kRate);
+  for (std::size_t i = 0; i < n; ++i)
+    r.samples.push_back(static_cast<std::int16_t>(std::lround(amp * 32767 * std::sin(kTau * hz * i / soundgen::kRate))));
+  ASSERT_TRUE(soundgen::writeOgg(p.string(), r, 0.3f));
+}
+
 // A folder of test sounds and their table, made once.
 struct Sounds {
   fs::path dir = fs::temp_directory_path() / ("nextstop-openal-" + std::to_string(::getpid()));
@@ -45,6 +55,7 @@ struct Sounds {
     writeTone(dir / "loud.wav", 440, 0.9, 1.0);
     writeTone(dir / "wide.wav", 220, 0.5, 2.0, 2);
     writeTone(dir / "b660.wav", 660, 0.5, 1.0);
+    writeOggTone(dir / "spoken.ogg", 440, 0.5, 0.6);
     std::ofstream(dir / "broken.wav") << "RIFF....WAVEnot a sound";
     std::ofstream(dir / "index.json") << R"({"speedOfSound": 82.4, "sounds": {
       "tone":      {"file": "a440.wav", "length": 1.0, "loop": true},
@@ -54,6 +65,7 @@ struct Sounds {
       "flat":      {"file": "a440.wav", "length": 1.0, "loop": true},
       "music_a":   {"file": "wide.wav", "length": 2.0, "loop": true},
       "music_b":   {"file": "b660.wav", "length": 1.0, "loop": true},
+      "spoken":    {"file": "spoken.ogg", "length": 0.6, "stream": true},
       "broken":    {"file": "broken.wav", "length": 1.0},
       "missing":   {"file": "nowhere.wav", "length": 1.0},
       "escape":    {"file": "../a440.wav"}
@@ -178,6 +190,20 @@ TEST(OpenALOutput, ASourcePlaysItsFileAtItsVolumeAndPitch) {
     EXPECT_NEAR(rms(left) / full, c.volume, 0.03) << c.name;
   }
   EXPECT_GT(full, 0.1) << "heard at all";
+}
+
+// An announcement: streamed from its Ogg file once through, then its voice is gone.
+TEST(OpenALOutput, AStreamedSoundPlaysOnceThroughAndEnds) {
+  Rig r;
+  engine::AudioSource* s = r.speaker("spoken", {0, 0, 0}, false);
+  s->play();
+  r.run(0.4);
+  EXPECT_NEAR(frequency(r.channel(0, 0.05)), 440, 440 * 0.03);
+  EXPECT_GT(rms(r.channel(0, 0.05)), 0.1);
+  EXPECT_EQ(r.out->loadedFiles(), 0u) << "nothing held decoded";
+  r.run(0.8);
+  EXPECT_EQ(r.out->voiceCount(), 0u) << "its voice is freed at the end";
+  EXPECT_LT(peakOf(r.channel(0, 0.8)), 1e-3) << "and nothing more is heard";
 }
 
 TEST(OpenALOutput, VolumeChangesRampAndAStopFadesWithoutAClick) {
