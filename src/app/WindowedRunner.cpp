@@ -17,6 +17,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/platform/SingleInstance.h"
 #include "engine/runtime/WindowApp.h"
+#include "engine/ui/Notice.h"
 #include "drivers/Autopilot.h"
 #include "drivers/ReplayRecorder.h"
 #include "app/InGamePlayback.h"
@@ -30,12 +31,18 @@ void shareRunSoFar(const drivers::ReplayRecorder& recorder) {
   const std::optional<drivers::Replay> run = recorder.sofar();
   if (!run) {
     engine::Log::info("replay: no level is being played; nothing to save");
+    engine::Notice::show("No level is being played: there is no run to save", engine::Notice::kSeconds, false);
     return;
   }
   std::string error;
   const std::string path = shareRun(*run, error);
-  if (path.empty()) engine::Log::warn("replay: could not save the run: " + error);
-  else engine::Log::info("replay: saved the run so far to " + path);
+  if (path.empty()) {
+    engine::Log::warn("replay: could not save the run: " + error);
+    engine::Notice::show("Replay not saved: " + error, engine::Notice::kSeconds, false);
+  } else {
+    engine::Log::info("replay: saved the run so far to " + path);
+    engine::Notice::show("Replay saved to " + path, engine::Notice::kSeconds, false);
+  }
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ RunOutcome drive(LevelRun& run) {
   Prefs::setInt("SelectedCArs", run.train);
   EXPECT_TRUE(e.scenes().loadSceneNow("GamePlay", err)) << err;
 
-  out.limit = 60.0 * progress::data::layoutFor(run.level)->timeLimitMinutes;
+  out.limit = 60.0 * progress::data::layoutFor(run.level).value().timeLimitMinutes;
   // Looked up once: the scene has one of each, and a search of the whole scene every frame
   // cost more than the drive (the autopilot takes no input here, so it stays engaged).
   GameObject* fail = nullptr;

@@ -232,7 +232,7 @@ class ReplayLevels : public ::testing::TestWithParam<int> {};
 
 TEST_P(ReplayLevels, TheAutopilotsRunEndsTheSameWhenPlayedBack) {
   const int level = GetParam();
-  const double limit = 60.0 * progress::data::layoutFor(level)->timeLimitMinutes;
+  const double limit = 60.0 * progress::data::layoutFor(level).value().timeLimitMinutes;
   const Driving d{"autopilot", level, 2, 1.0 / 30, 1.0 / 15, false, false, limit + 30.0, "complete", false};
   Trace recorded;
   const Replay r = record(d, 100 + static_cast<std::uint32_t>(level), recorded);

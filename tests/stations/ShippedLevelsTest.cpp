@@ -77,7 +77,7 @@ Drive drive(int level) {
   double shownAt = -1.0;
   double run = 0.0;  // what the bar has run down, unclamped
   std::map<NavMeshAgent*, Walker> showing;
-  const double limit = 60.0 * progress::data::layoutFor(level)->timeLimitMinutes + 30.0;
+  const double limit = 60.0 * progress::data::layoutFor(level).value().timeLimitMinutes + 30.0;
   for (long f = 0; f < static_cast<long>(limit / kDt); ++f) {
     drivers::Autopilot::engageAll();
     e.frame(kDt);

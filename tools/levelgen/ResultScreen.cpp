@@ -56,8 +56,9 @@ Json buildLevelEnd(const MenusContent& c) {
   dialogue.child(label("complete", "CompleteText", corner({0.5, 1}, {0, -28}, {660, 70}), "LEVEL COMPLETE!", 52, 4, kGo).active(false));
   dialogue.child(label("over", "overText", corner({0.5, 1}, {0, -28}, {660, 70}), "LEVEL FAILED", 52, 4, kDanger).active(false));
   dialogue.child(label("timesup", "TimesUptext", corner({0.5, 0}, {kStarsX, 128}, {420, 50}), "TIME UP!", 36, 4, kGold).active(false));
-  dialogue.child(label("result_cause", "Cause", corner({0.5, 1}, {250, -108}, {440, 60}), "", 22, 3, {1.0, 0.55, 0.50, 1}));
-  dialogue.child(label("result_details", "Details", corner({0.5, 1}, {250, -168}, {440, 150}), "", 20, 0));
+  // The cause sits on its box's bottom, a gap above the facts, and grows upwards when it wraps.
+  dialogue.child(label("result_cause", "Cause", corner({0.5, 1}, {250, -100}, {440, 60}), "", 22, 6, {1.0, 0.55, 0.50, 1}));
+  dialogue.child(label("result_details", "Details", corner({0.5, 1}, {250, -176}, {440, 150}), "", 20, 0));
   std::vector<std::string> stars;
   for (int i = 0; i < 3; ++i) starSlot(dialogue, i, stars);
   dialogue.child(button("home", "HomeButton", corner({0.5, 0}, {-220, 36}, {190, 80}), "HOME",
