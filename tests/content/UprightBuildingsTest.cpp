@@ -11,6 +11,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/render/MeshGroup.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneLoader.h"
 
@@ -27,23 +28,39 @@ void eachDescendant(const GameObject& o, const std::function<void(const GameObje
   for (const GameObject* c : o.children()) eachDescendant(*c, f);
 }
 
-// The lowest corner of every solid mesh under `o` (its soft shadow is not solid).
+// The solid meshes of `d` in the world: its MeshRenderer's (a soft shadow is not solid) and
+// each part of its MeshGroup, where the still parts of a building or a station are folded.
+std::vector<Mat4> solidParts(const GameObject& d) {
+  std::vector<Mat4> out;
+  if (const auto* mr = d.getComponent<MeshRenderer>(); mr && mr->mesh != "blob") out.push_back(d.localToWorld());
+  if (const auto* g = d.getComponent<MeshGroup>())
+    for (const MeshPart& p : g->parts()) out.push_back(d.localToWorld() * p.local);
+  return out;
+}
+
+Vec3 corner(const Mat4& part, float x, float y, float z) { return Vec3(part * Vec4(x, y, z, 1.0f)); }
+
+// The lowest corner of every solid mesh under `o`.
 float baseOf(const GameObject& o) {
   float low = 1e9f;
   eachDescendant(o, [&](const GameObject& d) {
-    const auto* mr = d.getComponent<MeshRenderer>();
-    if (!mr || mr->mesh == "blob") return;
-    for (float x : {-0.5f, 0.5f})
-      for (float z : {-0.5f, 0.5f}) low = std::min(low, d.transformPoint(Vec3(x, -0.5f, z)).y);
+    for (const Mat4& part : solidParts(d))
+      for (float x : {-0.5f, 0.5f})
+        for (float z : {-0.5f, 0.5f}) low = std::min(low, corner(part, x, -0.5f, z).y);
   });
   return low;
 }
 
-// The first part of `o` that is not upright, or empty.
+// The first object or folded part under `o` that is not upright, or empty.
 std::string leaning(const GameObject& o) {
   std::string out;
   eachDescendant(o, [&](const GameObject& d) {
     if (out.empty() && d.up().y < kUpright) out = d.path();
+    int k = 0;
+    for (const Mat4& part : solidParts(d)) {
+      if (out.empty() && glm::normalize(Vec3(part[1])).y < kUpright) out = d.path() + " part " + std::to_string(k);
+      ++k;
+    }
   });
   return out;
 }
@@ -90,17 +107,19 @@ TEST_F(UprightBuildings, SceneryBuildingsStandPlumbOnTheFlatGround) {
     SCOPED_TRACE(b->path());
     EXPECT_EQ(leaning(*b), "");
     EXPECT_NEAR(baseOf(*b), groundY, kOnGround) << "the base sits on the ground";
-    // Every corner of the footprint is off every hill, where the ground is flat.
-    const GameObject* walls = nullptr;
-    for (const GameObject* c : b->children())
-      if (c->name() == "Walls") walls = c;
-    ASSERT_NE(walls, nullptr);
-    for (float x : {-0.5f, 0.5f})
-      for (float z : {-0.5f, 0.5f}) {
-        const Vec3 corner = walls->transformPoint(Vec3(x, -0.5f, z));
-        for (const Hill& h : hills)
-          EXPECT_GT(std::hypot(corner.x - h.centre.x, corner.z - h.centre.z), h.radius) << "on a hill at " << h.centre.x;
-      }
+    // Every corner of every solid part's footprint is off every hill, where the ground is flat.
+    std::vector<Mat4> parts;
+    eachDescendant(*b, [&](const GameObject& d) {
+      for (const Mat4& p : solidParts(d)) parts.push_back(p);
+    });
+    ASSERT_GE(parts.size(), 3u) << "walls, roof and door at least";
+    for (const Mat4& part : parts)
+      for (float x : {-0.5f, 0.5f})
+        for (float z : {-0.5f, 0.5f}) {
+          const Vec3 c = corner(part, x, -0.5f, z);
+          for (const Hill& h : hills)
+            EXPECT_GT(std::hypot(c.x - h.centre.x, c.z - h.centre.z), h.radius) << "on a hill at " << h.centre.x;
+        }
   }
 }
 
@@ -123,11 +142,10 @@ TEST_F(UprightBuildings, EveryLevelsStationsStandPlumbOnTheirDecks) {
         if (c->name().rfind("Waiting", 0) != 0) {
           EXPECT_EQ(leaning(*c), "") << "people may lean; buildings not";
         }
-      const GameObject* deck = nullptr;
-      for (const GameObject* c : station->children())
-        if (c->name() == "Deck") deck = c;
-      ASSERT_NE(deck, nullptr);
-      const float deckTop = deck->transformPoint(Vec3(0, 0.5f, 0)).y;
+      // The deck is the station's first solid part (the platform is built first).
+      const std::vector<Mat4> own = solidParts(*station);
+      ASSERT_FALSE(own.empty()) << "the deck";
+      const float deckTop = corner(own.front(), 0, 0.5f, 0).y;
       int standing = 0;
       for (const GameObject* c : station->children()) {
         const std::string& n = c->name();

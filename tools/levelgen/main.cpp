@@ -32,6 +32,7 @@
 #include "PaletteTints.h"
 #include "SettingsScene.h"
 #include "Startup.h"
+#include "StillParts.h"
 #include "Touches.h"
 #include "Where.h"
 #include "progress/GameData.h"
@@ -55,7 +56,9 @@ struct Written {
 void writeScenes(const Scenes& scenes, const std::optional<Written>& extra) {
   std::vector<Written> files;
   for (const auto& [out, scene] : scenes) {
-    files.push_back({out, levelgen::sceneText(scene)});
+    levelgen::Json folded = scene;
+    levelgen::foldStillParts(folded);
+    files.push_back({out, levelgen::sceneText(folded)});
     checkScene(out, files.back().text);
   }
   if (extra) files.push_back(*extra);

@@ -30,18 +30,26 @@ constexpr int kSearchEvery = 4;          // [frames] between camera searches
 constexpr int kMonoSources = 64;         // effects, the 3D ones
 constexpr int kStereoSources = 4;        // music: two tracks crossfading, and room
 // [world units per s] Faster than this between two frames is a jump (a camera cut, a
-// teleport), not motion: it gets no Doppler shift, which would chirp for a frame.
+// teleport), not motion: the velocity carries on as it was, or the shift would chirp.
 constexpr float kJumpSpeed = 60.0f;
+// [world units per s^2] The velocity heard changes no faster than this, so a small cut (a
+// camera a few units away) is a faint bend rather than a chirp; trains and cars on the road
+// change speed far more slowly.
+constexpr float kMostAcceleration = 50.0f;
 
 float unit(float v) { return v > 0.0f ? std::min(v, 1.0f) : 0.0f; }  // NaN -> 0
 
 ALenum formatOf(int channels) { return channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16; }
 
-// The velocity of something seen at `from` and then at `to` `dt` s later; zero for a jump.
-Vec3 velocityOf(Vec3 from, Vec3 to, float dt) {
-  if (!(dt > 0.0f)) return Vec3(0.0f);
+// The velocity heard of something moving at `before`, seen at `from` and then at `to` `dt` s
+// later: a jump keeps `before`, and the change is held to kMostAcceleration.
+Vec3 velocityOf(Vec3 before, Vec3 from, Vec3 to, float dt) {
+  if (!(dt > 0.0f)) return before;
   const Vec3 v = (to - from) / dt;
-  return glm::length(v) < kJumpSpeed ? v : Vec3(0.0f);
+  if (!(glm::length(v) < kJumpSpeed)) return before;
+  const Vec3 change = v - before;
+  const float most = kMostAcceleration * dt, length = glm::length(change);
+  return length > most ? before + change * (most / length) : v;
 }
 
 float approach(float from, float to, float step) {
@@ -308,7 +316,7 @@ void OpenALOutput::steer(Voice& v, float dt) {
   alSourcef(v.al, AL_PITCH, e ? std::clamp(pitch, e->pitchMin, e->pitchMax) : pitch);
   if (v.spatial && s.attached()) {
     const Vec3 p = s.placeAt ? s.placeAt->position() : s.gameObject().position();
-    v.velocity = v.placed ? velocityOf(v.position, p, dt) : Vec3(0.0f);
+    v.velocity = v.placed ? velocityOf(v.velocity, v.position, p, dt) : Vec3(0.0f);
     v.position = p;
     v.placed = true;
     alSource3f(v.al, AL_POSITION, p.x, p.y, p.z);
@@ -330,7 +338,7 @@ void OpenALOutput::placeListener(float dt) {
   }
   const GameObject& o = cam->gameObject();
   const Vec3 at = o.position();
-  listenerVelocity_ = listenerPlaced_ ? velocityOf(listener_, at, sincePlaced_) : Vec3(0.0f);
+  listenerVelocity_ = listenerPlaced_ ? velocityOf(listenerVelocity_, listener_, at, sincePlaced_) : Vec3(0.0f);
   listener_ = at;
   listenerPlaced_ = true;
   sincePlaced_ = 0.0f;

@@ -68,6 +68,22 @@ void SceneManager::untrack(const Scene* scene) {
   }
 }
 
+std::size_t SceneManager::nextLookupSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
+
+SceneManager::TypeLookup& SceneManager::typeLookup(std::size_t slot) const {
+  if (slot >= typeLookups_.size()) typeLookups_.resize(slot + 1);
+  TypeLookup& l = typeLookups_[slot];
+  if (l.revision != structure_) {
+    l.revision = structure_;
+    l.haveFirst = l.haveAll = false;
+    l.all.clear();
+  }
+  return l;
+}
+
 void SceneManager::structureChanged() {
   if (SceneManager* m = current()) ++m->structure_;
 }
@@ -426,6 +442,7 @@ void SceneManager::endOfFrame() {
     }
     for (Scene* s : {active_.get(), persistent_.get()})
       if (s) s->purgeDestroyed();
+    ++structure_;  // nothing a hook above looked up may outlive the frees
   }
   if (pending_) {
     const std::string name = *pending_;

@@ -70,7 +70,8 @@ class SceneManager {
   void destroy(GameObject& o);  // at the end of the frame
   void destroy(Component& c);   // at the end of the frame
 
-  // Lookups over active objects in hierarchy order, the active scene first.
+  // Lookups over active objects in hierarchy order, the active scene first. The lookups by
+  // type walk the scene again only when the structure revision moved since the last one.
   template <class T> T* findObjectOfType() const;
   template <class T> std::vector<T*> findObjectsOfType() const;
   GameObject* findWithTag(std::string_view tag) const;
@@ -131,6 +132,22 @@ class SceneManager {
   std::vector<GameObject*> doomedObjects_;
   std::vector<Component*> doomedComponents_;
   RoutineScheduler routines_;
+  // The last answers of the lookups by type, one slot per type asked for, good while
+  // `revision` is the structure revision.
+  struct TypeLookup {
+    std::uint64_t revision = 0;
+    bool haveFirst = false;
+    bool haveAll = false;
+    void* first = nullptr;      // a T*
+    std::vector<void*> all;     // T*s
+  };
+  mutable std::vector<TypeLookup> typeLookups_;
+  static std::size_t nextLookupSlot();
+  template <class T> static std::size_t lookupSlot() {
+    static const std::size_t slot = nextLookupSlot();
+    return slot;
+  }
+  TypeLookup& typeLookup(std::size_t slot) const;
 
   std::unique_ptr<Scene> build(const BuildScene& which, std::string& error);
   bool loadNow(const BuildScene& which, std::string& error);
@@ -160,20 +177,34 @@ template <class T> void SceneManager::eachActive(const T& fn) const {
 }
 
 template <class T> T* SceneManager::findObjectOfType() const {
+  const std::size_t slot = lookupSlot<T>();
+  if (TypeLookup& l = typeLookup(slot); l.haveFirst) return static_cast<T*>(l.first);
   T* found = nullptr;
   eachActive([&](GameObject& o) {
     found = o.getComponent<T>();
     return found != nullptr;
   });
+  TypeLookup& l = typeLookup(slot);
+  l.first = static_cast<void*>(found);
+  l.haveFirst = true;
   return found;
 }
 
 template <class T> std::vector<T*> SceneManager::findObjectsOfType() const {
+  const std::size_t slot = lookupSlot<T>();
   std::vector<T*> out;
+  if (TypeLookup& l = typeLookup(slot); l.haveAll) {
+    out.reserve(l.all.size());
+    for (void* p : l.all) out.push_back(static_cast<T*>(p));
+    return out;
+  }
   eachActive([&](GameObject& o) {
     for (T* t : o.getComponents<T>()) out.push_back(t);
     return false;
   });
+  TypeLookup& l = typeLookup(slot);
+  l.all.assign(out.begin(), out.end());
+  l.haveAll = true;
   return out;
 }
 

@@ -1,5 +1,9 @@
 #include "engine/scene/SceneLoader.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <nlohmann/json.hpp>
 
 #include <cfloat>
@@ -665,6 +669,11 @@ SceneLoadResult loadSceneFile(const std::string& path, const std::string& sceneN
   SceneLoadResult out;
   Loader loader(path, out);
   loader.run(std::move(text), sceneName);
+#ifdef __GLIBC__
+  // The scene's text and tree are gone: give their pages back rather than keep them for the
+  // small pieces the game asks for later.
+  malloc_trim(0);
+#endif
   if (log && out.scene) {
     for (const SceneFault& f : out.faults) Log::warn(f.line());
   }

@@ -292,7 +292,7 @@ TEST(OpenALOutput, WhatMovesIsHeardShiftedInPitch) {
       {"moving together (the train's engine heard from its cab)", "placed", true, true, false},
       {"a sound not placed, the listener moving (music, the interface)", "flat", false, true, false},
   };
-  constexpr float kSpeed = 10.0f, kFrom = 6.0f;  // [units per s], [units]
+  constexpr float kSpeed = 10.0f, kFrom = 8.0f;  // [units per s], [units]
   for (const auto& c : cases) {
     Rig r;
     engine::AudioSource* s = r.speaker(c.sound, {kFrom, 0, 2});
@@ -312,7 +312,8 @@ TEST(OpenALOutput, WhatMovesIsHeardShiftedInPitch) {
       for (std::size_t i = 0; i < v.size() && i < left.size(); ++i) v[i] = left[i] + right[i];
       return frequency(v);
     };
-    const double nearing = window(0.1, 0.35), leaving = window(total - 0.3, total - 0.05);
+    // After the first 0.2 s, in which the velocity heard gathers.
+    const double nearing = window(0.25, 0.55), leaving = window(total - 0.55, total - 0.25);
     if (c.shifted) {
       EXPECT_GT(nearing, 440 * 1.06) << c.name << ": coming nearer";
       EXPECT_LT(leaving, 440 * 0.95) << c.name << ": going away";
@@ -323,21 +324,38 @@ TEST(OpenALOutput, WhatMovesIsHeardShiftedInPitch) {
   }
 }
 
-// A jump (a camera cut, a teleport) is not motion: no shift for it.
+// A jump (a camera cut, a teleport) is not motion: the velocity heard carries on as it was,
+// and a small cut only bends it a little.
 TEST(OpenALOutput, AJumpIsNotHeardAsSpeed) {
   Rig r;
   engine::AudioSource* s = r.speaker("placed", {0, 0, 4});
   s->play();
-  r.run(0.1);
-  s->gameObject().setLocalPosition({0, 0, 4.5f});
+  auto velocity = [&] { return r.out->voicesOf(*s).at(0).velocity; };
+  float x = 0;
+  for (int i = 0; i < 30; ++i) {  // half a second at 6 units per s
+    s->gameObject().setLocalPosition({x += 0.1f, 0, 4});
+    r.e.frame(kDt);
+  }
+  EXPECT_NEAR(velocity().x, 6.0, 0.01) << "moving";
+  s->gameObject().setLocalPosition({x += 100.0f, 0, 4});
   r.e.frame(kDt);
-  ASSERT_EQ(r.out->voicesOf(*s).size(), 1u);
-  EXPECT_NEAR(r.out->voicesOf(*s)[0].velocity.z, 0.5 / kDt, 0.1) << "half a unit in a frame is speed";
-  s->gameObject().setLocalPosition({0, 0, 200});
+  EXPECT_NEAR(velocity().x, 6.0, 0.01) << "a jump of 100 units in a frame";
+  r.run(0.5);
+  EXPECT_NEAR(glm::length(velocity()), 0.0, 1e-3) << "standing again";
+
   r.listener->setLocalPosition({0, 0, 150});
   r.run(0.2);
-  EXPECT_EQ(r.out->voicesOf(*s)[0].velocity, engine::Vec3(0.0f)) << "a jump of 195 units";
-  EXPECT_EQ(r.out->listenerVelocity(), engine::Vec3(0.0f)) << "the camera cut";
+  EXPECT_EQ(r.out->listenerVelocity(), engine::Vec3(0.0f)) << "a camera cut of 150 units";
+  r.listener->setLocalPosition({0, 3, 150});  // another view a few units off
+  float most = 0;
+  for (int i = 0; i < 12; ++i) {
+    r.e.frame(kDt);
+    most = std::max(most, glm::length(r.out->listenerVelocity()));
+  }
+  EXPECT_GT(most, 0.5f) << "a short cut bends the velocity heard";
+  EXPECT_LT(most, 4.0f) << "a little, not to the 45 units per s of the step";
+  r.run(0.5);
+  EXPECT_NEAR(glm::length(r.out->listenerVelocity()), 0.0, 1e-3) << "and it settles";
 }
 
 TEST(OpenALOutput, TheLimiterKeepsManyLoudSoundsOutOfClipping) {

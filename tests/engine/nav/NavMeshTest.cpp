@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSource.h"
+#include "engine/render/MeshGroup.h"
 #include "engine/render/MeshRenderer.h"
 
 using namespace engine;
@@ -130,32 +131,41 @@ TEST(NavMesh, DestinationsOffTheMeshOrUnreachableGoToTheNearestPoint) {
   }
 }
 
+// The same station either way it is drawn: its deck and bench as objects of their own, or
+// folded into one MeshGroup on the station (as levelgen builds the shipped stations).
 TEST(NavMesh, ASourceCanMarkAWholeSubtreeAndBenchesOnItAreWalkedAround) {
-  NavScene s({});
-  GameObject* station = s.engine.scenes().createObject("Station");
-  auto shape = [&](const char* name, const Vec3& at, const Vec3& size, const char* mesh) {
-    GameObject* o = s.engine.scenes().createObject(name, station);
-    o->setLocalPosition(at);
-    o->setLocalScale(size);
-    o->addComponent<MeshRenderer>()->mesh = mesh;
-  };
-  shape("Deck", {0, -0.5f, 0}, {4, 1, 30}, "box");
-  shape("Bench", {0, 0.45f, 0}, {4, 0.9f, 1}, "box");  // across the whole deck but a gap
-  shape("Sign", {0, 2, 5}, {1, 1, 1}, "quad");          // not a shape that counts
-  station->child(1)->setLocalScale({3.2f, 0.9f, 1});
-  station->child(1)->setLocalPosition({-0.4f, 0.45f, 0});
-  s.engine.scenes().createObject("Source")->addComponent<NavMeshSource>()->geometry = station;
-  NavMeshAgent* a = s.agent("A", {0, 0, -8});
-  a->setDestination({0, 0, 8});
-  float worst = 1e9f;
-  for (int i = 0; i < 60 * 20 && !a->reached(); ++i) {
-    s.frames(1);
-    const Vec3 p = a->gameObject().position();
-    if (std::fabs(p.z) < 0.5f) worst = std::min(worst, p.x);
+  for (bool folded : {false, true}) {
+    SCOPED_TRACE(folded ? "parts folded into a MeshGroup" : "parts as objects");
+    NavScene s({});
+    GameObject* station = s.engine.scenes().createObject("Station");
+    auto* group = folded ? station->addComponent<MeshGroup>() : nullptr;
+    auto shape = [&](const char* name, const Vec3& at, const Vec3& size, const char* mesh) {
+      if (group) {
+        group->meshes.push_back(mesh);
+        group->placements.insert(group->placements.end(), {at.x, at.y, at.z, 0, 0, 0, size.x, size.y, size.z, 1, 1, 1, 1});
+        return;
+      }
+      GameObject* o = s.engine.scenes().createObject(name, station);
+      o->setLocalPosition(at);
+      o->setLocalScale(size);
+      o->addComponent<MeshRenderer>()->mesh = mesh;
+    };
+    shape("Deck", {0, -0.5f, 0}, {4, 1, 30}, "box");
+    shape("Bench", {-0.4f, 0.45f, 0}, {3.2f, 0.9f, 1}, "box");  // across the deck but for a gap
+    shape("Sign", {0, 2, 5}, {1, 1, 1}, "quad");                 // not a shape that counts
+    s.engine.scenes().createObject("Source")->addComponent<NavMeshSource>()->geometry = station;
+    NavMeshAgent* a = s.agent("A", {0, 0, -8});
+    a->setDestination({0, 0, 8});
+    float worst = 1e9f;
+    for (int i = 0; i < 60 * 20 && !a->reached(); ++i) {
+      s.frames(1);
+      const Vec3 p = a->gameObject().position();
+      if (std::fabs(p.z) < 0.5f) worst = std::min(worst, p.x);
+    }
+    EXPECT_TRUE(a->reached());
+    EXPECT_GT(worst, 1.2f);  // through the gap beside the bench, never over it
+    EXPECT_LT(a->gameObject().position().y, 0.3f);  // on the deck, not the bench
   }
-  EXPECT_TRUE(a->reached());
-  EXPECT_GT(worst, 1.2f);  // through the gap beside the bench, never over it
-  EXPECT_LT(a->gameObject().position().y, 0.3f);  // on the deck, not the bench
 }
 
 TEST(NavMesh, AgentWithNoMeshUnderItStandsAndSaysSoOnce) {
