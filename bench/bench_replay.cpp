@@ -5,6 +5,7 @@
 //   build/release/bench/bench_replay [--benchmark_filter=Frame]
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <optional>
 #include <random>
 #include <string>
@@ -95,7 +96,7 @@ void Level(benchmark::State& state) {
     }
     const double limit = 60.0 * layout->timeLimitMinutes + 30.0;
     for (double t = 0; !run && t < limit;) {
-      const double dt = windowed ? jitter(rng) : kDt;
+      const double dt = windowed ? std::round(jitter(rng) * 1e6) / 1e6 : kDt;  // as the window gives them
       e.frame(dt);
       t += dt;
     }

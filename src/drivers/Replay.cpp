@@ -44,12 +44,22 @@ bool readStoreValue(const json& j, engine::PrefsStore::Value& out) {
 
 bool finiteNumber(const json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
 
-// The deltas as [[dt, count], ...]: a headless run is one run, a window's a few hundred.
+// A delta the window gave in whole microseconds is written as that whole number, a run of equal
+// deltas as [delta, count], a lone one bare: a window's uneven frames cost a few bytes each.
+json deltaValue(double dt) {
+  const double us = std::round(dt * 1e6);
+  if (us >= 1 && us / 1e6 == dt) return static_cast<std::int64_t>(us);
+  return dt;
+}
+
 json packDeltas(const std::vector<ReplayFrame>& frames) {
   json runs = json::array();
-  for (const ReplayFrame& f : frames) {
-    if (!runs.empty() && runs.back()[0].get<double>() == f.dt) runs.back()[1] = runs.back()[1].get<std::size_t>() + 1;
-    else runs.push_back({f.dt, 1});
+  for (std::size_t i = 0; i < frames.size();) {
+    std::size_t n = 1;
+    while (i + n < frames.size() && frames[i + n].dt == frames[i].dt) ++n;
+    if (n == 1) runs.push_back(deltaValue(frames[i].dt));
+    else runs.push_back({deltaValue(frames[i].dt), n});
+    i += n;
   }
   return runs;
 }
@@ -82,16 +92,31 @@ struct Reader {
   }
 };
 
+// A delta: whole microseconds, or seconds.
+bool readDelta(const json& v, double& dt) {
+  if (v.is_number_integer()) {
+    const auto us = v.get<std::int64_t>();
+    if (us < 1 || us > 1'000'000) return false;
+    dt = static_cast<double>(us) / 1e6;
+    return true;
+  }
+  if (!finiteNumber(v)) return false;
+  dt = v.get<double>();
+  return true;
+}
+
 bool readDeltas(const json& runs, std::vector<ReplayFrame>& frames, Reader& r) {
   if (!runs.is_array()) return r.fail("\"dt\" is not a list");
   for (const json& run : runs) {
-    if (!run.is_array() || run.size() != 2 || !finiteNumber(run[0]) || !run[1].is_number_unsigned())
-      return r.fail("a \"dt\" run is not [seconds, count]");
-    const double dt = run[0].get<double>();
-    const auto n = run[1].get<std::uint64_t>();
+    const bool single = !run.is_array();
+    double dt = 0.0;
+    if (single ? !readDelta(run, dt)
+               : run.size() != 2 || !readDelta(run[0], dt) || !run[1].is_number_unsigned())
+      return r.fail("a \"dt\" entry is not a delta or [delta, count]");
+    const std::uint64_t n = single ? 1 : run[1].get<std::uint64_t>();
     if (!(dt > 0.0) || dt > 1.0 / 3.0 + 1e-9) return r.fail("a frame delta is outside (0, 1/3] s");
     if (n == 0 || n > kMaxReplayFrames - frames.size()) return r.fail("more frames than a replay may hold");
-    frames.resize(frames.size() + n, ReplayFrame{dt, {}});
+    frames.resize(frames.size() + n, ReplayFrame{dt, {}, std::nullopt});
   }
   return true;
 }

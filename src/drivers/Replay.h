@@ -7,7 +7,7 @@
 // same game version: the file says which made it and is refused by any other.
 //
 // The file is JSON (what the other game files are) with the frames packed: the deltas as runs
-// of equal values, the events as one flat list naming their frame, and the screen sizes after
+// of equal values (whole microseconds where the window gave them so, else seconds), the events as one flat list naming their frame, and the screen sizes after
 // a resize of the window likewise (none: the run kept its first size).
 #include <cstdint>
 #include <map>

@@ -301,6 +301,22 @@ TEST(ReplayFile, RoundTripsExactly) {
   EXPECT_EQ(back.outcome.stars, 2);
 }
 
+// The window's frame times are whole microseconds and cost a few bytes each; any other delta
+// (a headless 1/60 s, the engine's 1/3 s cap) keeps its exact value as seconds.
+TEST(ReplayFile, FrameTimesKeepTheirExactValueInTheShortestForm) {
+  Replay r = smallReplay();
+  r.frames.clear();
+  for (double dt : {1.0 / 60, 1.0 / 60, 1.0 / 60, 0.016712, 0.016698, 0.016698, 1.0 / 3, 0.000001})
+    r.frames.push_back({dt, {}, std::nullopt});
+  const std::string text = drivers::writeReplay(r);
+  EXPECT_EQ(nlohmann::json::parse(text)["dt"].dump(), "[[0.016666666666666666,3],16712,[16698,2],0.3333333333333333,1]");
+  Replay back;
+  std::string err;
+  ASSERT_TRUE(drivers::parseReplay(text, back, err)) << err;
+  ASSERT_EQ(back.frames.size(), r.frames.size());
+  for (std::size_t i = 0; i < r.frames.size(); ++i) EXPECT_EQ(back.frames[i].dt, r.frames[i].dt) << i;
+}
+
 TEST(ReplayFile, RefusesWhatIsNotAReplayOfThisVersionWithOneLine) {
   const std::string good = drivers::writeReplay(smallReplay());
   auto with = [&](const std::string& key, const std::string& value) {
@@ -325,7 +341,12 @@ TEST(ReplayFile, RefusesWhatIsNotAReplayOfThisVersionWithOneLine) {
       {with("clock", "{\"time\": 1}"), "\"clock\""},
       {with("store", "{\"Level\": {\"int\": 1, \"string\": \"x\"}}"), "key 'Level'"},
       {with("store", "{\"Level\": {\"int\": 9999999999}}"), "key 'Level'"},
-      {with("dt", "[[0, 3]]"), "outside (0, 1/3]"},
+      {with("dt", "[[0.0, 3]]"), "outside (0, 1/3]"},
+      {with("dt", "[0]"), "not a delta or [delta, count]"},
+      {with("dt", "[-16667]"), "not a delta or [delta, count]"},
+      {with("dt", "[400000]"), "outside (0, 1/3]"},
+      {with("dt", "[\"16667\"]"), "not a delta or [delta, count]"},
+      {with("dt", "[[16667]]"), "not a delta or [delta, count]"},
       {with("dt", "[[0.5, 3]]"), "outside (0, 1/3]"},
       {with("dt", "[[0.01, 3000000]]"), "more frames"},
       {with("dt", "[[0.01, 0]]"), "more frames"},

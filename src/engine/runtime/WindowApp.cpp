@@ -193,7 +193,8 @@ void WindowApp::run(double seconds) {
       continue;
     }
     const Uint64 now = SDL_GetPerformanceCounter();
-    dt = double(now - last) / freq;
+    // In whole microseconds, at least one: a replay keeps each frame's time in a few bytes.
+    dt = std::max(1.0, std::round(double(now - last) / freq * 1e6)) / 1e6;
     last = now;
     // The game's unscaled clock, as a script counts it: a machine too slow for the frame cap
     // runs longer on the wall clock but ends at the same moment of the game.
