@@ -30,7 +30,7 @@ const std::string kAssets = std::string(NEXTSTOP_ASSETS_DIR);
 
 drivers::ReplayPlayer evenFrames(std::size_t n) {
   drivers::Replay r;
-  r.frames.assign(n, drivers::ReplayFrame{1.0 / 60, {}});
+  r.frames.assign(n, drivers::ReplayFrame{1.0 / 60, {}, std::nullopt});
   return drivers::ReplayPlayer(std::move(r));
 }
 

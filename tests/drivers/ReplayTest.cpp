@@ -216,9 +216,13 @@ TEST_P(ReplayRuns, PlayBackFrameForFrameFromTheFileAlone) {
   std::cout << "[ replay   ] " << d.name << ": " << r.frames.size() << " frames, " << r.seconds() << " s, end \""
             << r.outcome.end << "\", " << drivers::writeReplay(r).size() << " bytes, train at (" << recorded.train.x << ", "
             << recorded.train.z << ")\n";
-  if (d.end) EXPECT_EQ(r.outcome.end, d.end);
+  if (d.end) {
+    EXPECT_EQ(r.outcome.end, d.end);
+  }
   EXPECT_EQ(recorded.crashed, d.crash);
-  if (d.resizeThenPause) EXPECT_EQ(recorded.timeScale, 0.0f) << "the tap paused the game";
+  if (d.resizeThenPause) {
+    EXPECT_EQ(recorded.timeScale, 0.0f) << "the tap paused the game";
+  }
   expectSame(recorded, replay(r));
 }
 
