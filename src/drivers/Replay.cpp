@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -43,6 +44,19 @@ bool readStoreValue(const json& j, engine::PrefsStore::Value& out) {
 }
 
 bool finiteNumber(const json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
+// Text from the file as it may stand in a one-line message: at most `max` bytes, control
+// characters as '?'.
+std::string quoted(const std::string& text, std::size_t max) {
+  std::string out = text.substr(0, max);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return out;
+}
+
+// A number kept as a float: a larger one would turn infinite and not write back.
+bool floatNumber(const json& j) {
+  return finiteNumber(j) && std::abs(j.get<double>()) <= double(std::numeric_limits<float>::max());
+}
 
 // A delta the window gave in whole microseconds is written as that whole number, a run of equal
 // deltas as [delta, count], a lone one bare: a window's uneven frames cost a few bytes each.
@@ -127,7 +141,7 @@ bool readEvents(const json& list, std::vector<ReplayFrame>& frames, Reader& r) {
   std::size_t last = 0;
   for (const json& e : list) {
     if (!e.is_array() || e.size() != 5 || !e[0].is_number_unsigned() || !e[1].is_number_integer() ||
-        !e[2].is_number_integer() || !finiteNumber(e[3]) || !finiteNumber(e[4]))
+        !e[2].is_number_integer() || !floatNumber(e[3]) || !floatNumber(e[4]))
       return r.fail("an event is not [frame, kind, code, x, y]");
     const auto frame = e[0].get<std::uint64_t>();
     const auto kind = e[1].get<std::int64_t>();
@@ -221,7 +235,7 @@ bool parseReplay(std::string_view text, Replay& out, std::string& error) {
   }
   rp.game = j["game"].get<std::string>();
   if (rp.game != NEXTSTOP_VERSION) {
-    error = "the replay was made by Next Stop " + rp.game.substr(0, 40) + "; this is " + NEXTSTOP_VERSION +
+    error = "the replay was made by Next Stop " + quoted(rp.game, 40) + "; this is " + NEXTSTOP_VERSION +
             ", which cannot play it back the same";
     return false;
   }
@@ -258,7 +272,7 @@ bool parseReplay(std::string_view text, Replay& out, std::string& error) {
   for (const auto& [key, value] : store.items()) {
     engine::PrefsStore::Value v;
     if (!readStoreValue(value, v)) {
-      error = "\"store\" key '" + key.substr(0, 60) + "' is not {int}, {float_bits} or {string}";
+      error = "\"store\" key '" + quoted(key, 60) + "' is not {int}, {float_bits} or {string}";
       return false;
     }
     rp.store.emplace(key, std::move(v));

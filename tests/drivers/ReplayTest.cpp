@@ -338,6 +338,8 @@ TEST(ReplayFile, RefusesWhatIsNotAReplayOfThisVersionWithOneLine) {
       {"{\"replay\": 1", "not a replay file"},
       {with("replay", "2"), "replay format 2 is not this game's"},
       {with("game", "\"0.1.0\""), "made by Next Stop 0.1.0"},
+      {with("game", "\"\\n1.0.0\""), "made by Next Stop ?1.0.0"},
+      {with("store", "{\"Le\\nvel\": {\"int\": 1, \"string\": \"x\"}}"), "key 'Le?vel'"},
       {with("seed", "-1"), "\"seed\""},
       {with("seed", "4294967296"), "\"seed\""},
       {with("screen", "[0, 600]"), "\"screen\""},
@@ -359,6 +361,7 @@ TEST(ReplayFile, RefusesWhatIsNotAReplayOfThisVersionWithOneLine) {
       {with("events", "[[0, 99, 1, 0, 0]]"), "unknown kind 99"},
       {with("events", "[[0, 0, 5000, 0, 0]]"), "code 5000"},
       {with("events", "[[0, 0, 1]]"), "[frame, kind, code, x, y]"},
+      {with("events", "[[0, 2, 0, 640.0, 5.3e55]]"), "[frame, kind, code, x, y]"},  // no float holds it
       {with("outcome", "{\"end\": \"complete\"}"), "\"outcome\""},
       {with("screens", "[[1, 0, 600]]"), "[frame, width, height]"},
       {with("screens", "[[1, 800]]"), "[frame, width, height]"},
