@@ -18,12 +18,6 @@ std::string clock(double seconds) {
   return std::to_string(s / 60) + (rest < 10 ? ":0" : ":") + std::to_string(rest);
 }
 
-double recordedSeconds(const drivers::Replay& r, std::size_t frames) {
-  double t = 0.0;
-  for (std::size_t i = 0; i < frames && i < r.frames.size(); ++i) t += r.frames[i].dt;
-  return t;
-}
-
 }  // namespace
 
 void PlaybackPace::setSpeed(int s) {
@@ -84,8 +78,7 @@ void PlaybackPace::applyInput(const drivers::ReplayPlayer& p, engine::Engine& en
 
 std::string PlaybackPace::caption(const drivers::ReplayPlayer& p) const {
   const std::string state = paused ? "PAUSED" : "x" + std::to_string(speed);
-  return "REPLAY  " + state + "   " + clock(recordedSeconds(p.replay(), p.frame())) + " / " +
-         clock(p.replay().seconds()) + "     Space pause   1 2 4 speed   C view   Esc back";
+  return "REPLAY  " + state + "   " + clock(p.played()) + " / " + clock(p.length()) + "     Space pause   1 2 4 speed   C view   Esc back";
 }
 
 }  // namespace app

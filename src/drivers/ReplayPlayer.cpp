@@ -23,6 +23,7 @@ bool ReplayPlayer::begin(engine::Engine& engine, std::string& error) {
   engine.setScreenSize(replay_.screen);
   screen_ = replay_.screen;
   next_ = 0;
+  played_ = 0.0;
   engagedAt_ = 0;
   return engine.scenes().loadStartSceneNow(replay_.scene, error);
 }

@@ -18,13 +18,15 @@ namespace drivers {
 
 class ReplayPlayer {
  public:
-  explicit ReplayPlayer(Replay replay) : replay_(std::move(replay)) {}
+  explicit ReplayPlayer(Replay replay) : replay_(std::move(replay)), length_(replay_.seconds()) {}
 
   // Sets `engine` up and loads the scene; false with `error` when the scene cannot load.
   bool begin(engine::Engine& engine, std::string& error);
   bool done() const { return next_ >= replay_.frames.size(); }
   std::size_t frame() const { return next_; }  // recorded frames played so far
   const Replay& replay() const { return replay_; }
+  double played() const { return played_; }  // recorded time of the frames played so far [s]
+  double length() const { return length_; }  // recorded time of the whole run [s]
 
   // Runs the next recorded frame on `engine`.
   void step(engine::Engine& engine);
@@ -33,11 +35,16 @@ class ReplayPlayer {
   void applyInput(engine::Engine& engine) const;
   // The delta of the next frame [s] (0 when done).
   double nextDelta() const { return done() ? 0.0 : replay_.frames[next_].dt; }
-  void advance() { ++next_; }
+  void advance() {
+    if (!done()) played_ += replay_.frames[next_].dt;
+    ++next_;
+  }
 
  private:
   Replay replay_;
   std::size_t next_ = 0;
+  double length_ = 0.0;  // [s]
+  double played_ = 0.0;  // [s]
   mutable std::uint64_t engagedAt_ = 0;  // the scene load the autopilot was last engaged for
   mutable engine::Vec2 screen_{0.0f};    // [px] as the frame being played was laid out for
 };
