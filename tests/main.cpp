@@ -54,6 +54,9 @@ int main(int argc, char** argv) {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   setenv("ALSOFT_DRIVERS", "null", 0);  // OpenAL plays into nothing; the recorder needs no device
+  // The game and tools a test starts, when built with the leak checker, skip the system
+  // libraries' own leaks as the windowed tests do.
+  setenv("LSAN_OPTIONS", "suppressions=" NEXTSTOP_SOURCE_DIR "/tests/lsan.supp", 0);
   ::testing::InitGoogleTest(&argc, argv);
   app::registerAllTypes();
   // The level table the game installs at startup: this build's (levelgen writes it).
