@@ -247,7 +247,8 @@ void EventSystem::cancelStep(SceneManager& scenes, const std::vector<UiNode>& no
   cancelTaken_ = false;
   CancelHandler* top = nullptr;
   for (auto it = nodes.rbegin(); it != nodes.rend() && !top; ++it) {
-    CancelHandler* c = it->object->getComponent<CancelHandler>();
+    CancelHandler* c = it->cancel;
+    if (c && c->isDestroyed()) c = it->object->getComponent<CancelHandler>();
     if (c && c->isActiveAndEnabled() && !ModalLayer::blocks(c->gameObject())) top = c;
   }
   if (!top) {

@@ -7,6 +7,7 @@
 #include "engine/ui/UiOptions.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CancelHandler.h"
 #include "engine/ui/Slider.h"
 
 namespace engine {
@@ -98,7 +99,7 @@ void UiLayoutCache::rebuild(const SceneManager& scenes) {
     if (Slider* own = o.getComponent<Slider>()) slider = own;
     const int index = static_cast<int>(widgets_.size());
     widgets_.push_back(w);
-    nodes_.push_back(UiNode{&o, Rect{}, order, slider, o.getComponent<Button>()});
+    nodes_.push_back(UiNode{&o, Rect{}, order, slider, o.getComponent<Button>(), o.getComponent<CancelHandler>()});
     for (GameObject* c : o.children()) walk(*c, index, order, slider);
   };
   for (Canvas* c : roots) {
