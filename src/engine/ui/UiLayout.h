@@ -45,6 +45,7 @@ struct UiNode {
   Button* button = nullptr;  // the object's own button, if any
   // Its own CancelHandler when laid out; one destroyed since is looked up again by the user.
   CancelHandler* cancel = nullptr;
+  bool catchesPointer = false;  // it has an Image, a Button or a Slider of its own
 };
 
 // Every active object of every active root canvas, canvases by sortingOrder (stable), each

@@ -81,8 +81,9 @@ TEST_P(WorldTransformCase, MatchesAFreshTransformAfterTheChange) {
     expectFresh(*o);
     // What keeps a world stamp (a static collider's placement) must see every move.
     const auto seen = before.find(o);
-    if (seen != before.end() && freshWorld(*o) != seen->second.world)
+    if (seen != before.end() && freshWorld(*o) != seen->second.world) {
       EXPECT_NE(o->worldStamp(), seen->second.stamp) << o->path() << " moved under the same stamp";
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/CancelHandler.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiTestScene.h"
@@ -28,6 +29,7 @@ struct Rig {
   GameObject* high = nullptr;
   GameObject* handle = nullptr;
   CancelHandler* back = nullptr;
+  Image* picture = nullptr;
 };
 
 std::string describe(const std::vector<UiNode>& nodes) {
@@ -36,7 +38,7 @@ std::string describe(const std::vector<UiNode>& nodes) {
     out += n.object->path() + " " + std::to_string(n.canvasOrder) + " [" + std::to_string(n.rect.min.x) + "," +
            std::to_string(n.rect.min.y) + " " + std::to_string(n.rect.max.x) + "," + std::to_string(n.rect.max.y) +
            "]" + (n.button ? " button" : "") + (n.slider ? " slider" : "") +
-           (n.cancel ? " cancel" : "") + "\n";
+           (n.cancel ? " cancel" : "") + (n.catchesPointer ? " catches" : "") + "\n";
   }
   return out;
 }
@@ -64,6 +66,7 @@ TEST_P(UiLayoutCacheCase, MatchesAFreshLayoutAfterTheChange) {
     GameObject* fill = uitest::widget(s, r.sliderObject, "Fill", Vec2(0.0f), Vec2(0), Vec2(0));
     fill->getComponent<RectTransform>()->anchorMax = Vec2(1.0f);
     r.handle = uitest::widget(s, fill, "Handle", Vec2(0.5f), Vec2(0), Vec2(20, 40));
+    r.picture = r.handle->addComponent<Image>();
   });
   std::string err;
   ASSERT_TRUE(r.e.scenes().loadSceneNow("T", err)) << err;
@@ -90,6 +93,8 @@ const Change kChanges[] = {
     {"WidgetMade",
      [](Rig& r) { uitest::widget(*r.panel->scene(), r.panel, "New", Vec2(0.2f), Vec2(1, 2), Vec2(30, 30)); }},
     {"ButtonAdded", [](Rig& r) { r.panel->addComponent<Button>(); }},
+    {"ImageAdded", [](Rig& r) { r.panel->addComponent<Image>(); }},
+    {"ImageDestroyed", [](Rig& r) { r.e.scenes().destroy(*r.picture); }},
     {"CancelHandlerAdded", [](Rig& r) { r.high->addComponent<CancelHandler>(); }},
     {"CancelHandlerDestroyed", [](Rig& r) { r.e.scenes().destroy(*r.back); }},
     {"PanelDestroyed", [](Rig& r) { r.e.scenes().destroy(*r.panel); }},
