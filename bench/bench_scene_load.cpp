@@ -1,8 +1,15 @@
 // Loading a generated scene file of about 2 MB: track nodes with lists of references, movers
-// referring to their path's component, buttons with bindings.
+// referring to their path's component, buttons with bindings. And the shipped GamePlay scene
+// from its file, with the heap it takes: the most in use at once during the load, above what
+// was in use before, and what the built scene keeps (counted over operator new and delete).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -10,6 +17,33 @@
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
 #include "engine/scene/SceneLoader.h"
+
+namespace {
+
+std::atomic<long long> heapInUse{0};  // [bytes] held through operator new
+std::atomic<long long> heapPeak{0};   // [bytes] the most heapInUse has been since the last reset
+
+void counted(void* p) {
+  const long long now = heapInUse += static_cast<long long>(malloc_usable_size(p));
+  long long peak = heapPeak.load();
+  while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
+  }
+}
+
+}  // namespace
+
+void* operator new(std::size_t n) {
+  void* p = std::malloc(n ? n : 1);
+  if (!p) throw std::bad_alloc();
+  counted(p);
+  return p;
+}
+void operator delete(void* p) noexcept {
+  if (!p) return;
+  heapInUse -= static_cast<long long>(malloc_usable_size(p));
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -123,6 +157,30 @@ void BM_ParseOnly2MB(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ParseOnly2MB)->Unit(benchmark::kMillisecond);
+
+// The shipped GamePlay scene (every level's objects), read from the build's file.
+void BM_LoadShippedGamePlay(benchmark::State& state) {
+  sceneText();  // the game's types
+  const std::string file = std::string(NEXTSTOP_ASSETS_DIR) + "/scenes/GamePlay.json";
+  double peakMB = 0.0, keptMB = 0.0;
+  std::size_t objects = 0;
+  for (auto _ : state) {
+    const long long before = heapInUse.load();
+    heapPeak = before;
+    engine::SceneLoadResult r = engine::loadSceneFile(file, "GamePlay", false);
+    if (!r.scene) {
+      state.SkipWithError(r.error().c_str());
+      return;
+    }
+    peakMB = std::max(peakMB, double(heapPeak.load() - before) / (1 << 20));
+    keptMB = double(heapInUse.load() - before) / (1 << 20);
+    objects = r.scene->objectCount();
+  }
+  state.counters["objects"] = static_cast<double>(objects);
+  state.counters["peak_MB"] = peakMB;  // the most the load held at once
+  state.counters["kept_MB"] = keptMB;  // what the built scene holds
+}
+BENCHMARK(BM_LoadShippedGamePlay)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -37,17 +37,17 @@ void VehicleSound::update() {
   }
   const float speed = follower->speed;
   const float dt = engine::Time::deltaTime();
+  if (baseVolume_ < 0.0f) baseVolume_ = running->volume;
   if (engine::Time::timeScale() <= 0.0f && (idle || squeal || clicks)) {
     for (auto* s : {running, idle, squeal}) silence(s);
+    fade_ = 0.0f;
     return;
   }
-  if (speed > kRunning) {
-    if (!running->isPlaying()) running->play();
-  } else if (running->isPlaying()) {
-    running->stop();
-  }
+  const bool runs = speed > kRunning;
+  startOrStop(*running, runs, dt);
   if (idle) {
-    if (running->isPlaying()) silence(idle);
+    // While the running sound fades out the standing rumble has already taken over.
+    if (fadeTime > 0.0f ? runs : running->isPlaying()) silence(idle);
     else if (!idle->isPlaying()) idle->play();
   }
   if (dt > 0.0f) {
@@ -60,13 +60,36 @@ void VehicleSound::update() {
   wheelClicks(speed, dt);
 }
 
+void VehicleSound::startOrStop(engine::AudioSource& running, bool runs, float dt) {
+  if (!(fadeTime > 0.0f)) {
+    if (runs) {
+      if (!running.isPlaying()) running.play();
+    } else if (running.isPlaying()) {
+      running.stop();
+    }
+    return;
+  }
+  if (!running.isPlaying()) fade_ = 0.0f;  // stopped by someone else: it comes back from silence
+  if (runs) {
+    if (!running.isPlaying()) running.play();
+    fade_ = std::min(1.0f, fade_ + dt / fadeTime);
+  } else if (running.isPlaying()) {
+    fade_ = std::max(0.0f, fade_ - dt / fadeTime);
+    if (fade_ <= 0.0f) running.stop();
+  }
+}
+
 void VehicleSound::follow(engine::AudioSource& running, float speed, float) {
-  if (!(topSpeed > 0.0f)) return;
+  const float fade = fadeTime > 0.0f ? fade_ : 1.0f;
+  if (!(topSpeed > 0.0f)) {
+    if (fadeTime > 0.0f) running.volume = baseVolume_ * fade;
+    return;
+  }
   const float s = unit(std::abs(speed) / topSpeed);
   const float work = unit(acceleration_ / kPull);
-  const float base = baseVolume_ >= 0.0f ? baseVolume_ : running.volume;
   running.pitch = (pitchAtRest + (pitchAtTop - pitchAtRest) * s) * (1.0f + 0.5f * kWorkBoost * work);
-  running.volume = unit(base * (volumeAtRest + (volumeAtTop - volumeAtRest) * s) * (1.0f + kWorkBoost * work));
+  running.volume =
+      unit(baseVolume_ * (volumeAtRest + (volumeAtTop - volumeAtRest) * s) * (1.0f + kWorkBoost * work)) * fade;
   if (idle) idle->pitch = pitchAtRest;
 }
 

@@ -12,6 +12,8 @@
 // - `idle` plays the standing rumble while the running sound does not;
 // - `squeal` (a looping brake squeal) plays at a volume that follows the deceleration;
 // - `clicks` plays `clickClip` once per `jointSpacing` travelled, the wheels over rail joints.
+// - with `fadeTime` above 0 the running sound fades out over that time instead of stopping at
+//   once (a road vehicle pulling up at the end of its road), and fades in as it starts again.
 // While the game is paused (time scale 0) all of them are silent.
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -37,6 +39,7 @@ class VehicleSound : public engine::Component {
   engine::AudioSource* clicks = nullptr;
   engine::AudioClip* clickClip = nullptr;
   float jointSpacing = 0.0f;  // world units between rail joints; 0: no clicks
+  float fadeTime = 0.0f;      // [s] the running sound takes to fade out and in; 0: stops at once
 
   void start() override;
   void update() override;
@@ -53,10 +56,12 @@ class VehicleSound : public engine::Component {
         .field("fullSqueal", &VehicleSound::fullSqueal, {.min = 0.01})
         .field("clicks", &VehicleSound::clicks)
         .field("clickClip", &VehicleSound::clickClip)
-        .field("jointSpacing", &VehicleSound::jointSpacing, {.min = 0});
+        .field("jointSpacing", &VehicleSound::jointSpacing, {.min = 0})
+        .field("fadeTime", &VehicleSound::fadeTime, {.min = 0});
   }
 
  private:
+  void startOrStop(engine::AudioSource& running, bool runs, float dt);
   void follow(engine::AudioSource& running, float speed, float dt);
   void brakeSqueal(float speed, float dt);
   void wheelClicks(float speed, float dt);
@@ -69,6 +74,7 @@ class VehicleSound : public engine::Component {
   float lastSpeed_ = 0.0f;     // world units per [s]
   float acceleration_ = 0.0f;  // smoothed, world units per [s^2]
   float sinceJoint_ = 0.0f;    // world units
+  float fade_ = 0.0f;          // the running sound's fade, 0 (silent) to 1 (full), with fadeTime
 };
 
 }  // namespace driving

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "driving/Camera_Views.h"
 #include "driving/WayPath.h"
@@ -38,11 +39,16 @@ std::string instruction(const LevelObjectives& z) {
 
 constexpr int kNodesUnderTheCar = 8;  // the most nodes the nose can be past the car's target
 
-// Steps along the lead car's track from `from`, through the nodes it drives to: `visit` gets
-// each segment's ends and the distance walked to its start, and returns false to stop.
-template <class Visit>
-void walkTrack(const driving::WayPath& f, Vec3 from, float reach, Visit&& visit) {
-  if (!f.path || f.path->nodes.empty()) return;
+// The node after `i` in driving order, or -1 past the end of an open path.
+int nextNode(int i, int n, bool circular) {
+  i = i + 1;
+  if (i >= n - 1 && circular) return 0;  // the followers skip the last node of a loop
+  return i >= n ? -1 : i;
+}
+
+// The first node of the lead car's track ahead of `from`, or -1.
+int firstNode(const driving::WayPath& f, Vec3 from) {
+  if (!f.path || f.path->nodes.empty()) return -1;
   const auto& nodes = f.path->nodes;
   const int n = static_cast<int>(nodes.size());
   int i = std::clamp(f.currentNodeIndex, 0, n - 1);
@@ -52,10 +58,20 @@ void walkTrack(const driving::WayPath& f, Vec3 from, float reach, Visit&& visit)
   for (int skipped = 0; skipped < kNodesUnderTheCar && nodes[static_cast<std::size_t>(i)] &&
                         glm::dot(nodes[static_cast<std::size_t>(i)]->position() - from, heading) <= 0.0f;
        ++skipped) {
-    i = i + 1;
-    if (i >= n - 1 && f.path->isCircular) i = 0;
-    else if (i >= n) return;
+    i = nextNode(i, n, f.path->isCircular);
+    if (i < 0) return -1;
   }
+  return i;
+}
+
+// Steps along the lead car's track from `from`, through the nodes it drives to: `visit` gets
+// each segment's ends and the distance walked to its start, and returns false to stop.
+template <class Visit>
+void walkTrack(const driving::WayPath& f, Vec3 from, float reach, Visit&& visit) {
+  int i = firstNode(f, from);
+  if (i < 0) return;
+  const auto& nodes = f.path->nodes;
+  const int n = static_cast<int>(nodes.size());
   float walked = 0.0f;
   for (int steps = 0; steps < n && walked <= reach; ++steps) {
     if (!nodes[static_cast<std::size_t>(i)]) return;
@@ -63,9 +79,8 @@ void walkTrack(const driving::WayPath& f, Vec3 from, float reach, Visit&& visit)
     if (!visit(from, next, walked)) return;
     walked += glm::distance(from, next);
     from = next;
-    i = i + 1;
-    if (i >= n - 1 && f.path->isCircular) i = 0;  // the followers skip the last node of a loop
-    else if (i >= n) return;
+    i = nextNode(i, n, f.path->isCircular);
+    if (i < 0) return;
   }
 }
 
@@ -84,25 +99,7 @@ bool alongTrack(const driving::WayPath& f, Vec3 from, float d, Vec3& at, Vec3& d
   return found;
 }
 
-// How far along the track from `from` the point nearest `target` lies, and how near it comes.
-void nearestAlongTrack(const driving::WayPath& f, Vec3 from, Vec3 target, float& along, float& gap) {
-  along = 0.0f;
-  gap = glm::distance(from, target);
-  walkTrack(f, from, StationHud::kMaxTrackWalk, [&](Vec3 a, Vec3 b, float walked) {
-    const Vec3 seg = b - a;
-    const float len2 = glm::dot(seg, seg);
-    if (len2 > 1e-8f) {
-      const float t = std::clamp(glm::dot(target - a, seg) / len2, 0.0f, 1.0f);
-      const float g = glm::distance(a + seg * t, target);
-      if (g < gap) {
-        gap = g;
-        along = walked + t * std::sqrt(len2);
-      }
-    }
-    // Well past the nearest point of a station on the track: it will not come nearer.
-    return !(gap < kOnTheTrack && walked > along + 20.0f * kOnTheTrack);
-  });
-}
+bool sameBits(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
 
 void setSpan(GameObject* o, float from, float to, float width) {
   auto* rt = o ? o->getComponent<engine::RectTransform>() : nullptr;
@@ -116,6 +113,20 @@ void setSpan(GameObject* o, float from, float to, float width) {
 bool colourBlind() { return engine::Engine::exists() && engine::Engine::current().ui().colourBlindSafe; }
 
 }  // namespace
+
+StationHud::TrackMemo::Segment StationHud::TrackMemo::measureSegment(Vec3 a, Vec3 b, Vec3 target) {
+  Segment s;
+  s.length = glm::distance(a, b);
+  const Vec3 seg = b - a;
+  const float len2 = glm::dot(seg, seg);
+  s.measurable = len2 > 1e-8f;
+  if (s.measurable) {
+    const float t = std::clamp(glm::dot(target - a, seg) / len2, 0.0f, 1.0f);
+    s.gap = glm::distance(a + seg * t, target);
+    s.along = t * std::sqrt(len2);
+  }
+  return s;
+}
 
 float StationHud::metresPerUnit() { return progress::data::kDisplayFactor / 3.6f; }
 
@@ -143,6 +154,64 @@ void StationHud::lateUpdate() {
   }
   lastSpeed_ = f->speed;
   placeMarker(lead, station, f->speed);
+}
+
+// The segments between nodes stay as they were while neither end has been moved and the
+// target is the same, so they are kept; only the nose's own segment is new every frame.
+const StationHud::TrackMemo::Segment& StationHud::TrackMemo::between(const driving::WayPath& f, int from, int to,
+                                                                     Vec3 target) {
+  const auto& nodes = f.path->nodes;
+  if (path != f.path || segments.size() != nodes.size() || !sameBits(target, this->target)) {
+    path = f.path;
+    this->target = target;
+    segments.assign(nodes.size(), Segment{});
+  }
+  Segment& s = segments[static_cast<std::size_t>(to)];
+  const GameObject* a = nodes[static_cast<std::size_t>(from)];
+  const GameObject* b = nodes[static_cast<std::size_t>(to)];
+  if (s.from == from && s.a == a && s.b == b && s.aId == a->instanceId() && s.bId == b->instanceId() &&
+      s.aStamp != 0 && s.aStamp == a->worldStamp() && s.bStamp != 0 && s.bStamp == b->worldStamp())
+    return s;
+  s = measureSegment(a->position(), b->position(), target);
+  a->localToWorld();  // kept, so that their stamps say when they move
+  b->localToWorld();
+  s.from = from;
+  s.a = a;
+  s.b = b;
+  s.aId = a->instanceId();
+  s.bId = b->instanceId();
+  s.aStamp = a->worldStamp();
+  s.bStamp = b->worldStamp();
+  return s;
+}
+
+// How far along the track from `from` the point nearest `target` lies, and how near it comes.
+void StationHud::nearestAlongTrack(const driving::WayPath& f, Vec3 from, Vec3 target, float& along, float& gap) {
+  along = 0.0f;
+  gap = glm::distance(from, target);
+  int i = firstNode(f, from);
+  if (i < 0) return;
+  const auto& nodes = f.path->nodes;
+  const int n = static_cast<int>(nodes.size());
+  int prev = -1;
+  float walked = 0.0f;
+  for (int steps = 0; steps < n && walked <= kMaxTrackWalk; ++steps) {
+    if (!nodes[static_cast<std::size_t>(i)]) return;
+    // The nose's own segment is new every frame; those between nodes are kept.
+    TrackMemo::Segment fresh;
+    if (prev < 0) fresh = TrackMemo::measureSegment(from, nodes[static_cast<std::size_t>(i)]->position(), target);
+    const TrackMemo::Segment& s = prev < 0 ? fresh : track_.between(f, prev, i, target);
+    if (s.measurable && s.gap < gap) {
+      gap = s.gap;
+      along = walked + s.along;
+    }
+    // Well past the nearest point of a station on the track: it will not come nearer.
+    if (gap < kOnTheTrack && walked > along + 20.0f * kOnTheTrack) return;
+    walked += s.length;
+    prev = i;
+    i = nextNode(i, n, f.path->isCircular);
+    if (i < 0) return;
+  }
 }
 
 void StationHud::measure(GameObject* lead, GameObject* station) {

@@ -19,6 +19,11 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
 
+namespace driving {
+class WayPath;
+class WayPoints;
+}  // namespace driving
+
 namespace level {
 class LevelObjectivesManager;
 }
@@ -86,6 +91,29 @@ class StationHud : public engine::Component {
   engine::GameObject* named_ = nullptr;  // the station the label shows
   engine::Vec3 markerScale_{0.0f};       // the bar's scene scale, kept for the narrow post
 
+  // The track's segments measured against the station, kept between frames.
+  struct TrackMemo {
+    struct Segment {
+      float length = 0.0f;      // [units]
+      bool measurable = false;  // longer than nothing
+      float gap = 0.0f;         // [units] from the target to the segment's nearest point
+      float along = 0.0f;       // [units] from the segment's start to that point
+      int from = -1;            // the node it starts at; it ends at its own index
+      const engine::GameObject* a = nullptr;
+      const engine::GameObject* b = nullptr;
+      std::uint64_t aId = 0, bId = 0, aStamp = 0, bStamp = 0;
+    };
+    const driving::WayPoints* path = nullptr;
+    engine::Vec3 target{0.0f};
+    std::vector<Segment> segments;  // by the node each ends at
+    // Segment a-b against `target`: its length, and where on it the point nearest `target` is.
+    static Segment measureSegment(engine::Vec3 a, engine::Vec3 b, engine::Vec3 target);
+    const Segment& between(const driving::WayPath& f, int from, int to, engine::Vec3 target);
+  };
+  TrackMemo track_;
+
+  void nearestAlongTrack(const driving::WayPath& f, engine::Vec3 from, engine::Vec3 target, float& along,
+                         float& gap);
   void showName(engine::GameObject* station);
   void measure(engine::GameObject* lead, engine::GameObject* station);
   void showReadout(engine::GameObject* station);

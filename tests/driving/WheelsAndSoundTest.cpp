@@ -104,6 +104,7 @@ struct SoundRig {
   Engine e;
   driving::WayPath* follower = nullptr;
   AudioSource* source = nullptr;
+  driving::VehicleSound* sound = nullptr;
   SoundRig() {
     e.scenes().registerScene("V", [this](Scene& s) {
       GameObject* car = s.createObject("Car");
@@ -113,7 +114,7 @@ struct SoundRig {
       source = car->addComponent<AudioSource>();
       source->clip = clip;
       source->loop = true;
-      car->addComponent<driving::VehicleSound>();
+      sound = car->addComponent<driving::VehicleSound>();
     });
     std::string err;
     LogCapture quiet;
@@ -173,6 +174,46 @@ TEST(VehicleSound, StoppingTheNamedSourceLeavesTheVehiclesOneShots) {
   e.frame(kDt);
   EXPECT_FALSE(running->isPlaying());
   EXPECT_EQ(own->oneShotsPlaying(), 1) << "the crash plays on";
+}
+
+// A road vehicle pulling up at the end of its road: its engine dies away over fadeTime rather
+// than cutting out, swells back if it drives on before the fade is over, and fades in from
+// silence when it sets off.
+TEST(VehicleSound, WithAFadeTheRunningSoundDiesAwayAndSwellsBack) {
+  SoundRig r;
+  r.sound->fadeTime = 0.5f;  // 32 frames
+  r.source->volume = 0.6f;
+  r.source->clip->length = 10.0f;  // no loop in the run: a restart shows as time going back
+  const struct {
+    const char* what;
+    float speed;
+    int frames;
+    bool playing;
+    float volume;  // after the frames
+  } steps[] = {
+      {"sets off: plays at once, from silence", 5.0f, 1, true, 0.6f / 32},
+      {"half way in", 5.0f, 15, true, 0.3f},
+      {"full once faded in", 5.0f, 40, true, 0.6f},
+      {"stops: half way out, still heard", 0.0f, 16, true, 0.3f},
+      {"drives on before the end: swells back", 5.0f, 8, true, 0.45f},
+      {"stops again", 0.0f, 23, true, 0.6f / 32},
+      {"faded out: stopped", 0.0f, 1, false, 0.0f},
+      {"standing: stays stopped", 0.5f, 20, false, 0.0f},
+  };
+  float lastTime = 0.0f;
+  for (const auto& step : steps) {
+    r.follower->speed = step.speed;
+    for (int i = 0; i < step.frames; ++i) {
+      r.e.frame(kDt);
+      if (step.playing) {
+        ASSERT_TRUE(r.source->isPlaying()) << step.what << ", frame " << i;
+        EXPECT_GE(r.source->time(), lastTime) << step.what << ": never restarted while heard";
+        lastTime = r.source->time();
+      }
+    }
+    EXPECT_EQ(r.source->isPlaying(), step.playing) << step.what;
+    EXPECT_NEAR(r.source->volume, step.volume, 0.01f) << step.what;
+  }
 }
 
 TEST(VehicleSound, WithoutAnAudioSourceItSaysSoOnce) {

@@ -1,6 +1,6 @@
 // The bus of level 2's crossing in the shipped gameplay scene, the autopilot driving: it waits
 // with its engine quiet, crosses once the train has passed with its running sound on and its
-// wheels turning together, and falls quiet again when it stops. The bus is printed every
+// wheels turning together, and its engine dies away when it stops. The bus is printed every
 // second, so the test does not depend on when the route brings the train past.
 #include <gtest/gtest.h>
 
@@ -69,7 +69,12 @@ TEST(ShippedRoadVehicle, RunsItsEngineAndTurnsItsWheelsOnlyWhileItDrives) {
   const Sample* before = nullptr;
   for (const auto& [t, s] : samples) {
     SCOPED_TRACE(testing::Message() << "at " << t << " s, speed " << s.speed);
-    EXPECT_EQ(s.engine, s.speed > 1.0f) << "the engine runs exactly while the bus drives";
+    // Its engine dies away over less than a second once it stops: a sample in that time may
+    // still hear it.
+    const bool justStopped = before && before->speed > 1.0f && s.speed <= 1.0f;
+    if (!justStopped) {
+      EXPECT_EQ(s.engine, s.speed > 1.0f) << "the engine runs while the bus drives";
+    }
     expectSameAngles(s.wheel1, s.wheel0, "Wheel1 copies the reference");
     expectSameAngles(s.wheel3, s.wheel0, "Wheel3 copies the reference");
     if (before && before->speed == 0.0f && s.speed == 0.0f)

@@ -20,8 +20,8 @@ constexpr double kGroupGap = 6;     // between vehicles of a group in one lane [
 constexpr double kWaitBack = 7;     // a single vehicle waits this much further off the track [units]
 constexpr double kRunningVolume = 0.25;  // a road vehicle's engine, under the train's
 // A lone vehicle creeps over at 1.5 units/s; a group of them goes by at 5, revving higher and
-// louder.
-const RunningVoice kRoadVoice{5.0, 0.85, 1.3, 0.8, 1.0};
+// louder. Pulling up at the end of its road, its engine dies away rather than cutting out.
+const RunningVoice kRoadVoice{5.0, 0.85, 1.3, 0.8, 1.0, 0.8};
 
 struct VehicleKind {
   const char* name;

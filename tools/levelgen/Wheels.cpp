@@ -100,6 +100,7 @@ void addRunningSound(Obj& vehicle, const std::string& prefix, const std::string&
     sound["volumeAtRest"] = voice.volumeAtRest;
     sound["volumeAtTop"] = voice.volumeAtTop;
   }
+  if (voice.fadeTime > 0) sound["fadeTime"] = voice.fadeTime;
   vehicle.add(std::move(sound));
 }
 

@@ -28,9 +28,10 @@ WheelSet railWheels(double length);
 WheelSet steamWheels(double length);
 
 // How a running sound follows the speed (VehicleSound's fields): pitch and volume go from the
-// "AtRest" values to the "AtTop" ones up to `topSpeed` [units/s]; 0 keeps them as they are.
+// "AtRest" values to the "AtTop" ones up to `topSpeed` [units/s]; 0 keeps them as they are. It
+// fades out over `fadeTime` [s] when the vehicle stops (and in as it starts); 0 stops it at once.
 struct RunningVoice {
-  double topSpeed = 0, pitchAtRest = 1, pitchAtTop = 1, volumeAtRest = 1, volumeAtTop = 1;
+  double topSpeed = 0, pitchAtRest = 1, pitchAtTop = 1, volumeAtRest = 1, volumeAtTop = 1, fadeTime = 0;
 };
 
 // The running sound of a vehicle whose object carries a WayPath: VehicleSound on it and the

@@ -85,6 +85,7 @@ Mat4 GameObject::localToWorld() const {
 void GameObject::forgetWorld() {
   if (!worldKept_ && !worldRotationKept_) return;
   worldKept_ = worldRotationKept_ = false;
+  ++worldStamp_;
   for (GameObject* c : children_) c->forgetWorld();
 }
 

@@ -4,6 +4,7 @@
 // and all its parents are. See Math.h for the axes and the Euler order.
 //
 // Objects belong to their Scene and are freed only by the SceneManager at the end of a frame.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,6 +72,10 @@ class GameObject {
   Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
   Mat4 localToWorld() const;
   Vec3 transformPoint(const Vec3& local) const;
+  // Non-zero while the world transform computed by localToWorld() is kept, and new each time
+  // it is dropped: the same non-zero stamp means that neither this object's transform nor its
+  // parent, nor any parent's transform, has been set since (even to the same value).
+  std::uint64_t worldStamp() const { return worldKept_ ? worldStamp_ : 0; }
 
   // Hierarchy.
   GameObject* parent() const { return parent_; }
@@ -120,6 +125,7 @@ class GameObject {
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable bool worldKept_ = false;
   mutable bool worldRotationKept_ = false;
+  std::uint64_t worldStamp_ = 1;
 
   void transformChanged() {
     if (worldKept_ || worldRotationKept_) forgetWorld();

@@ -154,25 +154,26 @@ class SceneManager {
   void swapIn(std::unique_ptr<Scene> scene);
   void destroyNow(GameObject& o);
   void destroyNow(Component& c);
-  template <class T> void eachActive(const T& fn) const;
+  template <class T> void eachActive(const T& fn) const;  // fn returns true to stop the walk
+  template <class T> static bool walkActive(GameObject* o, const T& fn);
   void list(Component& c);
   void unlist(Component& c);
   template <class F> void runPass(HookList& l, const F& call);
 };
 
+template <class T> bool SceneManager::walkActive(GameObject* o, const T& fn) {
+  if (!o->activeInHierarchy()) return false;
+  if (fn(*o)) return true;
+  for (GameObject* c : o->children())
+    if (walkActive(c, fn)) return true;
+  return false;
+}
+
 template <class T> void SceneManager::eachActive(const T& fn) const {
-  bool stop = false;
-  std::function<void(GameObject*)> walk = [&](GameObject* o) {
-    if (stop || !o->activeInHierarchy()) return;
-    if (fn(*o)) {
-      stop = true;
-      return;
-    }
-    for (GameObject* c : o->children()) walk(c);
-  };
   for (Scene* s : {active_.get(), persistent_.get()}) {
     if (!s) continue;
-    for (GameObject* r : s->roots()) walk(r);
+    for (GameObject* r : s->roots())
+      if (walkActive(r, fn)) return;
   }
 }
 

@@ -125,12 +125,16 @@ struct PhysicsBody {
     Vec3 scale;
   };
   std::vector<Pose> chain;    // local transforms from the object up to its root, at that time
+  // The object's world stamp when the chain was last found as remembered; 0 when the chain
+  // holds a NaN (which never compares equal, so it must be compared each time).
+  std::uint64_t stamp = 0;
   Rigidbody* rigidbody = nullptr;  // attached at the last placement
   std::uint64_t rigidbodyEpoch = 0;
   int group = 0;              // 0 until it is in the Bullet world
 
   bool chainUnchanged(const GameObject& o) const;
   void remember(const GameObject& o);
+  void keepStamp(const GameObject& o);
 };
 
 struct PhysicsWorld::Impl {
@@ -179,6 +183,7 @@ bool PhysicsWorld::Impl::live(const Collider* c, std::uint64_t id) {
 }
 
 bool PhysicsBody::chainUnchanged(const GameObject& o) const {
+  if (stamp != 0 && o.worldStamp() == stamp) return true;  // nothing up the chain was set since
   std::size_t i = 0;
   for (const GameObject* g = &o; g; g = g->parent(), ++i) {
     if (i == chain.size()) return false;
@@ -194,6 +199,15 @@ void PhysicsBody::remember(const GameObject& o) {
   chain.clear();
   for (const GameObject* g = &o; g; g = g->parent())
     chain.push_back({g, g->localPosition(), g->localRotation(), g->localScale()});
+  keepStamp(o);
+}
+
+void PhysicsBody::keepStamp(const GameObject& o) {
+  stamp = 0;
+  for (const Pose& p : chain)
+    if (p.position != p.position || p.rotation != p.rotation || p.scale != p.scale) return;
+  o.localToWorld();  // kept from here, so the stamp holds until something up the chain is set
+  stamp = o.worldStamp();
 }
 
 void PhysicsWorld::Impl::place(PhysicsBody& b) {
@@ -202,6 +216,8 @@ void PhysicsWorld::Impl::place(PhysicsBody& b) {
   // Comparing the local transforms up the chain is much cheaper than rebuilding the matrix,
   // and nearly every static collider stands still.
   const bool still = b.group && b.chainUnchanged(o);
+  // Set again to the same values: compared equal, and needs no comparing until the next set.
+  if (still && o.worldStamp() != b.stamp) b.keepStamp(o);
   if (!still || b.rigidbodyEpoch != rigidbodyEpoch) {
     b.rigidbody = attached(&o);
     b.rigidbodyEpoch = rigidbodyEpoch;

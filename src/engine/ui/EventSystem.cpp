@@ -15,10 +15,6 @@
 namespace engine {
 namespace {
 
-bool catchesPointer(const GameObject& o) {
-  return o.getComponent<Image>() || o.getComponent<Button>() || o.getComponent<Slider>();
-}
-
 // The Button or Slider that owns a node: the node itself or its nearest ancestor with one.
 struct Handler {
   Button* button = nullptr;
@@ -32,10 +28,16 @@ const UiNode* nodeOf(const std::vector<UiNode>& nodes, const GameObject* o) {
   return nullptr;
 }
 
+// The node's own slider: UiNode::slider may be an ancestor's.
+Slider* ownSlider(const UiNode& n) { return n.slider && &n.slider->gameObject() == n.object ? n.slider : nullptr; }
+
+// The layout is fresh here (nothing has run since it was taken), so the node's own parts are
+// as it found them; its parents are asked.
 Handler handlerAt(const std::vector<UiNode>& nodes, Vec2 p) {
   for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-    if (!it->rect.contains(p) || !catchesPointer(*it->object)) continue;
-    for (GameObject* o = it->object; o; o = o->parent()) {
+    if (!it->rect.contains(p) || !it->catchesPointer) continue;
+    if (it->button || ownSlider(*it)) return Handler{it->button, ownSlider(*it), &*it};
+    for (GameObject* o = it->object->parent(); o; o = o->parent()) {
       Handler h;
       h.button = o->getComponent<Button>();
       h.slider = o->getComponent<Slider>();
@@ -59,9 +61,6 @@ const UiNode* findById(const std::vector<UiNode>& nodes, std::uint64_t id) {
     if (n.object->instanceId() == id) return &n;
   return nullptr;
 }
-
-// The node's own slider: UiNode::slider may be an ancestor's.
-Slider* ownSlider(const UiNode& n) { return n.slider && &n.slider->gameObject() == n.object ? n.slider : nullptr; }
 
 bool canFocus(const UiNode& n) {
   if (n.button) return n.button->canClick();
@@ -247,7 +246,8 @@ void EventSystem::cancelStep(SceneManager& scenes, const std::vector<UiNode>& no
   cancelTaken_ = false;
   CancelHandler* top = nullptr;
   for (auto it = nodes.rbegin(); it != nodes.rend() && !top; ++it) {
-    CancelHandler* c = it->object->getComponent<CancelHandler>();
+    CancelHandler* c = it->cancel;
+    if (c && c->isDestroyed()) c = it->object->getComponent<CancelHandler>();
     if (c && c->isActiveAndEnabled() && !ModalLayer::blocks(c->gameObject())) top = c;
   }
   if (!top) {

@@ -131,7 +131,8 @@ void TextLanes::lateUpdate() {
   const float scale = uiScaling(screenSize).scale;
   const Rect screen{Vec2(0.0f), screenSize};
   const Rect inner = grown(screen, -gap * scale);
-  const std::vector<UiNode> nodes = layoutInterface(SceneManager::instance(), screenSize);
+  if (!interface_) interface_ = std::make_unique<UiLayoutCache>();
+  const std::vector<UiNode>& nodes = interface_->layout(SceneManager::instance(), screenSize);
 
   std::vector<Rect> obstacles;
   for (const UiNode& n : nodes) {

@@ -22,6 +22,7 @@ namespace engine {
 class FontLibrary;
 class TextLayout;
 class TextPlacement;
+class UiLayoutCache;
 struct UiNode;
 
 class TextLanes : public Component {
@@ -63,6 +64,7 @@ class TextLanes : public Component {
   std::unique_ptr<FontLibrary> fonts_;  // made when a text first shows
   std::unique_ptr<TextLayout> layout_;
   std::unique_ptr<TextPlacement> placement_;
+  std::unique_ptr<UiLayoutCache> interface_;  // the screen's widgets, kept between frames
 
   TextPlacement& placement();
   Rect drawn(const Text& t, const Rect& rect, float scale);

@@ -7,6 +7,8 @@
 #include "engine/ui/UiOptions.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CancelHandler.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 
 namespace engine {
@@ -98,7 +100,9 @@ void UiLayoutCache::rebuild(const SceneManager& scenes) {
     if (Slider* own = o.getComponent<Slider>()) slider = own;
     const int index = static_cast<int>(widgets_.size());
     widgets_.push_back(w);
-    nodes_.push_back(UiNode{&o, Rect{}, order, slider, o.getComponent<Button>()});
+    Button* button = o.getComponent<Button>();
+    const bool catches = button || o.getComponent<Image>() || (slider && &slider->gameObject() == &o);
+    nodes_.push_back(UiNode{&o, Rect{}, order, slider, button, o.getComponent<CancelHandler>(), catches});
     for (GameObject* c : o.children()) walk(*c, index, order, slider);
   };
   for (Canvas* c : roots) {

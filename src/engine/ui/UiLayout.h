@@ -24,6 +24,7 @@
 namespace engine {
 
 class Button;
+class CancelHandler;
 class Canvas;
 class SceneManager;
 class Slider;
@@ -42,6 +43,9 @@ struct UiNode {
   int canvasOrder = 0;    // the sortingOrder of its canvas
   Slider* slider = nullptr;  // the slider this node belongs to (itself or an ancestor), if any
   Button* button = nullptr;  // the object's own button, if any
+  // Its own CancelHandler when laid out; one destroyed since is looked up again by the user.
+  CancelHandler* cancel = nullptr;
+  bool catchesPointer = false;  // it has an Image, a Button or a Slider of its own
 };
 
 // Every active object of every active root canvas, canvases by sortingOrder (stable), each

@@ -2,7 +2,9 @@
 // one of its parents, what they give must equal the transform worked out afresh from the locals.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 
@@ -64,9 +66,25 @@ TEST_P(WorldTransformCase, MatchesAFreshTransformAfterTheChange) {
   std::string err;
   ASSERT_TRUE(r.e.scenes().loadSceneNow("T", err)) << err;
   for (GameObject* o : {r.root, r.mid, r.leaf, r.other}) expectFresh(*o);  // every one now kept
+  struct Seen {
+    std::uint64_t stamp;
+    Mat4 world;
+  };
+  std::map<const GameObject*, Seen> before;
+  for (GameObject* o : {r.root, r.mid, r.leaf, r.other}) {
+    before[o] = {o->worldStamp(), o->localToWorld()};
+    EXPECT_NE(o->worldStamp(), 0u) << o->path() << ": kept, so stamped";
+  }
 
   GetParam().apply(r);
-  for (GameObject* o : {r.root, r.mid, r.leaf, r.other}) expectFresh(*o);
+  for (GameObject* o : {r.root, r.mid, r.leaf, r.other}) {
+    expectFresh(*o);
+    // What keeps a world stamp (a static collider's placement) must see every move.
+    const auto seen = before.find(o);
+    if (seen != before.end() && freshWorld(*o) != seen->second.world) {
+      EXPECT_NE(o->worldStamp(), seen->second.stamp) << o->path() << " moved under the same stamp";
+    }
+  }
 }
 
 const Change kChanges[] = {

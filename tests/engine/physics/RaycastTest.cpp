@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
+#include <string>
+
 #include "PhysicsFixture.h"
 #include "engine/physics/Physics.h"
 
@@ -88,6 +92,59 @@ TEST_F(PhysicsTest, RaycastSeesStaticCollidersMovedByGameCodeAfterAStep) {
   ASSERT_TRUE(engine.physics().raycast(Vec3(0), Vec3(0, 0, 1), 100, hit));
   EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
 }
+
+// A static box inside a rig (Rig > Car > Box, the box at z = 5) placed by a step; then game
+// code changes something up its chain, and the next step must place it anew.
+struct Chain {
+  GameObject *rig, *car, *box, *other;
+  std::function<void()> step;
+};
+
+struct ChainMove {
+  const char* name;
+  std::function<void(Chain&)> apply;
+  float distance;  // of the hit along +Z from the origin afterwards
+};
+void PrintTo(const ChainMove& m, std::ostream* os) { *os << m.name; }
+
+class StaticChainMove : public PhysicsTest, public ::testing::WithParamInterface<ChainMove> {};
+
+TEST_P(StaticChainMove, TheNextStepPlacesTheBoxWhereItNowIs) {
+  Chain c;
+  c.rig = object("Rig", Vec3(0));
+  c.car = object("Car", Vec3(0, 0, 5), c.rig);
+  c.box = thing("Box", Vec3(0, 0, 5), Shape::Box, false, Body::None, c.car);
+  c.other = object("Other", Vec3(0, 0, 12));
+  c.step = [this] { step(); };
+  step();
+  RaycastHit hit;
+  ASSERT_TRUE(engine.physics().raycast(Vec3(0), Vec3(0, 0, 1), 100, hit));
+  ASSERT_NEAR(hit.distance, 4.5f, 1e-3f);
+
+  GetParam().apply(c);
+  c.box->transformPoint(Vec3(0));  // game code reads where it is before the step
+  step();
+  ASSERT_TRUE(engine.physics().raycast(Vec3(0), Vec3(0, 0, 1), 100, hit));
+  EXPECT_EQ(hit.gameObject, c.box);
+  EXPECT_NEAR(hit.distance, GetParam().distance, 1e-3f);
+}
+
+const ChainMove kChainMoves[] = {
+    {"ItsParentMoved", [](Chain& c) { c.car->setLocalPosition(Vec3(0, 0, 8)); }, 7.5f},
+    {"ItsGrandparentMoved", [](Chain& c) { c.rig->setLocalPosition(Vec3(0, 0, 3)); }, 7.5f},
+    {"ItsGrandparentScaled", [](Chain& c) { c.rig->setLocalScale(Vec3(2.0f)); }, 9.0f},
+    {"MovedUnderAnotherParent", [](Chain& c) { c.box->setParent(c.other, false); }, 11.5f},
+    {"SetInPlaceForAStepThenItsParentMoved",
+     [](Chain& c) {
+       c.box->setLocalPosition(c.box->localPosition());
+       c.step();
+       c.car->setLocalPosition(Vec3(0, 0, 8));
+     },
+     7.5f},
+};
+
+INSTANTIATE_TEST_SUITE_P(Physics, StaticChainMove, ::testing::ValuesIn(kChainMoves),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace physics_test

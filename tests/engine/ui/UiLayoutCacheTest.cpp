@@ -10,6 +10,8 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/runtime/Engine.h"
+#include "engine/ui/CancelHandler.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiTestScene.h"
@@ -26,6 +28,8 @@ struct Rig {
   GameObject* low = nullptr;
   GameObject* high = nullptr;
   GameObject* handle = nullptr;
+  CancelHandler* back = nullptr;
+  Image* picture = nullptr;
 };
 
 std::string describe(const std::vector<UiNode>& nodes) {
@@ -33,7 +37,8 @@ std::string describe(const std::vector<UiNode>& nodes) {
   for (const UiNode& n : nodes) {
     out += n.object->path() + " " + std::to_string(n.canvasOrder) + " [" + std::to_string(n.rect.min.x) + "," +
            std::to_string(n.rect.min.y) + " " + std::to_string(n.rect.max.x) + "," + std::to_string(n.rect.max.y) +
-           "]" + (n.button ? " button" : "") + (n.slider ? " slider" : "") + "\n";
+           "]" + (n.button ? " button" : "") + (n.slider ? " slider" : "") +
+           (n.cancel ? " cancel" : "") + (n.catchesPointer ? " catches" : "") + "\n";
   }
   return out;
 }
@@ -55,11 +60,13 @@ TEST_P(UiLayoutCacheCase, MatchesAFreshLayoutAfterTheChange) {
     uitest::widget(s, r.panel, "Inner", Vec2(1.0f), Vec2(-5, -5), Vec2(50, 50))->addComponent<Button>();
     r.hidden = uitest::widget(s, r.panel, "Hidden", Vec2(0.5f), Vec2(0, 0), Vec2(20, 20));
     r.hidden->setActive(false);
+    r.back = r.panel->addComponent<CancelHandler>();
     r.sliderObject = uitest::widget(s, r.high, "Slider", Vec2(0.5f), Vec2(0, -100), Vec2(400, 30));
     r.sliderObject->addComponent<Slider>();
     GameObject* fill = uitest::widget(s, r.sliderObject, "Fill", Vec2(0.0f), Vec2(0), Vec2(0));
     fill->getComponent<RectTransform>()->anchorMax = Vec2(1.0f);
     r.handle = uitest::widget(s, fill, "Handle", Vec2(0.5f), Vec2(0), Vec2(20, 40));
+    r.picture = r.handle->addComponent<Image>();
   });
   std::string err;
   ASSERT_TRUE(r.e.scenes().loadSceneNow("T", err)) << err;
@@ -86,6 +93,10 @@ const Change kChanges[] = {
     {"WidgetMade",
      [](Rig& r) { uitest::widget(*r.panel->scene(), r.panel, "New", Vec2(0.2f), Vec2(1, 2), Vec2(30, 30)); }},
     {"ButtonAdded", [](Rig& r) { r.panel->addComponent<Button>(); }},
+    {"ImageAdded", [](Rig& r) { r.panel->addComponent<Image>(); }},
+    {"ImageDestroyed", [](Rig& r) { r.e.scenes().destroy(*r.picture); }},
+    {"CancelHandlerAdded", [](Rig& r) { r.high->addComponent<CancelHandler>(); }},
+    {"CancelHandlerDestroyed", [](Rig& r) { r.e.scenes().destroy(*r.back); }},
     {"PanelDestroyed", [](Rig& r) { r.e.scenes().destroy(*r.panel); }},
     {"PanelMovedToTheOtherCanvas", [](Rig& r) { r.panel->setParent(r.high, false); }},
     {"HandleRenamed", [](Rig& r) { r.handle->setName("Knob"); }},
