@@ -1086,10 +1086,11 @@ void GlRenderer::render() {
   ui_.widgets(layout_.layout(sm, Vec2(float(width_), float(height_))), sc.scale);
   stats_.glyphs = ui_.glyphsDrawn();
   if (const std::string note = Notice::current(); !note.empty()) {
-    // Bottom centre, over everything the scene draws.
+    // Centred below the band of the driving screen's top panels (and below a replay's caption),
+    // so that it hides neither the countdown nor the driving controls at the bottom.
     const float w = std::min(float(width_) - 16.0f, 720.0f * sc.scale), h = 44.0f * sc.scale;
-    const Rect box{Vec2((float(width_) - w) * 0.5f, float(height_) - h - 24.0f * sc.scale),
-                   Vec2((float(width_) + w) * 0.5f, float(height_) - 24.0f * sc.scale)};
+    const float top = float(height_) - (caption_.empty() ? 184.0f : 226.0f) * sc.scale;  // y runs up here
+    const Rect box{Vec2((float(width_) - w) * 0.5f, top - h), Vec2((float(width_) + w) * 0.5f, top)};
     ui_.rect(box, Color(0.08f, 0.08f, 0.1f, 0.85f), UiRenderer::Rounded);
     ui_.text(note, box, 22.0f * sc.scale, 4, Color(1.0f, 1.0f, 1.0f, 1.0f));
   }
