@@ -55,20 +55,25 @@ void writeScene(const Json& v, int indent, std::string& out) {
   const std::string pad(std::size_t(indent + 1), ' ');
   out += "{\n";
   bool first = true;
-  for (auto it = v.begin(); it != v.end(); ++it) {
-    if (!first) out += ",\n";
-    first = false;
-    out += pad + Json(it.key()).dump() + ": ";
-    if ((it.key() == "children" || it.key() == "objects") && it->is_array() && !it->empty()) {
-      out += "[\n";
-      for (std::size_t i = 0; i < it->size(); ++i) {
-        out += pad + " ";
-        writeScene((*it)[i], indent + 2, out);
-        out += i + 1 < it->size() ? ",\n" : "\n";
+  // An object's children (and the scene's objects) come last: the game builds each object from
+  // what precedes them while it reads on.
+  for (const bool nested : {false, true}) {
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      if ((it.key() == "children" || it.key() == "objects") != nested) continue;
+      if (!first) out += ",\n";
+      first = false;
+      out += pad + Json(it.key()).dump() + ": ";
+      if (nested && it->is_array() && !it->empty()) {
+        out += "[\n";
+        for (std::size_t i = 0; i < it->size(); ++i) {
+          out += pad + " ";
+          writeScene((*it)[i], indent + 2, out);
+          out += i + 1 < it->size() ? ",\n" : "\n";
+        }
+        out += pad + "]";
+      } else {
+        out += it->dump();
       }
-      out += pad + "]";
-    } else {
-      out += it->dump();
     }
   }
   out += "\n" + std::string(std::size_t(indent), ' ') + "}";

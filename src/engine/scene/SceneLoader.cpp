@@ -70,13 +70,16 @@ class Loader {
     if (parse(text, doc)) build(doc, sceneName, into);
   }
 
-  // The same, letting go of the text once it is parsed: a scene's text, its tree and its objects
-  // need not all be held at once.
-  void run(std::string&& text, const std::string& sceneName) {
-    json doc;
-    const bool parsed = parse(text, doc);
-    std::string().swap(text);
-    if (parsed) build(doc, sceneName, nullptr);
+  // Builds a new scene while reading the text, holding only the object being read as a tree
+  // (and its ancestors' fields), so that the whole file's tree is never held. That needs every
+  // object's "children", and the scene's "objects", after the rest of its keys, as the game's
+  // own files have them. False when the text is not like that, or has a fault in its JSON:
+  // nothing is built then, and run() reads it whole.
+  bool stream(std::string_view text, const std::string& sceneName) {
+    Stream reader(*this, sceneName);
+    if (!json::sax_parse(text.begin(), text.end(), &reader) || !reader.done()) return false;
+    finish();
+    return true;
   }
 
   bool fatal() const { return fatal_; }
@@ -93,14 +96,23 @@ class Loader {
   }
 
   void build(const json& doc, const std::string& sceneName, Scene* into) {
+    const json* objects = begin(doc, sceneName, into);
+    if (!objects) return;
+    for (std::size_t i = 0; i < objects->size(); ++i)
+      buildObject((*objects)[i], nullptr, "", "objects[" + std::to_string(i) + "]", 1);
+    finish();
+  }
+
+  // The scene and its own keys; the "objects" array, or nullptr after a form fault.
+  const json* begin(const json& doc, const std::string& sceneName, Scene* into) {
     if (!doc.is_object()) {
       form("", "", std::string("the top level is not a JSON object (it is ") + kindOf(doc) + ")");
-      return;
+      return nullptr;
     }
     auto objects = doc.find("objects");
     if (objects == doc.end() || !objects->is_array()) {
       form("", "", "no \"objects\" array at the top level");
-      return;
+      return nullptr;
     }
     if (into) {
       scene_ = into;
@@ -117,10 +129,11 @@ class Loader {
     }
     if (auto name = doc.find("name"); name != doc.end() && !name->is_string())
       data("", "name", std::string("expected a string, got ") + kindOf(*name));
+    return &*objects;
+  }
 
-    for (std::size_t i = 0; i < objects->size(); ++i)
-      buildObject((*objects)[i], nullptr, "", "objects[" + std::to_string(i) + "]", 1);
-    // Every object exists now: fields (and so references) can be set.
+  // Every object exists now: fields (and so references) can be set.
+  void finish() {
     for (const Pending& p : pending_) applyField(p);
     for (const Built& b : built_)
       for (RuleFault& r : checkFieldRules(*b.type, *b.component)) data(*b.path, r.field, std::move(r.message));
@@ -131,7 +144,7 @@ class Loader {
   struct Pending {
     Component* component;
     const FieldInfo* field;
-    const json* value;
+    std::size_t at, size;     // the value, in values_
     const std::string* path;  // the object's, in paths_
     std::size_t index;        // of the component on its object
   };
@@ -145,6 +158,220 @@ class Loader {
     const std::string* path;
   };
 
+  // The reader behind stream(): JSON events in, objects out. The scene and each object are
+  // kept as a tree of their keys until their "objects" or "children" array opens; then they are
+  // built as build() builds them (the array left out) and the array's elements follow one by
+  // one. An element that is no object, or lies too deep, and every other value is read whole.
+  class Stream {
+   public:
+    Stream(Loader& loader, const std::string& sceneName) : l_(loader), sceneName_(sceneName) {}
+    bool done() const { return done_; }
+
+    bool null() { return value(nullptr); }
+    bool boolean(bool v) { return value(v); }
+    bool number_integer(json::number_integer_t v) { return value(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return value(v); }
+    bool number_float(json::number_float_t v, const json::string_t&) { return value(v); }
+    bool string(json::string_t& v) { return value(v); }
+    bool binary(json::binary_t&) { return false; }
+    bool parse_error(std::size_t, const std::string&, const json::exception&) { return false; }
+
+    bool start_object(std::size_t) {
+      if (capturing()) return open(json::value_t::object);
+      if (frames_.empty()) {
+        if (done_) return false;
+        frames_.push_back(Frame{Kind::Scene});
+        return true;
+      }
+      Frame& f = frames_.back();
+      if (f.kind == Kind::List) {
+        Frame node{Kind::Node};
+        node.parent = f.parent;
+        node.parentPath = f.parentPath;
+        node.where = f.label + "[" + std::to_string(f.next++) + "]";
+        node.depth = f.depth;
+        if (node.depth > kMaxSceneDepth) return captureElement(f, json::value_t::object);
+        frames_.push_back(std::move(node));
+        return true;
+      }
+      if (!f.awaitingList) return false;  // not reachable: a key comes first
+      f.awaitingList = false;
+      slot_ = &f.head[f.kind == Kind::Scene ? "objects" : "children"];
+      return open(json::value_t::object);
+    }
+
+    bool key(json::string_t& k) {
+      if (capturing()) {
+        element_ = &(*open_.back())[k];
+        return true;
+      }
+      Frame& f = frames_.back();
+      if (f.listed) return false;  // a key after the list: read the text whole instead
+      const char* list = f.kind == Kind::Scene ? "objects" : "children";
+      if (k == list) {
+        if (f.head.contains(list)) return false;  // twice: the last one counts, in the first one's place
+        f.awaitingList = true;
+        return true;
+      }
+      slot_ = &f.head[k];
+      return true;
+    }
+
+    bool end_object() {
+      if (capturing()) return close();
+      Frame f = std::move(frames_.back());
+      frames_.pop_back();
+      if (f.kind == Kind::Scene) {
+        done_ = f.listed;  // without a list to stream, run() reports what is wrong
+        return f.listed;
+      }
+      if (!f.listed) l_.buildObject(f.head, f.parent, *f.parentPath, f.where, f.depth);
+      return true;
+    }
+
+    bool start_array(std::size_t) {
+      if (capturing()) return open(json::value_t::array);
+      if (frames_.empty()) return false;  // a top level that is no object
+      Frame& f = frames_.back();
+      if (f.kind == Kind::List) return captureElement(f, json::value_t::array);
+      if (!f.awaitingList) return false;
+      f.awaitingList = false;
+      f.listed = true;
+      Frame list{Kind::List};
+      if (f.kind == Kind::Scene) {
+        f.head["objects"] = json::array();
+        if (!l_.begin(f.head, sceneName_, nullptr)) return false;
+        list.parentPath = &kNoPath;
+        list.label = "objects";
+        list.depth = 1;
+      } else {
+        const auto [o, path] = l_.buildObject(f.head, f.parent, *f.parentPath, f.where, f.depth);
+        list.parent = o;
+        list.parentPath = path;
+        list.label = "children";
+        list.depth = f.depth + 1;
+      }
+      f.head = json();  // built: its keys are no longer needed
+      frames_.push_back(std::move(list));
+      return true;
+    }
+
+    bool end_array() {
+      if (capturing()) return close();
+      frames_.pop_back();
+      return true;
+    }
+
+   private:
+    enum class Kind { Scene, Node, List };
+    struct Frame {
+      explicit Frame(Kind k) : kind(k) {}
+      Kind kind;
+      json head = json::object();  // Scene, Node: the keys read so far, the list left out
+      bool awaitingList = false;   // Scene, Node: the key just read names the list
+      bool listed = false;         // Scene, Node: the list has opened (so it is built)
+      GameObject* parent = nullptr;          // Node, List: of the objects in it
+      const std::string* parentPath = nullptr;
+      std::string label;           // List: "objects" or "children"
+      std::string where;           // Node: "objects[3]", "children[0]"
+      std::size_t next = 0;        // List: the next element's index
+      int depth = 1;               // Node: its own; List: its elements'
+    };
+    static inline const std::string kNoPath;
+
+    Loader& l_;
+    const std::string& sceneName_;
+    std::vector<Frame> frames_;
+    bool done_ = false;
+    // A value read whole: into `slot_` (a key's value, or element_ for a list's element).
+    json* slot_ = nullptr;
+    std::vector<json*> open_;  // its arrays and objects being read, innermost last
+    json* element_ = nullptr;  // in the innermost object: the value of the key just read
+    json wholeElement_;        // a list's element that is no object (or too deep)
+    bool elementCaptured_ = false;
+    Frame elementAt_{Kind::Node};
+
+    bool capturing() const { return slot_ != nullptr || !open_.empty(); }
+
+    bool captureElement(Frame& list, json::value_t kind) {
+      elementAt_ = Frame{Kind::Node};
+      elementAt_.parent = list.parent;
+      elementAt_.parentPath = list.parentPath;
+      elementAt_.depth = list.depth;
+      // A too-deep object took its index when it opened; anything else takes it now.
+      elementAt_.where = list.label + "[" + std::to_string(kind == json::value_t::object ? list.next - 1 : list.next++) + "]";
+      elementCaptured_ = true;
+      slot_ = &wholeElement_;
+      return open(kind);
+    }
+
+    template <typename V>
+    json* place(V&& v) {
+      json* at = nullptr;
+      if (open_.empty()) {
+        at = slot_;
+        *at = json(std::forward<V>(v));
+      } else if (open_.back()->is_array()) {
+        auto& items = open_.back()->get_ref<json::array_t&>();
+        items.emplace_back(std::forward<V>(v));
+        at = &items.back();
+      } else {
+        at = element_;
+        *at = json(std::forward<V>(v));
+      }
+      return at;
+    }
+
+    template <typename V>
+    bool value(V&& v) {
+      if (!capturing()) {
+        if (frames_.empty()) return false;  // a top level that is no object
+        Frame& f = frames_.back();
+        if (f.kind == Kind::List) {
+          captureElementScalar(f);
+        } else if (f.awaitingList) {
+          f.awaitingList = false;
+          slot_ = &f.head[f.kind == Kind::Scene ? "objects" : "children"];
+        } else {
+          return false;  // not reachable: a value in a scene or object follows its key
+        }
+      }
+      place(std::forward<V>(v));
+      return open_.empty() ? captured() : true;
+    }
+
+    void captureElementScalar(Frame& list) {
+      elementAt_ = Frame{Kind::Node};
+      elementAt_.parent = list.parent;
+      elementAt_.parentPath = list.parentPath;
+      elementAt_.depth = list.depth;
+      elementAt_.where = list.label + "[" + std::to_string(list.next++) + "]";
+      elementCaptured_ = true;
+      slot_ = &wholeElement_;
+    }
+
+    bool open(json::value_t kind) {
+      open_.push_back(place(kind));
+      return true;
+    }
+
+    bool close() {
+      open_.pop_back();
+      return open_.empty() ? captured() : true;
+    }
+
+    // The value read whole is complete.
+    bool captured() {
+      slot_ = nullptr;
+      if (elementCaptured_) {
+        elementCaptured_ = false;
+        l_.buildObject(wholeElement_, elementAt_.parent, *elementAt_.parentPath, elementAt_.where, elementAt_.depth);
+        wholeElement_ = json();
+      }
+      return true;
+    }
+  };
+
   const std::string& file_;
   SceneLoadResult& out_;
   std::unique_ptr<Scene> owned_;
@@ -153,6 +380,9 @@ class Loader {
   std::deque<std::string> paths_;  // stable storage for object paths
   std::unordered_map<std::string, IdEntry> ids_;
   std::vector<Pending> pending_;
+  // The pending fields' values, packed (CBOR keeps every value and kind as read) in one block
+  // rather than as trees among the objects.
+  std::vector<std::uint8_t> values_;
   std::vector<Built> built_;  // every component, for the field rules once all is set
 
   void fault(bool fatal, const std::string& path, const std::string& field, std::string message) {
@@ -168,15 +398,17 @@ class Loader {
 
   // ---- pass 1: objects and components ----------------------------------------------------
 
-  void buildObject(const json& j, GameObject* parent, const std::string& parentPath, const std::string& where,
-                   int depth) {
+  // The object made and its path; nulls when `j` is no object or lies too deep.
+  std::pair<GameObject*, const std::string*> buildObject(const json& j, GameObject* parent,
+                                                         const std::string& parentPath, const std::string& where,
+                                                         int depth) {
     if (!j.is_object()) {
       form(parentPath, where, std::string("expected an object, got ") + kindOf(j));
-      return;
+      return {nullptr, nullptr};
     }
     if (depth > kMaxSceneDepth) {
       form(parentPath, where, "objects nested deeper than " + std::to_string(kMaxSceneDepth) + " levels");
-      return;
+      return {nullptr, nullptr};
     }
     std::string name = "?";
     auto n = j.find("name");
@@ -217,6 +449,7 @@ class Loader {
         for (std::size_t i = 0; i < ch->size(); ++i)
           buildObject((*ch)[i], o, path, "children[" + std::to_string(i) + "]", depth + 1);
     }
+    return {o, &path};
   }
 
   void readId(const json& j, GameObject& o, const std::string& path) {
@@ -271,7 +504,9 @@ class Loader {
         form(path, where + "." + key, typeName + " has no field " + quoted(key));
         continue;
       }
-      pending_.push_back(Pending{c, f, &it.value(), &path, index});
+      const std::size_t at = values_.size();
+      json::to_cbor(it.value(), values_);
+      pending_.push_back(Pending{c, f, at, values_.size() - at, &path, index});
     }
   }
 
@@ -392,7 +627,8 @@ class Loader {
   // ---- pass 2: fields -----------------------------------------------------------------------
 
   void applyField(const Pending& p) {
-    const json& v = *p.value;
+    const auto from = values_.begin() + static_cast<std::ptrdiff_t>(p.at);
+    const json v = json::from_cbor(from, from + static_cast<std::ptrdiff_t>(p.size));
     const std::string& path = *p.path;
     const std::string field = "components[" + std::to_string(p.index) + "]." + p.field->name;
     Component& c = *p.component;
@@ -639,10 +875,26 @@ std::string SceneLoadResult::error() const {
   return {};
 }
 
-SceneLoadResult loadSceneJson(std::string_view text, const std::string& file, const std::string& sceneName, bool log) {
-  SceneLoadResult out;
+namespace {
+
+// Streamed where the text allows it (the same scene and faults either way), else read whole.
+void loadInto(SceneLoadResult& out, std::string_view text, const std::string& file, const std::string& sceneName) {
+  bool streamed = false;
+  {
+    Loader loader(file, out);
+    streamed = loader.stream(text, sceneName);
+  }
+  if (streamed) return;
+  out = SceneLoadResult{};
   Loader loader(file, out);
   loader.run(text, sceneName);
+}
+
+}  // namespace
+
+SceneLoadResult loadSceneJson(std::string_view text, const std::string& file, const std::string& sceneName, bool log) {
+  SceneLoadResult out;
+  loadInto(out, text, file, sceneName);
   if (log && out.scene) {
     for (const SceneFault& f : out.faults) Log::warn(f.line());
   }
@@ -667,11 +919,11 @@ SceneLoadResult loadSceneFile(const std::string& path, const std::string& sceneN
     return out;
   }
   SceneLoadResult out;
-  Loader loader(path, out);
-  loader.run(std::move(text), sceneName);
+  loadInto(out, text, path, sceneName);
+  std::string().swap(text);
 #ifdef __GLIBC__
-  // The scene's text and tree are gone: give their pages back rather than keep them for the
-  // small pieces the game asks for later.
+  // The scene's text and what reading it took are gone: give their pages back rather than keep
+  // them for the small pieces the game asks for later.
   malloc_trim(0);
 #endif
   if (log && out.scene) {

@@ -8,6 +8,10 @@
 //                                      "path": {"ref": "path1", "component": "WayPoints"} } ],
 //                    "children": [ ... ] } ] }
 //
+// A file whose objects each have "children" as their last key (and "objects" as the scene's
+// last) is built while it is read, never held whole as a tree, as the game's own files are
+// written; any other order loads the same, read whole first.
+//
 // Every object key but "name" is optional; "id" is needed only by objects that something
 // refers to, and is unique in its file. "rotation" is local Euler degrees (see Math.h).
 // The top-level "name" is informative: the scene is named by the caller (the build name).

@@ -11,6 +11,7 @@
 
 #include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/scene/FieldJson.h"
 #include "engine/scene/SceneTestTypes.h"
 
 using namespace engine;
@@ -396,6 +397,130 @@ TEST_F(SceneLoaderTest, ReferencesPointForwardAndDeepIntoTheHierarchy) {
   ASSERT_EQ(t->things.size(), 1u);
   EXPECT_EQ(t->things[0], byPath(*r.scene, "/Mid/Deep")->getComponent<TestThing>());
   EXPECT_EQ(t->target, byPath(*r.scene, "/Last"));
+}
+
+// ---- read while building, or read whole -------------------------------------------------------
+// A scene whose objects put "children" last is built while it is read; any other text is read
+// whole first. Both must give the same objects, fields and faults, in the same order. The
+// picture is what the whole read of the same text builds into an empty scene.
+
+// Every object in walk order with its keys' values and its components as the runner prints them.
+std::vector<std::string> picture(const Scene& s) {
+  std::vector<std::string> out;
+  s.forEach([&](GameObject& o) {
+    const Vec3 p = o.localPosition(), e = o.localEulerAngles(), k = o.localScale();
+    std::string line = o.path() + " id=" + o.fileId() + " tag=" + o.tag() + " active=" +
+                       std::to_string(o.activeSelf()) + " at=" + std::to_string(p.x) + "," + std::to_string(p.y) +
+                       "," + std::to_string(p.z) + " turn=" + std::to_string(e.y) + " scale=" + std::to_string(k.x);
+    for (const auto& c : o.components()) line += " " + componentToJson(*c).dump();
+    out.push_back(line);
+  });
+  return out;
+}
+
+std::vector<std::string> lines(const std::vector<SceneFault>& faults) {
+  std::vector<std::string> out;
+  for (const SceneFault& f : faults) out.push_back(f.line());
+  return out;
+}
+
+struct ReadCase {
+  const char* name;
+  std::string json;
+};
+
+const std::string kThing =
+    R"({"type": "TestThing", "count": 2.0, "speed": 3.5e38, "flag": 1, "point": [1, -0, 2.5],
+        "buddy": {"ref": "b"}, "target": {"ref": "nobody"}, "weights": [0.5, "x", -0.0],
+        "onClick": [{"target": "b", "component": "TestThing", "method": "SetCount", "arg": 3}],
+        "names": ["a\u00e9\n", 4], "clips": [{"name": "Open", "length": 1.5}]})";
+
+std::string deepScene(int depth) {
+  std::string s = R"({"objects": [{"name": "Top", "components": [{"type": "TestOther"}], "children": [)";
+  for (int i = 0; i < depth; ++i) s += R"({"name": "N", "children": [)";
+  for (int i = 0; i < depth; ++i) s += "]}";
+  return s + "]}]}";
+}
+
+const ReadCase kReadCases[] = {
+    {"ChildrenLast",
+     R"({"name": "S", "skybox": "dusk", "bogus": 1, "objects": [
+          {"id": "a", "name": "A", "position": [1, 2, 3], "rotation": [0, 90, 0], "components": [)" + kThing +
+         R"(, {"type": "TestOther", "nope": 1}], "children": [
+             {"id": "b", "name": "B", "tag": "car", "active": false, "components": [{"type": "TestThing", "buddy": {"ref": "a"}}]},
+             5, [1, {"name": "Hidden"}], {"name": "C", "extra": true, "children": []}]},
+          {"name": "D", "children": 7}, {"id": "a", "name": "Again"}, "loose"]})"},
+    {"ChildrenBeforeComponents",
+     R"({"objects": [{"id": "a", "name": "A", "children": [{"id": "b", "name": "B"}], "components": [)" + kThing +
+         R"(]}]})"},
+    {"SceneKeysAfterObjects", R"({"objects": [{"id": "b", "name": "B", "components": [)" + kThing +
+                                  R"(]}], "skybox": 3, "name": "Late"})"},
+    {"RepeatedKeys", R"({"objects": [{"name": "First", "id": "b", "name": "Second", "children": [{"name": "X"}],
+                         "children": [{"name": "Y"}]}], "objects": [{"id": "b", "name": "Z"}]})"},
+    {"RepeatedKeysBeforeChildren",
+     R"({"objects": [{"name": "First", "tag": "t1", "id": "b", "tag": "t2", "name": "Second", "children": [{"name": "X"}]}]})"},
+    {"ChildrenNotAList", R"({"objects": [{"name": "A", "children": {"name": "B"}}, {"name": "C", "children": null}]})"},
+    {"NestedTooDeep", deepScene(kMaxSceneDepth + 2)},
+    {"FaultAtTheEnd", R"({"objects": [{"name": "A", "components": [{"type": "TestOther"}]}]} x)"},
+    {"NumberBeyondADouble", R"({"objects": [{"name": "A", "components": [{"type": "TestThing", "speed": 1e400}]}]})"},
+    {"FaultInTheMiddle", R"({"objects": [{"name": "A"}, {"name": "B", "position": [1, 2,]}]})"},
+    {"NoObjects", R"({"name": "S", "skybox": "day"})"},
+    {"ObjectsNotAList", R"({"objects": {"name": "A"}})"},
+    {"TopLevelNotAnObject", R"([{"name": "A"}])"},
+    {"UnknownType", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}], "children": [{"name": "B"}]}]})"},
+};
+
+class StreamedRead : public ::testing::TestWithParam<ReadCase> {
+ protected:
+  void SetUp() override { scenetest::registerSceneTestTypes(); }
+};
+
+TEST_P(StreamedRead, BuildsWhatTheWholeReadBuilds) {
+  const ReadCase& c = GetParam();
+  LogCapture quiet;
+  const SceneLoadResult streamed = loadSceneJson(c.json, "t.json", "T", false);
+  Scene whole("T", "t.json");
+  const std::vector<SceneFault> wholeFaults = loadSceneJsonInto(whole, c.json, "t.json", false);
+  EXPECT_EQ(lines(streamed.faults), lines(wholeFaults));
+  const bool fatal = std::any_of(wholeFaults.begin(), wholeFaults.end(), [](const SceneFault& f) { return f.fatal; });
+  ASSERT_EQ(streamed.scene != nullptr, !fatal) << streamed.error();
+  if (streamed.scene) {
+    EXPECT_EQ(picture(*streamed.scene), picture(whole));
+    EXPECT_EQ(streamed.scene->skybox, whole.skybox);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, StreamedRead, ::testing::ValuesIn(kReadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The game's own scenes are written so that they can be built while read (children last), and
+// so read they build what a whole read builds.
+TEST_F(SceneLoaderTest, TheShippedScenesAreBuiltAsTheyAreRead) {
+  namespace fs = std::filesystem;
+  int scenes = 0;
+  for (const auto& entry : fs::directory_iterator(fs::path(NEXTSTOP_BUILD_DIR) / "assets" / "scenes")) {
+    std::string text;
+    ASSERT_TRUE(readSceneText(entry.path().string(), text));
+    SCOPED_TRACE(entry.path().filename().string());
+    const nlohmann::ordered_json doc = nlohmann::ordered_json::parse(text);
+    std::function<void(const nlohmann::ordered_json&)> childrenLast = [&](const nlohmann::ordered_json& o) {
+      if (!o.contains("children")) return;
+      EXPECT_EQ(std::prev(o.end()).key(), "children") << o.value("name", "?");
+      for (const auto& c : o["children"]) childrenLast(c);
+    };
+    EXPECT_EQ(std::prev(doc.end()).key(), "objects");
+    for (const auto& o : doc["objects"]) childrenLast(o);
+
+    LogCapture quiet;
+    const SceneLoadResult streamed = loadSceneJson(text, "f", "F", false);
+    ASSERT_TRUE(streamed.scene) << streamed.error();
+    Scene whole("F", "f");
+    const std::vector<SceneFault> wholeFaults = loadSceneJsonInto(whole, text, "f", false);
+    EXPECT_EQ(lines(streamed.faults), lines(wholeFaults));
+    EXPECT_EQ(picture(*streamed.scene), picture(whole));
+    ++scenes;
+  }
+  EXPECT_GE(scenes, 8);
 }
 
 TEST_F(SceneLoaderTest, MissingFileFailsWithOneMessage) {
