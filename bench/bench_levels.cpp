@@ -46,9 +46,14 @@ struct Run {
   std::string endScene;
 };
 
+// The store and the files it keeps beside itself.
+void removeStore(const std::string& prefs) {
+  for (const char* suffix : {"", ".last-good", ".lock"}) std::filesystem::remove(prefs + suffix);
+}
+
 Run runLevel(int level, const std::string& prefs, const std::string& seconds) {
   Run r;
-  std::filesystem::remove(prefs);
+  removeStore(prefs);
   app::ParseResult parsed = app::parseCommandLine(levelArgs(level, prefs, seconds), std::nullopt);
   if (!parsed.ok()) {
     r.error = parsed.error;
@@ -88,7 +93,7 @@ void BM_LevelUnderAutopilot(benchmark::State& state) {
     startUp += first.cpu;
     simulated += whole.simulated;
   }
-  std::filesystem::remove(prefs);
+  removeStore(prefs);
   state.counters["simulated_s"] = simulated / double(state.iterations());
   state.counters["speedup"] = cpu > 0 ? simulated / cpu : 0.0;
   state.counters["frames_speedup"] = cpu > startUp ? simulated / (cpu - startUp) : 0.0;
