@@ -126,6 +126,7 @@ void EventSystem::process(SceneManager& scenes, const Input& input, Vec2 screenS
   static const ActionMap kDefaults;
   actions_ = actions ? actions : &kDefaults;
   const std::vector<UiNode>& nodes = layout_.layout(scenes, screenSize);
+  laidOut_ = scenes.structureRevision();
   for (const UiNode& n : nodes)
     if (Button* b = n.button) b->hovered = b->pressed = b->focused = false;
   pointerStep(nodes, input, screenSize);
@@ -246,8 +247,8 @@ void EventSystem::cancelStep(SceneManager& scenes, const std::vector<UiNode>& no
   cancelTaken_ = false;
   CancelHandler* top = nullptr;
   for (auto it = nodes.rbegin(); it != nodes.rend() && !top; ++it) {
-    CancelHandler* c = it->cancel;
-    if (c && c->isDestroyed()) c = it->object->getComponent<CancelHandler>();
+    // What a click this frame added or destroyed is not in the layout's own handlers.
+    CancelHandler* c = scenes.structureRevision() == laidOut_ ? it->cancel : it->object->getComponent<CancelHandler>();
     if (c && c->isActiveAndEnabled() && !ModalLayer::blocks(c->gameObject())) top = c;
   }
   if (!top) {

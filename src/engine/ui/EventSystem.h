@@ -80,6 +80,7 @@ class EventSystem {
   const ActionMap* actions_ = nullptr;  // during process()
   Vec2 moved_{0.0f};
   UiLayoutCache layout_;
+  std::uint64_t laidOut_ = 0;  // the structure revision the layout of this frame was taken at
 
   void pointerStep(const std::vector<UiNode>& nodes, const Input& input, Vec2 screenSize);
   void focusStep(const std::vector<UiNode>& nodes, const Input& input);

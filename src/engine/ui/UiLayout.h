@@ -43,8 +43,7 @@ struct UiNode {
   int canvasOrder = 0;    // the sortingOrder of its canvas
   Slider* slider = nullptr;  // the slider this node belongs to (itself or an ancestor), if any
   Button* button = nullptr;  // the object's own button, if any
-  // Its own CancelHandler when laid out; one destroyed since is looked up again by the user.
-  CancelHandler* cancel = nullptr;
+  CancelHandler* cancel = nullptr;  // the object's own, when it was laid out
   bool catchesPointer = false;  // it has an Image, a Button or a Slider of its own
 };
 

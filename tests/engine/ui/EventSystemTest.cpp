@@ -226,6 +226,65 @@ TEST_F(EventSystemTest, WidgetGoneBetweenPressAndReleaseDropsTheClick) {
   EXPECT_EQ(counter->hits, 0);
 }
 
+// Adds a CancelHandler (bound to `target`'s Hit) to `panel`, or destroys the one there.
+struct HandlerSwitch : Component {
+  GameObject* panel = nullptr;
+  ClickCounter* target = nullptr;
+  void Add() {
+    auto* c = panel->addComponent<CancelHandler>();
+    Binding b;
+    b.target = &target->gameObject();
+    b.component = "UiTestClickCounter";
+    b.method = "Hit";
+    c->onCancel.push_back(b);
+  }
+  void Remove() { SceneManager::instance().destroy(*panel->getComponent<CancelHandler>()); }
+  static void reflect(TypeBuilder<HandlerSwitch>& t) {
+    t.method("Add", &HandlerSwitch::Add).method("Remove", &HandlerSwitch::Remove);
+  }
+};
+
+TEST_F(EventSystemTest, EscapeInTheFrameOfAClickFindsTheHandlersTheClickLeft) {
+  Registry::global().add<HandlerSwitch>("UiTestHandlerSwitch");
+  struct Case {
+    const char* method;
+    bool handlerBefore;
+    int cancels;  // expected
+  };
+  for (const Case& c : {Case{"Add", false, 1}, Case{"Remove", true, 0}}) {
+    SCOPED_TRACE(c.method);
+    ClickCounter* cancelled = nullptr;
+    ClickCounter* behind = nullptr;  // the screen's own handler, under the panel
+    load([&](Scene& s) {
+      GameObject* cv = uitest::canvas(s);
+      behind = s.createObject("Behind")->addComponent<ClickCounter>();
+      HandlerSwitch screen;
+      screen.panel = cv;
+      screen.target = behind;
+      screen.Add();
+      GameObject* panel = uitest::widget(s, cv, "Panel", Vec2(0.5f), Vec2(0.0f), Vec2(600, 400));
+      cancelled = s.createObject("Cancelled")->addComponent<ClickCounter>();
+      auto* sw = s.createObject("Switch")->addComponent<HandlerSwitch>();
+      sw->panel = panel;
+      sw->target = cancelled;
+      if (c.handlerBefore) sw->Add();
+      Button* b = uitest::button(s, panel, "Switch", Vec2(0.0f), counter);
+      b->onClick.front().target = &sw->gameObject();
+      b->onClick.front().component = "UiTestHandlerSwitch";
+      b->onClick.front().method = c.method;
+    });
+    step();
+    step([](Input& in) { in.pressPointer(screenAt(Vec2(640, 360))); });
+    step([](Input& in) {
+      in.releasePointer(screenAt(Vec2(640, 360)));
+      in.pressKey(Key::Escape);
+    });
+    EXPECT_EQ(cancelled->hits, c.cancels) << "the panel's handler is the topmost";
+    EXPECT_EQ(behind->hits, 1 - c.cancels);
+    step([](Input& in) { in.releaseKey(Key::Escape); });
+  }
+}
+
 // A screen with PLAY as its default and a modal dialog over it whose OK is the dialog's
 // default; the dialog's cancel handler clicks OK (and also answers the Pause action).
 class DefaultFocusTest : public EventSystemTest {
