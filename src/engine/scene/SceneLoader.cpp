@@ -41,14 +41,94 @@ const char* kindOf(const json& v) {
 
 std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
+// Whether `v` nests arrays or objects more than `levels` deep; it looks no deeper than that.
+bool nestsDeeper(const json& v, int levels) {
+  if (!v.is_structured()) return false;
+  if (levels == 0) return true;
+  for (const json& e : v)
+    if (nestsDeeper(e, levels - 1)) return true;
+  return false;
+}
+
 // "at line L, column C: what went wrong" out of nlohmann's message.
-std::string parseErrorText(const std::exception& e) {
-  const std::string what = e.what();
+std::string parseErrorText(const std::string& what) {
   const auto at = what.find("at line ");
   if (at != std::string::npos) return "not valid JSON " + what.substr(at);
   const auto close = what.find("] ");
   return "not valid JSON: " + (close == std::string::npos ? what : what.substr(close + 2));
 }
+
+// Arrays and objects nest at most this deep in a scene file (objects at kMaxSceneDepth take
+// about twice that). Deeper text is refused: copying and packing values recurse, and a tree
+// nested without end would run the stack out.
+constexpr int kMaxNesting = 512;
+const std::string kTooDeep = "arrays and objects nested deeper than " + std::to_string(kMaxNesting) + " levels";
+
+// The tree json::parse builds, refused past kMaxNesting.
+class Tree {
+ public:
+  explicit Tree(json& root) : root_(root) {}
+
+  bool null() { return place(nullptr); }
+  bool boolean(bool v) { return place(v); }
+  bool number_integer(json::number_integer_t v) { return place(v); }
+  bool number_unsigned(json::number_unsigned_t v) { return place(v); }
+  bool number_float(json::number_float_t v, const json::string_t&) { return place(v); }
+  bool string(json::string_t& v) { return place(v); }
+  bool binary(json::binary_t& v) { return place(json::binary(v)); }
+  bool start_object(std::size_t) { return open(json::value_t::object); }
+  bool key(json::string_t& k) {
+    element_ = &(*open_.back())[k];  // a repeated key keeps its first place and its last value
+    return true;
+  }
+  bool end_object() { return close(); }
+  bool start_array(std::size_t) { return open(json::value_t::array); }
+  bool end_array() { return close(); }
+  bool parse_error(std::size_t, const std::string&, const json::exception& e) {
+    error_ = e.what();
+    return false;
+  }
+
+  const std::string& error() const { return error_; }
+  bool tooDeep() const { return tooDeep_; }
+
+ private:
+  json& root_;
+  std::vector<json*> open_;  // the arrays and objects being read, innermost last
+  json* element_ = nullptr;  // in the innermost object: the value of the key just read
+  json* last_ = nullptr;
+  std::string error_;
+  bool tooDeep_ = false;
+
+  template <typename V>
+  bool place(V&& v) {
+    if (open_.empty()) {
+      root_ = json(std::forward<V>(v));
+      last_ = &root_;
+    } else if (open_.back()->is_array()) {
+      auto& items = open_.back()->get_ref<json::array_t&>();
+      items.emplace_back(std::forward<V>(v));
+      last_ = &items.back();
+    } else {
+      *element_ = json(std::forward<V>(v));
+      last_ = element_;
+    }
+    return true;
+  }
+  bool open(json::value_t kind) {
+    if (open_.size() >= std::size_t(kMaxNesting)) {
+      tooDeep_ = true;
+      return false;
+    }
+    place(kind);
+    open_.push_back(last_);
+    return true;
+  }
+  bool close() {
+    open_.pop_back();
+    return true;
+  }
+};
 
 Component* firstOf(const GameObject& o, const TypeInfo& t) {
   for (const auto& c : o.components())
@@ -86,18 +166,15 @@ class Loader {
 
  private:
   bool parse(std::string_view text, json& doc) {
-    try {
-      doc = json::parse(text.begin(), text.end());
-      return true;
-    } catch (const json::exception& e) {
-      form("", "", parseErrorText(e));
-      return false;
-    }
+    Tree tree(doc);
+    if (json::sax_parse(text.begin(), text.end(), &tree)) return true;
+    form("", "", tree.tooDeep() ? kTooDeep : parseErrorText(tree.error()));
+    return false;
   }
 
-  void build(const json& doc, const std::string& sceneName, Scene* into) {
-    const json* objects = begin(doc, sceneName, into);
-    if (!objects) return;
+  void build(json& doc, const std::string& sceneName, Scene* into) {
+    if (!begin(doc, sceneName, into)) return;
+    json* objects = &doc["objects"];
     for (std::size_t i = 0; i < objects->size(); ++i)
       buildObject((*objects)[i], nullptr, "", "objects[" + std::to_string(i) + "]", 1);
     finish();
@@ -145,6 +222,7 @@ class Loader {
     Component* component;
     const FieldInfo* field;
     std::size_t at, size;     // the value, in values_
+    std::unique_ptr<json> deep;  // instead, a value nested too deep to pack (a fault in the file)
     const std::string* path;  // the object's, in paths_
     std::size_t index;        // of the component on its object
   };
@@ -177,6 +255,7 @@ class Loader {
     bool parse_error(std::size_t, const std::string&, const json::exception&) { return false; }
 
     bool start_object(std::size_t) {
+      if (++nesting_ > kMaxNesting) return false;  // run() says so
       if (capturing()) return open(json::value_t::object);
       if (frames_.empty()) {
         if (done_) return false;
@@ -218,6 +297,7 @@ class Loader {
     }
 
     bool end_object() {
+      --nesting_;
       if (capturing()) return close();
       Frame f = std::move(frames_.back());
       frames_.pop_back();
@@ -230,6 +310,7 @@ class Loader {
     }
 
     bool start_array(std::size_t) {
+      if (++nesting_ > kMaxNesting) return false;
       if (capturing()) return open(json::value_t::array);
       if (frames_.empty()) return false;  // a top level that is no object
       Frame& f = frames_.back();
@@ -257,6 +338,7 @@ class Loader {
     }
 
     bool end_array() {
+      --nesting_;
       if (capturing()) return close();
       frames_.pop_back();
       return true;
@@ -283,6 +365,7 @@ class Loader {
     const std::string& sceneName_;
     std::vector<Frame> frames_;
     bool done_ = false;
+    int nesting_ = 0;  // arrays and objects open
     // A value read whole: into `slot_` (a key's value, or element_ for a list's element).
     json* slot_ = nullptr;
     std::vector<json*> open_;  // its arrays and objects being read, innermost last
@@ -399,7 +482,7 @@ class Loader {
   // ---- pass 1: objects and components ----------------------------------------------------
 
   // The object made and its path; nulls when `j` is no object or lies too deep.
-  std::pair<GameObject*, const std::string*> buildObject(const json& j, GameObject* parent,
+  std::pair<GameObject*, const std::string*> buildObject(json& j, GameObject* parent,
                                                          const std::string& parentPath, const std::string& where,
                                                          int depth) {
     if (!j.is_object()) {
@@ -468,7 +551,7 @@ class Loader {
     o.setFileId(s);
   }
 
-  void buildComponent(const json& j, GameObject& o, const std::string& path, std::size_t index) {
+  void buildComponent(json& j, GameObject& o, const std::string& path, std::size_t index) {
     const std::string where = "components[" + std::to_string(index) + "]";
     if (!j.is_object()) {
       form(path, where, std::string("expected an object, got ") + kindOf(j));
@@ -504,9 +587,14 @@ class Loader {
         form(path, where + "." + key, typeName + " has no field " + quoted(key));
         continue;
       }
+      // Packing recurses into the value; one nested far deeper than any field takes is kept as it is.
+      if (nestsDeeper(it.value(), 32)) {
+        pending_.push_back(Pending{c, f, 0, 0, std::make_unique<json>(std::move(it.value())), &path, index});
+        continue;
+      }
       const std::size_t at = values_.size();
       json::to_cbor(it.value(), values_);
-      pending_.push_back(Pending{c, f, at, values_.size() - at, &path, index});
+      pending_.push_back(Pending{c, f, at, values_.size() - at, nullptr, &path, index});
     }
   }
 
@@ -628,7 +716,8 @@ class Loader {
 
   void applyField(const Pending& p) {
     const auto from = values_.begin() + static_cast<std::ptrdiff_t>(p.at);
-    const json v = json::from_cbor(from, from + static_cast<std::ptrdiff_t>(p.size));
+    const json unpacked = p.deep ? json() : json::from_cbor(from, from + static_cast<std::ptrdiff_t>(p.size));
+    const json& v = p.deep ? *p.deep : unpacked;
     const std::string& path = *p.path;
     const std::string field = "components[" + std::to_string(p.index) + "]." + p.field->name;
     Component& c = *p.component;
@@ -942,11 +1031,9 @@ bool loadBuildSettings(const std::string& path, BuildSettings& out, std::string&
   std::string text;
   if (!readSceneText(path, text)) return fail("cannot read the file");
   json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::exception& e) {
-    return fail(parseErrorText(e));
-  }
+  Tree tree(doc);
+  if (!json::sax_parse(text.begin(), text.end(), &tree))
+    return fail(tree.tooDeep() ? kTooDeep : parseErrorText(tree.error()));
   if (!doc.is_object()) return fail("the top level is not a JSON object");
   BuildSettings result;
   for (auto it = doc.begin(); it != doc.end(); ++it)

@@ -84,6 +84,10 @@ const FormCase kFormCases[] = {
      "t.json: /A: components[0].cuont: TestThing has no field 'cuont'"},
     {"DuplicateId", R"({"objects": [{"id": "x", "name": "A"}, {"name": "B", "children": [{"id": "x", "name": "C"}]}]})",
      "t.json: /B/C: id: duplicate id 'x' (first on /A)"},
+    {"ValueNestedTooDeep",
+     R"({"objects": [{"name": "A", "components": [{"type": "TestThing", "weights": )" + std::string(513, '[') +
+         std::string(513, ']') + R"(, "count": 1}]}]})",
+     "t.json: arrays and objects nested deeper than 512 levels"},
     {"TooDeep", nested(kMaxSceneDepth + 1),
      "t.json: " + [] {
        std::string p;
@@ -467,6 +471,8 @@ const ReadCase kReadCases[] = {
     {"NoObjects", R"({"name": "S", "skybox": "day"})"},
     {"ObjectsNotAList", R"({"objects": {"name": "A"}})"},
     {"TopLevelNotAnObject", R"([{"name": "A"}])"},
+    {"DeeplyNestedValue", R"({"objects": [{"name": "A", "components": [{"type": "TestThing", "weights": )" +
+                              std::string(200000, '[') + std::string(200000, ']') + R"(, "count": 1}]}]})"},
     {"UnknownType", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}], "children": [{"name": "B"}]}]})"},
 };
 
