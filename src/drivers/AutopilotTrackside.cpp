@@ -21,20 +21,23 @@ constexpr float kPassed = -2.0f;      // a post or sign this far behind the nose
 constexpr int kPostRed = 2;           // the post's child lit while the crossing is closed
 
 // Posts and signs only change when a level group switches on, so they are looked up again
-// once a second rather than every frame.
+// once a second rather than every frame, and at once in a scene loaded since (or another
+// engine's): the list must never hold the objects of a scene that has gone.
 struct Seen {
   std::int64_t frame = -1000;
+  std::uint64_t scene = 0;  // the scene manager's load serial when the list was made
   std::vector<engine::GameObject*> posts, signs;
 };
 
 Seen& seen() {
   static Seen s;
+  auto& sm = engine::SceneManager::instance();
   const std::int64_t now = engine::Time::frameCount();
-  if (now < s.frame || now - s.frame >= 60) {
-    auto& sm = engine::SceneManager::instance();
+  if (now < s.frame || now - s.frame >= 60 || sm.loadSerial() != s.scene) {
     s.posts = sm.findGameObjectsWithTag("SignalPost");
     s.signs = sm.findGameObjectsWithTag("SpeedSign");
     s.frame = now;
+    s.scene = sm.loadSerial();
   }
   return s;
 }

@@ -21,6 +21,7 @@ namespace {
 // Each manager's structure revisions start far from every other's, so that a cache never takes
 // a new manager at an old one's address for the one it saw.
 std::atomic<std::uint64_t> g_revisionBase{0};
+std::atomic<std::uint64_t> g_loadSerial{0};
 }  // namespace
 
 SceneManager::SceneManager()
@@ -226,6 +227,7 @@ void SceneManager::swapIn(std::unique_ptr<Scene> scene) {
   active_ = std::move(scene);
   active_->live_ = true;
   ++loads_;
+  loadSerial_ = ++g_loadSerial;
   ++structure_;
   Log::trace("scene: loaded " + active_->name());
   const std::vector<GameObject*> roots = active_->roots();

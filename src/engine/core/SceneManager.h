@@ -105,6 +105,9 @@ class SceneManager {
   std::uint64_t structureRevision() const { return structure_; }
   static void structureChanged();
   std::uint64_t loadCount() const { return loads_; }  // scenes made live so far
+  // Different for every scene load of every manager in the process (0 before the first): a
+  // cache of a scene's objects compares it to know that the scene it saw is still the live one.
+  std::uint64_t loadSerial() const { return loadSerial_; }
 
  private:
   std::vector<BuildScene> build_;
@@ -129,6 +132,7 @@ class SceneManager {
   std::uint64_t nextOrder_ = 1;
   std::uint64_t structure_ = 0;
   std::uint64_t loads_ = 0;
+  std::uint64_t loadSerial_ = 0;
   std::vector<GameObject*> doomedObjects_;
   std::vector<Component*> doomedComponents_;
   RoutineScheduler routines_;
