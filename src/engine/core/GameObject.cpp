@@ -150,7 +150,7 @@ Component* GameObject::addComponent(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->object_ = this;
   raw->type_ = Registry::global().typeOf(*raw);
-  raw->hooks_ = raw->type_ ? raw->type_->hooks : kAllHooks;
+  raw->hooks_ = raw->type_ ? raw->type_->hooks : std::uint8_t{kAllHooks};
   raw->awoken_ = raw->started_ = raw->enabledCalled_ = raw->destroyed_ = false;
   components_.push_back(std::move(c));
   SceneManager::track(raw);
