@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -99,12 +100,16 @@ void BM_LevelUnderAutopilot(benchmark::State& state) {
   state.counters["frames_speedup"] = cpu > startUp ? simulated / (cpu - startUp) : 0.0;
 }
 
-// The build's levels, counted before the runs (each run installs the table itself).
+// The build's levels, counted before the runs. The table is installed here too: each run's
+// command line takes the level's mode from it, and without it the first level of a process
+// was driven in the other mode with another train.
 int levelCount() {
   progress::data::LevelTable table;
   std::string error;
   progress::data::readLevelsFile(NEXTSTOP_ASSETS_DIR, table, error);
-  return table.levelCount();
+  const int count = table.levelCount();
+  progress::data::installLevels(std::move(table));
+  return count;
 }
 
 BENCHMARK(BM_LevelUnderAutopilot)->DenseRange(1, levelCount())->Iterations(1)->Unit(benchmark::kMillisecond);
