@@ -64,6 +64,20 @@ std::string parseErrorText(const std::string& what) {
 constexpr int kMaxNesting = 512;
 const std::string kTooDeep = "arrays and objects nested deeper than " + std::to_string(kMaxNesting) + " levels";
 
+// Where a SAX reader puts a value it has read: into `slot` while nothing is open, at the end
+// of the innermost open array, or as the value of the key just read in the innermost object.
+template <typename V>
+json* placeValue(const std::vector<json*>& open, json* slot, json* element, V&& v) {
+  if (!open.empty() && open.back()->is_array()) {
+    auto& items = open.back()->get_ref<json::array_t&>();
+    items.emplace_back(std::forward<V>(v));
+    return &items.back();
+  }
+  json* at = open.empty() ? slot : element;
+  *at = json(std::forward<V>(v));
+  return at;
+}
+
 // The tree json::parse builds, refused past kMaxNesting.
 class Tree {
  public:
@@ -102,17 +116,7 @@ class Tree {
 
   template <typename V>
   bool place(V&& v) {
-    if (open_.empty()) {
-      root_ = json(std::forward<V>(v));
-      last_ = &root_;
-    } else if (open_.back()->is_array()) {
-      auto& items = open_.back()->get_ref<json::array_t&>();
-      items.emplace_back(std::forward<V>(v));
-      last_ = &items.back();
-    } else {
-      *element_ = json(std::forward<V>(v));
-      last_ = element_;
-    }
+    last_ = placeValue(open_, &root_, element_, std::forward<V>(v));
     return true;
   }
   bool open(json::value_t kind) {
@@ -390,19 +394,7 @@ class Loader {
 
     template <typename V>
     json* place(V&& v) {
-      json* at = nullptr;
-      if (open_.empty()) {
-        at = slot_;
-        *at = json(std::forward<V>(v));
-      } else if (open_.back()->is_array()) {
-        auto& items = open_.back()->get_ref<json::array_t&>();
-        items.emplace_back(std::forward<V>(v));
-        at = &items.back();
-      } else {
-        at = element_;
-        *at = json(std::forward<V>(v));
-      }
-      return at;
+      return placeValue(open_, slot_, element_, std::forward<V>(v));
     }
 
     template <typename V>
