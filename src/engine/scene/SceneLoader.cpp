@@ -134,6 +134,14 @@ class Tree {
   }
 };
 
+// The whole tree of `text`; false with what is wrong with it.
+bool readTree(std::string_view text, json& doc, std::string& why) {
+  Tree tree(doc);
+  if (json::sax_parse(text.begin(), text.end(), &tree)) return true;
+  why = tree.tooDeep() ? kTooDeep : parseErrorText(tree.error());
+  return false;
+}
+
 Component* firstOf(const GameObject& o, const TypeInfo& t) {
   for (const auto& c : o.components())
     if (!c->isDestroyed() && t.isInstance(*c)) return c.get();
@@ -170,9 +178,9 @@ class Loader {
 
  private:
   bool parse(std::string_view text, json& doc) {
-    Tree tree(doc);
-    if (json::sax_parse(text.begin(), text.end(), &tree)) return true;
-    form("", "", tree.tooDeep() ? kTooDeep : parseErrorText(tree.error()));
+    std::string why;
+    if (readTree(text, doc, why)) return true;
+    form("", "", why);
     return false;
   }
 
@@ -380,15 +388,20 @@ class Loader {
 
     bool capturing() const { return slot_ != nullptr || !open_.empty(); }
 
-    bool captureElement(Frame& list, json::value_t kind) {
+    // The list's element `index` is read whole into wholeElement_, and built once complete.
+    void captureElementAt(const Frame& list, std::size_t index) {
       elementAt_ = Frame{Kind::Node};
       elementAt_.parent = list.parent;
       elementAt_.parentPath = list.parentPath;
       elementAt_.depth = list.depth;
-      // A too-deep object took its index when it opened; anything else takes it now.
-      elementAt_.where = list.label + "[" + std::to_string(kind == json::value_t::object ? list.next - 1 : list.next++) + "]";
+      elementAt_.where = list.label + "[" + std::to_string(index) + "]";
       elementCaptured_ = true;
       slot_ = &wholeElement_;
+    }
+
+    bool captureElement(Frame& list, json::value_t kind) {
+      // A too-deep object took its index when it opened; anything else takes it now.
+      captureElementAt(list, kind == json::value_t::object ? list.next - 1 : list.next++);
       return open(kind);
     }
 
@@ -403,7 +416,7 @@ class Loader {
         if (frames_.empty()) return false;  // a top level that is no object
         Frame& f = frames_.back();
         if (f.kind == Kind::List) {
-          captureElementScalar(f);
+          captureElementAt(f, f.next++);
         } else if (f.awaitingList) {
           f.awaitingList = false;
           slot_ = &f.head[f.kind == Kind::Scene ? "objects" : "children"];
@@ -413,16 +426,6 @@ class Loader {
       }
       place(std::forward<V>(v));
       return open_.empty() ? captured() : true;
-    }
-
-    void captureElementScalar(Frame& list) {
-      elementAt_ = Frame{Kind::Node};
-      elementAt_.parent = list.parent;
-      elementAt_.parentPath = list.parentPath;
-      elementAt_.depth = list.depth;
-      elementAt_.where = list.label + "[" + std::to_string(list.next++) + "]";
-      elementCaptured_ = true;
-      slot_ = &wholeElement_;
     }
 
     bool open(json::value_t kind) {
@@ -1023,9 +1026,7 @@ bool loadBuildSettings(const std::string& path, BuildSettings& out, std::string&
   std::string text;
   if (!readSceneText(path, text)) return fail("cannot read the file");
   json doc;
-  Tree tree(doc);
-  if (!json::sax_parse(text.begin(), text.end(), &tree))
-    return fail(tree.tooDeep() ? kTooDeep : parseErrorText(tree.error()));
+  if (std::string why; !readTree(text, doc, why)) return fail(why);
   if (!doc.is_object()) return fail("the top level is not a JSON object");
   BuildSettings result;
   for (auto it = doc.begin(); it != doc.end(); ++it)
